@@ -1,0 +1,61 @@
+// The shared blocks of the wavenumber engine. Every grid array is 64 by 64
+// 4-byte reals stored column by column: element (i, j), indexed from 1, sits
+// at (j - 1) * 64 + (i - 1). The first index i counts rows (Y, row 1 at YLO),
+// the second j counts columns (X, column 1 at XLO). Only the leading NROW by
+// NCOL part is ever used.
+#pragma once
+
+namespace bw {
+
+inline constexpr int kDim = 64;      // declared dimension of the grid arrays
+inline constexpr int kSpecDim = 34;  // declared dimension of PSPEC
+
+// One 64 by 64 array of 4-byte reals.
+struct Plane {
+  float v[kDim * kDim];
+  float& operator()(int i, int j) { return v[(j - 1) * kDim + (i - 1)]; }
+  float operator()(int i, int j) const { return v[(j - 1) * kDim + (i - 1)]; }
+};
+
+// WKGRID, the workspace: grid values, or in place their spectrum.
+struct Wkgrid {
+  Plane WKRE;
+  Plane WKIM;
+};
+extern Wkgrid WKGRID;
+inline Plane& WKRE = WKGRID.WKRE;
+inline Plane& WKIM = WKGRID.WKIM;
+
+// ORGRID, the stored spectrum of the grid as loaded or generated.
+struct Orgrid {
+  Plane ORGRE;
+  Plane ORGIM;
+};
+extern Orgrid ORGRID;
+inline Plane& ORGRE = ORGRID.ORGRE;
+inline Plane& ORGIM = ORGRID.ORGIM;
+
+// PSPEC, the power spectrum collapsed into one quadrant, 34 by 34.
+struct Pspec {
+  float v[kSpecDim * kSpecDim];
+  float& operator()(int i, int j) { return v[(j - 1) * kSpecDim + (i - 1)]; }
+  float operator()(int i, int j) const { return v[(j - 1) * kSpecDim + (i - 1)]; }
+};
+extern Pspec PSPEC;
+
+// COSROW and COSCOL, the quarter-wave cosine tables for the transforms along
+// the first and the second index (64 entries each, indexed from 1 as T[i-1]).
+struct Costabs {
+  float COSROW[kDim];
+  float COSCOL[kDim];
+};
+extern Costabs COSTABS;
+
+// VECRE, VECIM: the work vector of the two-dimensional transform.
+struct Workvec {
+  float VECRE[kDim];
+  float VECIM[kDim];
+};
+extern Workvec WORKVEC;
+
+}  // namespace bw

@@ -1,0 +1,150 @@
+#include "menu/console/console.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "menu/console/freeform.h"
+#include "screen/vpc/interrupts.h"
+#include "screen/vpc/machine.h"
+#include "screen/vpc/stop.h"
+
+namespace bw {
+
+namespace {
+
+void putChar(char c) { SINTWO(0x0200, 0, 0, static_cast<unsigned char>(c), 0x21); }
+
+void putString(std::string_view s) {
+  for (char c : s) putChar(c);
+}
+
+vpc::Host& host() { return vpc::machine().host(); }
+
+std::string readLine(std::string_view routine, int line) {
+  try {
+    return host().readLine();
+  } catch (const EndOfInput&) {
+    throw FatalIoError{line, std::string(routine), -1, "end of file encountered"};
+  }
+}
+
+}  // namespace
+
+void writeRecord(std::string_view record) {
+  if (record.empty()) {
+    putString("\r\n");
+    return;
+  }
+  switch (record[0]) {
+    case '+': putChar('\r'); break;
+    case '0': putString("\r\n\r\n"); break;
+    case '1': putString("\f\r"); break;
+    default: putString("\r\n"); break;
+  }
+  putString(record.substr(1));
+}
+
+void show(std::string_view layout, std::initializer_list<Value> values) {
+  for (const std::string& r : formatLayout(layout, values)) writeRecord(r);
+}
+
+void CLS() {
+  const char esc[] = {27, 0};
+  show("(1X,2A)", {std::string_view(esc, 1), std::string_view("[2J")});
+}
+
+void STALL() { host().pause(1500); }
+
+void longStall() { host().pause(2000); }
+
+void pausePrompt(std::string_view message) {
+  host().errorOutput("\r\nExecution suspended : " + std::string(message) + "\r\n");
+  while (true) {
+    const std::string line = readLine("PAUSE", 1);
+    if (line.empty()) return;
+    host().runCommand(line);
+  }
+}
+
+void programEnd(int code) { throw ProgramEnd{code}; }
+
+void readFree(std::string_view routine, int line, std::initializer_list<FreeTarget> targets) {
+  std::vector<FreeTarget> vars(targets);
+  while (true) {
+    std::size_t next = 0;
+    ParseError error = ParseError::None;
+    std::vector<std::variant<int, float>> values;
+    bool ended = false;
+    while (!ended && next < vars.size() && error == ParseError::None) {
+      const std::string text = readLine(routine, line);
+      for (const FreeToken& t : splitFree(text)) {
+        if (t.slash) {
+          ended = true;
+          break;
+        }
+        if (std::holds_alternative<int*>(vars[next])) {
+          int v = 0;
+          error = parseInteger(t.text, v);
+          values.emplace_back(v);
+        } else {
+          float v = 0;
+          error = parseReal(t.text, v);
+          values.emplace_back(v);
+        }
+        if (error != ParseError::None) break;
+        if (++next == vars.size()) break;
+      }
+    }
+    if (error == ParseError::None) {
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        if (int* const* ip = std::get_if<int*>(&vars[k]))
+          **ip = std::get<int>(values[k]);
+        else
+          *std::get<float*>(vars[k]) = std::get<float>(values[k]);
+      }
+      return;
+    }
+    writeRecord(" " + std::string(error == ParseError::NotANumber ? kNotANumber : kOutOfRange));
+    putString("\r\n");
+  }
+}
+
+std::string readText(std::string_view routine, int line) {
+  std::string text = readLine(routine, line);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+namespace {
+
+std::string padded8(std::string_view name) {
+  std::string s(name.substr(0, 8));
+  s.resize(8, ' ');
+  return s;
+}
+
+}  // namespace
+
+int runToEnd(void (*body)()) {
+  int status = 0;
+  try {
+    body();
+  } catch (const ProgramEnd& end) {
+    host().errorOutput("\r\nExecution terminated : " + std::to_string(end.code) + "\r\n");
+    status = end.code;
+  } catch (const ConsoleBreak&) {
+    host().errorOutput("\r\nExecution terminated because of CTRL-BREAK\r\n");
+    status = 254;
+  } catch (const FatalIoError& e) {
+    std::string report = "\r\nError at line " + std::to_string(e.line) + " in " + padded8(e.routine) +
+                         "  Error number " + std::to_string(e.errnum);
+    if (!e.text.empty()) report += "\r\n      " + e.text;
+    report += "\r\n  " + padded8(e.routine) + " called from MAIN\r\n";
+    host().errorOutput(report);
+    status = 255;
+  }
+  host().finish();
+  return status;
+}
+
+}  // namespace bw

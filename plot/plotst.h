@@ -1,0 +1,22 @@
+// PLOTST, the plot state read by the pixel and character-cell routines while
+// a surface is drawn. Zero at program start; set afresh by every PLOTB.
+#pragma once
+#include <cstdint>
+
+namespace bw {
+
+struct Plotst {
+  std::int16_t IMODE = 0;  // screen mode number in use
+  std::int16_t IXCLP = 0;  // largest pixel column PIX sets
+  std::int16_t IYCLP = 0;  // smallest pixel row PIX sets
+  float CHARW = 0;         // character cell width in pixels
+  float CHARH = 0;         // character cell height in pixels
+};
+
+extern Plotst PLOTST;
+
+// Puts the screen into graphics mode MODE (the low 16 bits, signed) and sets
+// PLOTST for it; a number that is no screen mode selects mode 2.
+void PLOTB(std::int32_t MODE);
+
+}  // namespace bw

@@ -1,0 +1,24 @@
+// Numbers and labels on the graphics screen, over the character-cell routines.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace bw {
+
+// Moves the text cursor to column ICOL, row IROW.
+void CURSET(int ICOL, int IROW);
+
+// Blanks columns IC1..IC2 of rows IR1..IR2 in the current background.
+void BLANK(int IC1, int IR1, int IC2, int IR2);
+
+// Converts X to text with NDEC decimals (truncated, exponent form outside
+// 0.0001..10000) into STR (at least 16 characters); NCH gets the length.
+void NUMSUB(float X, int NDEC, char* STR, std::int16_t& NCH);
+
+// Writes X with NDEC decimals at the cursor in colour ICOL.
+void ROUT(float X, int NDEC, int ICOL);
+
+// Writes the bar-ended LABEL at (ICOL, IROW), then X with NDEC decimals.
+void OUTPUT(int ICOL, int IROW, std::string_view LABEL, float X, int NDEC, int ICOLOR);
+
+}  // namespace bw
