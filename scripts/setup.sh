@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config          # the toolchain
   libgtest-dev libbenchmark-dev              # tests and benchmarks
   libsdl2-dev libpng-dev                     # the window, and pictures
-  xfonts-terminus                            # the character-cell font source
+  xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
   clang libclang-rt-14-dev                   # fuzzing
   gdal-bin                                   # a second reader and writer of grid files
   libfftw3-dev                               # the benchmarks' reference transform
