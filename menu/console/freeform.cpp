@@ -87,16 +87,43 @@ ParseError parseReal(std::string_view token, float& out) {
   return ParseError::None;
 }
 
-std::string freeFormReal(float v) {
+namespace {
+
+// The exponent form: the mantissa is the 4-byte value scaled by a power of
+// ten and rounded to a 4-byte real again, so 0.05 shows as 5.00000000E-02.
+std::string exponentForm(float v) {
   char buf[64];
+  if (v == 0.0f) return "  0.00000000E+00";
+  int e = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(v)))));
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const float m = static_cast<float>(static_cast<double>(v) / std::pow(10.0, e));
+    char mant[32];
+    std::snprintf(mant, sizeof mant, "%.8f", static_cast<double>(m));
+    const double shown = std::fabs(std::atof(mant));
+    if (shown >= 10.0) {
+      ++e;
+    } else if (shown < 1.0) {
+      --e;
+    } else {
+      std::snprintf(buf, sizeof buf, "%s%c%c%02d", mant, 'E', e < 0 ? '-' : '+', e < 0 ? -e : e);
+      std::string field = buf;
+      return std::string(16 - field.size(), ' ') + field;
+    }
+  }
+  std::snprintf(buf, sizeof buf, "%16.8E", static_cast<double>(v));
+  return buf;
+}
+
+}  // namespace
+
+std::string freeFormReal(float v) {
   const float a = std::fabs(v);
   if (a >= 0.1f && a < 1000000.0f) {
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%16.8f", static_cast<double>(v));
-    if (buf[0] != ' ') std::snprintf(buf, sizeof buf, "%16.8E", static_cast<double>(v));
-  } else {
-    std::snprintf(buf, sizeof buf, "%16.8E", static_cast<double>(v));
+    if (buf[0] == ' ') return buf;
   }
-  return buf;
+  return exponentForm(v);
 }
 
 std::string freeFormRecord(std::initializer_list<Value> values) {

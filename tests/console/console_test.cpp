@@ -1,0 +1,164 @@
+// The console on the virtual PC: records, carriage control, reads.
+#include "menu/console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "menu/menu.h"
+#include "screen/presenters/headless.h"
+#include "screen/vpc/machine.h"
+#include "screen/vpc/stop.h"
+
+namespace bw {
+namespace {
+
+// A virtual PC fed from a string, with the transcript and errors kept.
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void type(const std::string& text) {
+    in_.str(text);
+    in_.clear();
+  }
+  void SetUp() override {
+    resetRun();
+    vpc::machine().attach(&host_);
+  }
+  void TearDown() override { vpc::machine().attach(nullptr); }
+  std::string row(int r) const {
+    std::string s;
+    for (int c = 0; c < vpc::kTextCols; ++c) s += static_cast<char>(vpc::machine().cell(r, c).ch);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+
+  std::istringstream in_;
+  std::ostringstream out_, err_;
+  present::HeadlessHost host_{vpc::machine(), in_, out_, err_,
+                              present::HeadlessOptions{"", [this](const std::string& l) { commands_ += l + ";"; }}};
+  std::string commands_;
+};
+
+TEST_F(ConsoleTest, AfterClsTheNextRecordIsOnTheSecondLine) {
+  CLS();
+  show("(1X,'first')");
+  EXPECT_EQ(row(0), "");
+  EXPECT_EQ(row(1), "first");
+  CLS();
+  show("('+','top')");
+  EXPECT_EQ(row(0), "top");
+}
+
+TEST_F(ConsoleTest, MenuHeadingOnTheThirdLineFromColumnNine) {
+  CLS();
+  show("(/9X,'Heading')");
+  EXPECT_EQ(row(2), "        Heading");
+  EXPECT_EQ(vpc::machine().cursorRow(), 2);
+}
+
+TEST_F(ConsoleTest, ProgressLineOverwritesItself) {
+  CLS();
+  for (int i = 1; i <= 32; ++i) show("('+',20X,'reading row ',I3,' of ',I3)", {i, 32});
+  EXPECT_EQ(row(0), std::string(20, ' ') + "reading row  32 of  32");
+  EXPECT_EQ(row(1), "");
+}
+
+TEST_F(ConsoleTest, CarriageControlZeroLeavesAnEmptyLine) {
+  CLS();
+  show("('0','after')");
+  EXPECT_EQ(row(2), "after");
+}
+
+TEST_F(ConsoleTest, ScrollsAtTheBottom) {
+  CLS();
+  for (int i = 0; i < 30; ++i) show("(1X,I2)", {i});
+  EXPECT_EQ(row(24), "29");
+  EXPECT_EQ(row(0), " 5");
+}
+
+TEST_F(ConsoleTest, FreeFormReadsSpreadAndEndedBySlash) {
+  struct Case {
+    const char* typed;
+    int a, b;
+  };
+  const Case cases[] = {{"3,13\n", 3, 13}, {"3 13\n", 3, 13}, {"3\n13\n", 3, 13},
+                        {"\n\n3\n13\n", 3, 13}, {"3/\n", 3, -1}, {"3 13 99 junk\n", 3, 13}};
+  for (const Case& c : cases) {
+    type(c.typed);
+    int a = -1, b = -1;
+    readFree("TEST", 1, {&a, &b});
+    EXPECT_EQ(a, c.a) << c.typed;
+    EXPECT_EQ(b, c.b) << c.typed;
+  }
+}
+
+TEST_F(ConsoleTest, NotANumberIsAnsweredAndReadAgain) {
+  CLS();
+  type("eight\nnan\n1e99\n8\n");
+  float cutoff = 0;
+  readFree("LOPAS", 4, {&cutoff});
+  EXPECT_EQ(cutoff, 8.0f);
+  const std::string screen = present::transcriptOf(vpc::machine());
+  EXPECT_NE(screen.find(std::string(kNotANumber)), std::string::npos);
+  EXPECT_NE(screen.find(std::string(kOutOfRange)), std::string::npos);
+}
+
+TEST_F(ConsoleTest, ARefusedReadKeepsTheVariables) {
+  type("1 x\n5 6\n");
+  int a = -1, b = -1;
+  readFree("TEST", 1, {&a, &b});
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 6);
+}
+
+TEST_F(ConsoleTest, CtrlCAtAReadIsTheConsoleBreak) {
+  type("3\x03\n");
+  int a = 0;
+  EXPECT_THROW(readFree("TEST", 1, {&a}), ConsoleBreak);
+}
+
+TEST_F(ConsoleTest, EndOfInputAtAReadIsFatal) {
+  type("");
+  int a = 0;
+  try {
+    readFree("EXTRACT", 7, {&a});
+    FAIL();
+  } catch (const FatalIoError& e) {
+    EXPECT_EQ(e.routine, "EXTRACT");
+    EXPECT_EQ(e.errnum, -1);
+    EXPECT_EQ(e.line, 7);
+  }
+}
+
+TEST_F(ConsoleTest, PausePromptRunsLinesUntilAnEmptyOne) {
+  type("ls -l\necho hi\n\nrest\n");
+  pausePrompt("   Waiting for you to push <ENTER>    ");
+  EXPECT_EQ(commands_, "ls -l;echo hi;");
+  EXPECT_EQ(err_.str(), "\r\nExecution suspended :    Waiting for you to push <ENTER>    \r\n");
+  EXPECT_EQ(readText("T", 1), "rest");
+}
+
+TEST_F(ConsoleTest, TextReadDropsTrailingBlanksOnly) {
+  type("  my file.grd   \r\n");
+  EXPECT_EQ(readText("GETRFILE", 2), "  my file.grd");
+}
+
+// The ways the program ends, as the entry point reports them.
+void endNormally() { programEnd(0); }
+void breakConsole() { throw ConsoleBreak{}; }
+void failReading() { throw FatalIoError{12, "READFILE", -1, "end of file encountered"}; }
+
+TEST_F(ConsoleTest, ClosingReports) {
+  EXPECT_EQ(runToEnd(endNormally), 0);
+  EXPECT_EQ(err_.str(), "\r\nExecution terminated : 0\r\n");
+  err_.str("");
+  EXPECT_EQ(runToEnd(breakConsole), 254);
+  EXPECT_EQ(err_.str(), "\r\nExecution terminated because of CTRL-BREAK\r\n");
+  err_.str("");
+  EXPECT_EQ(runToEnd(failReading), 255);
+  EXPECT_EQ(err_.str().rfind("\r\nError at line 12 in READFILE  Error number -1\r\n      end of file encountered\r\n", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace bw

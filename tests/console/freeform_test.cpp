@@ -1,0 +1,102 @@
+#include "menu/console/freeform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace bw {
+namespace {
+
+TEST(FreeFormOutput, RealFields) {
+  struct Case {
+    float v;
+    const char* field;
+  };
+  const Case cases[] = {
+      {1.5f, "      1.50000000"},     {-0.25f, "     -0.25000000"},   {0.0f, "  0.00000000E+00"},
+      {0.05f, "  5.00000000E-02"},    {2000000.0f, "  2.00000000E+06"}, {-3.14159f, "     -3.14159012"},
+      {99999.5f, "  99999.50000000"},  {-99999.5f, " -99999.50000000"},
+      // A negative value of magnitude 100000 or more would fill all 16
+      // characters in the F form: it is written in the exponent form.
+      {-100000.0f, " -1.00000000E+05"}, {-654321.5f, " -6.54321480E+05"}, {654321.5f, " 654321.50000000"},
+      {1.0e-30f, "  1.00000000E-30"}, {-1.25e-7f, " -1.25000000E-07"}, {3.4e38f, "  3.39999986E+38"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(freeFormReal(c.v), c.field) << c.v;
+    EXPECT_EQ(freeFormReal(c.v).size(), 16u);
+  }
+}
+
+TEST(FreeFormOutput, RecordStartsWithOneBlank) {
+  EXPECT_EQ(freeFormRecord({3, 13, 0.5f}), " " + std::string(10, ' ') + "3" + std::string(9, ' ') + "13" +
+                                               std::string(6, ' ') + "0.50000000");
+  EXPECT_EQ(freeFormRecord({-3.14159f, 3.14159f}).size(), 33u);
+}
+
+TEST(FreeFormInput, Splitting) {
+  auto texts = [](std::string_view line) {
+    std::vector<std::string> out;
+    for (const FreeToken& t : splitFree(line)) out.push_back(t.slash ? "/" : std::string(t.text));
+    return out;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(texts("3,13"), (V{"3", "13"}));
+  EXPECT_EQ(texts("  3   13  "), (V{"3", "13"}));
+  EXPECT_EQ(texts("3 , 13"), (V{"3", "13"}));
+  EXPECT_EQ(texts("3/ 13"), (V{"3", "/"}));
+  EXPECT_EQ(texts(""), V{});
+  EXPECT_EQ(texts("1.5e3,\t-2"), (V{"1.5e3", "-2"}));
+}
+
+TEST(FreeFormInput, Reals) {
+  struct Case {
+    const char* text;
+    ParseError error;
+    float value;
+  };
+  const Case cases[] = {
+      {"8", ParseError::None, 8.0f},          {"-2.5", ParseError::None, -2.5f},
+      {".5", ParseError::None, 0.5f},         {"5.", ParseError::None, 5.0f},
+      {"1e3", ParseError::None, 1000.0f},     {"1.5E-2", ParseError::None, 0.015f},
+      {"2d1", ParseError::None, 20.0f},       {"+7", ParseError::None, 7.0f},
+      {"1e-50", ParseError::None, 0.0f},      {"abc", ParseError::NotANumber, 0},
+      {"nan", ParseError::NotANumber, 0},     {"inf", ParseError::NotANumber, 0},
+      {"-infinity", ParseError::NotANumber, 0}, {"1e", ParseError::NotANumber, 0},
+      {"1.2.3", ParseError::NotANumber, 0},   {".", ParseError::NotANumber, 0},
+      {"-", ParseError::NotANumber, 0},       {"0x10", ParseError::NotANumber, 0},
+      {"1e39", ParseError::OutOfRange, 0},    {"-3e40", ParseError::OutOfRange, 0},
+  };
+  for (const Case& c : cases) {
+    float v = -99;
+    EXPECT_EQ(parseReal(c.text, v), c.error) << c.text;
+    if (c.error == ParseError::None) {
+      EXPECT_FLOAT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST(FreeFormInput, Integers) {
+  struct Case {
+    const char* text;
+    ParseError error;
+    int value;
+  };
+  const Case cases[] = {
+      {"13", ParseError::None, 13},        {"-3", ParseError::None, -3},
+      {"+0", ParseError::None, 0},         {"2147483647", ParseError::None, 2147483647},
+      {"-2147483648", ParseError::None, -2147483647 - 1},
+      {"2147483648", ParseError::OutOfRange, 0}, {"99999999999999999999", ParseError::OutOfRange, 0},
+      {"3.5", ParseError::NotANumber, 0},  {"x", ParseError::NotANumber, 0},
+      {"1e2", ParseError::NotANumber, 0},  {"", ParseError::NotANumber, 0},
+  };
+  for (const Case& c : cases) {
+    int v = -99;
+    EXPECT_EQ(parseInteger(c.text, v), c.error) << c.text;
+    if (c.error == ParseError::None) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bw
