@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "fourier/blocks.h"
+#include "fourier/fft.h"
+#include "fourier/progress.h"
+#include "menu/console/layout.h"
+#include "tests/fourier/fixture.h"
+#include "tests/fourier/reference.h"
+
+namespace bw {
+namespace {
+
+using testing::kSizes;
+constexpr double kTwoPi = 6.283185307179586;
+
+class Fft2d : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::resetEngine(); }
+};
+
+// The transform of the leading nrow by ncol part of WKGRID as the plain
+// double-precision double sum, with the same sign and scaling convention.
+std::vector<std::complex<double>> dft(int is, int nrow, int ncol) {
+  std::vector<std::complex<double>> rowRoot(nrow), colRoot(ncol);
+  for (int k = 0; k < nrow; ++k) rowRoot[k] = std::polar(1.0, is * kTwoPi * k / nrow);
+  for (int l = 0; l < ncol; ++l) colRoot[l] = std::polar(1.0, is * kTwoPi * l / ncol);
+  std::vector<std::complex<double>> out(static_cast<std::size_t>(nrow * ncol));
+  const double scale = is == -1 ? 1.0 / (nrow * ncol) : 1.0;
+  for (int k = 0; k < nrow; ++k)
+    for (int l = 0; l < ncol; ++l) {
+      std::complex<double> sum = 0;
+      for (int m = 0; m < nrow; ++m)
+        for (int n = 0; n < ncol; ++n)
+          sum += std::complex<double>(WKRE(m + 1, n + 1), WKIM(m + 1, n + 1)) * rowRoot[m * k % nrow] *
+                 colRoot[n * l % ncol];
+      out[static_cast<std::size_t>(k * ncol + l)] = sum * scale;
+    }
+  return out;
+}
+
+TEST_F(Fft2d, MatchesTheDiscreteTransformForEverySizePair) {
+  unsigned seed = 1;
+  for (int nrow : kSizes)
+    for (int ncol : kSizes)
+      for (int is : {-1, 1}) {
+        SCOPED_TRACE(::testing::Message() << nrow << " by " << ncol << " IS " << is);
+        testing::fillRandom(WKRE, nrow, ncol, seed++);
+        testing::fillRandom(WKIM, nrow, ncol, seed++);
+        testing::fillTables(nrow, ncol);
+        const auto expected = dft(is, nrow, ncol);
+        testing::transform2d(is, nrow, ncol);
+        double peak = 0, worst = 0;
+        for (int k = 0; k < nrow; ++k)
+          for (int l = 0; l < ncol; ++l) {
+            const auto e = expected[static_cast<std::size_t>(k * ncol + l)];
+            peak = std::max(peak, std::abs(e));
+            worst = std::max(worst, std::abs(e - std::complex<double>(WKRE(k + 1, l + 1), WKIM(k + 1, l + 1))));
+          }
+        EXPECT_LT(worst, 1e-5 * peak);
+      }
+}
+
+TEST_F(Fft2d, SameBitsAsThePlainRenderingForEverySizePair) {
+  unsigned seed = 100;
+  for (int nrow : kSizes)
+    for (int ncol : kSizes)
+      for (int is : {-1, 1}) {
+        SCOPED_TRACE(::testing::Message() << nrow << " by " << ncol << " IS " << is);
+        testing::fillRandom(WKRE, nrow, ncol, seed++);
+        testing::fillRandom(WKIM, nrow, ncol, seed++);
+        Plane re = WKRE, im = WKIM;
+        testing::fillTables(nrow, ncol);
+        testing::transform2d(is, nrow, ncol);
+        testing::referenceFft2d(is, re, im, nrow, ncol);
+        int differing = 0;
+        for (int j = 1; j <= ncol; ++j)
+          for (int i = 1; i <= nrow; ++i) differing += WKRE(i, j) != re(i, j) || WKIM(i, j) != im(i, j);
+        EXPECT_EQ(differing, 0);
+      }
+}
+
+TEST_F(Fft2d, AnalyticGrids) {
+  struct Grid {
+    const char* name;
+    int nrow, ncol;
+    double (*value)(int m, int n, int nrow, int ncol);
+    double (*expected)(int i, int j, int nrow, int ncol);  // real part; imaginary 0
+  };
+  const Grid grids[] = {
+      {"constant", 16, 32, [](int, int, int, int) { return 3.0; },
+       [](int i, int j, int, int) { return i == 1 && j == 1 ? 3.0 : 0.0; }},
+      {"cos along rows", 32, 8, [](int m, int, int nrow, int) { return std::cos(kTwoPi * m / nrow); },
+       [](int i, int j, int nrow, int) { return j == 1 && (i == 2 || i == nrow) ? 0.5 : 0.0; }},
+      {"cos along columns", 4, 64, [](int, int n, int, int ncol) { return std::cos(kTwoPi * 2 * n / ncol); },
+       [](int i, int j, int, int ncol) { return i == 1 && (j == 3 || j == ncol - 1) ? 0.5 : 0.0; }},
+  };
+  for (const Grid& g : grids) {
+    SCOPED_TRACE(g.name);
+    for (int j = 1; j <= g.ncol; ++j)
+      for (int i = 1; i <= g.nrow; ++i) {
+        WKRE(i, j) = static_cast<float>(g.value(i - 1, j - 1, g.nrow, g.ncol));
+        WKIM(i, j) = 0;
+      }
+    testing::fillTables(g.nrow, g.ncol);
+    testing::transform2d(-1, g.nrow, g.ncol);
+    for (int j = 1; j <= g.ncol; ++j)
+      for (int i = 1; i <= g.nrow; ++i) {
+        EXPECT_NEAR(WKRE(i, j), g.expected(i, j, g.nrow, g.ncol), 1e-6) << "(" << i << ", " << j << ")";
+        EXPECT_NEAR(WKIM(i, j), 0.0, 1e-6) << "(" << i << ", " << j << ")";
+      }
+  }
+}
+
+TEST_F(Fft2d, RealGridComesBackWithoutImaginaryResidue) {
+  for (auto [nrow, ncol] : {std::pair{64, 64}, {8, 32}, {64, 4}}) {
+    SCOPED_TRACE(::testing::Message() << nrow << " by " << ncol);
+    testing::fillRandom(WKRE, nrow, ncol, 5);
+    for (int j = 1; j <= ncol; ++j)
+      for (int i = 1; i <= nrow; ++i) WKIM(i, j) = 0;
+    const Plane original = WKRE;
+    testing::fillTables(nrow, ncol);
+    testing::transform2d(-1, nrow, ncol);
+    testing::transform2d(1, nrow, ncol);
+    for (int j = 1; j <= ncol; ++j)
+      for (int i = 1; i <= nrow; ++i) {
+        EXPECT_NEAR(WKRE(i, j), original(i, j), 2e-5) << "(" << i << ", " << j << ")";
+        EXPECT_NEAR(WKIM(i, j), 0.0f, 2e-5) << "(" << i << ", " << j << ")";
+      }
+  }
+}
+
+// NaN outside the grid would spread into the result if it were read, and
+// would be gone if it were written.
+TEST_F(Fft2d, NeverTouchesTheWorkspaceOutsideTheGrid) {
+  for (auto [nrow, ncol] : {std::pair{4, 8}, {32, 16}, {64, 32}, {8, 64}}) {
+    SCOPED_TRACE(::testing::Message() << nrow << " by " << ncol);
+    testing::fillRandom(WKRE, nrow, ncol, 9);
+    testing::fillRandom(WKIM, nrow, ncol, 10);
+    testing::poisonOutside(WKRE, nrow, ncol);
+    testing::poisonOutside(WKIM, nrow, ncol);
+    testing::fillTables(nrow, ncol);
+    testing::transform2d(-1, nrow, ncol);
+    testing::transform2d(1, nrow, ncol);
+    EXPECT_TRUE(testing::allNaNOutside(WKRE, nrow, ncol));
+    EXPECT_TRUE(testing::allNaNOutside(WKIM, nrow, ncol));
+    for (int j = 1; j <= ncol; ++j)
+      for (int i = 1; i <= nrow; ++i) ASSERT_FALSE(std::isnan(WKRE(i, j)) || std::isnan(WKIM(i, j)));
+  }
+}
+
+// Both passes count up on one line; the column pass, which comes last,
+// is what stays on the screen.
+TEST_F(Fft2d, ProgressStaysOnOneLine) {
+  testing::fillTables(4, 8);
+  testing::transform2d(-1, 4, 8);
+  EXPECT_EQ(testing::screenLines(), std::vector<std::string>{"              Transforming column   8 of   8"});
+}
+
+TEST(Progress, SameRecordAsItsLayout) {
+  struct Row {
+    const char* text;
+    const char* layout;
+    int k, n;
+  };
+  const Row rows[] = {
+      {"Transforming row ", "('+',14X,'Transforming row ',I3,' of ',I3)", 1, 4},
+      {"Transforming row ", "('+',14X,'Transforming row ',I3,' of ',I3)", 64, 64},
+      {"Transforming column ", "('+',14X,'Transforming column ',I3,' of ',I3)", 9, 16},
+      {"Transforming column ", "('+',14X,'Transforming column ',I3,' of ',I3)", 1000, -12},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.text << r.k << " of " << r.n);
+    vpc::machine().reset();
+    showProgress(r.text, r.k, r.n);
+    const std::string record = formatLayout(r.layout, {r.k, r.n}).at(0);
+    EXPECT_EQ(testing::screenLines(), std::vector<std::string>{record.substr(1)});
+  }
+}
+
+}  // namespace
+}  // namespace bw
