@@ -9,7 +9,8 @@ namespace bw {
 namespace {
 
 // The documentation screen, record by record: the blanks before the text
-// (the first of them is the carriage control), then the text.
+// (the first of them is the carriage control, except on the first record,
+// which starts with '+'), then the text.
 struct DocRecord {
   int indent;
   const char* text;
@@ -52,8 +53,9 @@ void SHORTDOC() {
       writeRecord("");
       continue;
     }
-    std::string record(static_cast<std::size_t>(r.indent), ' ');
-    if (first) record[0] = '+';
+    // The first record overprints the top line: '+' and then its blanks.
+    std::string record = first ? "+" : "";
+    record.append(static_cast<std::size_t>(r.indent), ' ');
     first = false;
     writeRecord(record + r.text);
   }
