@@ -30,3 +30,8 @@ function(brackwen_test name)
     BRACKWEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Coverage feedback for the fuzzers comes from every library of the build.
+if(BRACKWEN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
