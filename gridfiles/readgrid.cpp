@@ -1,9 +1,82 @@
-// Placeholder until this subsystem is built.
 #include "gridfiles/readgrid.h"
+
+#include <sys/stat.h>
+
+#include "gridfiles/dsaareader.h"
+#include "gridfiles/linesource.h"
+#include "gridfiles/notice.h"
+#include "menu/console/console.h"
 
 namespace bw {
 
-void GETRFILE(std::string& FNAME) { FNAME.clear(); }
-bool READFILE(std::string& INFIL, std::string& , int& , int& , float& , float& , float& , float& , float& , float& , Plane& ) { INFIL = std::string(kUnlikely); return false; }
+namespace {
+
+bool exists(const std::string& name) {
+  struct stat st {};
+  return !name.empty() && name.find('\0') == std::string::npos && ::stat(name.c_str(), &st) == 0;
+}
+
+// The error screen of a refused file, with the reason on a line of its own.
+void refuse(std::string& INFIL, const std::string& reason) {
+  CLS();
+  show("(////14X,'Yo, there was an error reading:               '//24X,A32,//14X,'push <ENTER> to go back and "
+       "start again.              '/////)",
+       {std::string_view(INFIL)});
+  showReason(reason);
+  pausePrompt("   Waiting for you to push <ENTER>    ");
+  INFIL = std::string(kUnlikely);
+}
+
+// The whole file into g, with its progress lines.
+Refusal readWhole(const std::string& name, StagedGrid& g) {
+  LineSource in;
+  if (!in.open(name)) return in.reason();
+  if (Refusal r = readDsaaHeader(in, g)) return r;
+  show("(1X,////,20X,'I read the data from: '//26X,A32,//24X,'you wait.  ',///)", {std::string_view(name)});
+  for (int i = 1; i <= g.nrow; ++i) {
+    show("('+',20X,'reading row ',I3,' of ',I3)", {i, g.nrow});
+    if (Refusal r = readDsaaRow(in, i, g)) return r;
+  }
+  show("(//20X,'All done reading data from: ',A32,//)", {std::string_view(name)});
+  return std::nullopt;
+}
+
+}  // namespace
+
+void GETRFILE(std::string& FNAME) {
+  while (true) {
+    show("(15X,'Input \"FILENAME.EXT\" to be filtered:',//32X)");
+    FNAME = readText("GETRFILE", 2);
+    if (exists(FNAME)) return;
+    CLS();
+    show("(///,14X,'The file you requested:  '//24X,A32,//14X,'does not exist, either the name or path is wrong. "
+         "After    '/14X,'the execution suspended prompt comes up, you can use DOS'' '/14X,'DIR/w, etc., to get a "
+         "directory listing to help find the   '/14X,'correct file.  Then, type <ENTER> to get back to this      "
+         "'/14X,'program.                                                '///)",
+         {std::string_view(FNAME)});
+    pausePrompt("     Now try DIR/W and/or <RETURN>.                   ");
+    CLS();
+    FNAME.clear();
+  }
+}
+
+bool READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int& NCOL, float& XLO, float& XHI, float& YLO,
+              float& YHI, float& ZLO, float& ZHI, Plane& WKRE) {
+  // Header values a "/" leaves unread keep their present values.
+  StagedGrid g;
+  g.gridid = GRIDID;
+  g.nrow = NROW, g.ncol = NCOL;
+  g.xlo = XLO, g.xhi = XHI, g.ylo = YLO, g.yhi = YHI, g.zlo = ZLO, g.zhi = ZHI;
+  if (Refusal r = readWhole(INFIL, g)) {
+    refuse(INFIL, *r);
+    return false;
+  }
+  GRIDID = g.gridid;
+  NROW = g.nrow, NCOL = g.ncol;
+  XLO = g.xlo, XHI = g.xhi, YLO = g.ylo, YHI = g.yhi, ZLO = g.zlo, ZHI = g.zhi;
+  for (int i = 1; i <= NROW; ++i)
+    for (int j = 1; j <= NCOL; ++j) WKRE(i, j) = g.values(i, j);
+  return true;
+}
 
 }  // namespace bw

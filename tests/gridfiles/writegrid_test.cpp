@@ -1,0 +1,219 @@
+#include "gridfiles/writegrid.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fourier/blocks.h"
+#include "gridfiles/readgrid.h"
+#include "tests/gridfiles/consoletap.h"
+#include "tests/support/session.h"
+
+namespace bw {
+namespace {
+
+using testing::ConsoleTap;
+using testing::flattened;
+using testing::readFile;
+using testing::TempDir;
+using testing::writeFile;
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t p; (p = text.find("\r\n", start)) != std::string::npos; start = p + 2)
+    lines.push_back(text.substr(start, p - start));
+  EXPECT_EQ(start, text.size()) << "the file does not end in CR LF";
+  return lines;
+}
+
+std::vector<std::string> entriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  return names;
+}
+
+TEST(WriteSrf, LaysTheFileOutExactly) {
+  // Four columns, four rows; the free-form fields are 16 characters each.
+  const float rows[4][4] = {{1.5f, -0.25f, 0.0f, 0.0625f},
+                            {2000000.0f, -250000.0f, 99999.5f, -0.1f},
+                            {7.0f, 7.0f, 7.0f, 7.0f},
+                            {-100000.0f, 100000.0f, 1e-30f, 3.0f}};
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j) WKRE(i, j) = rows[i - 1][j - 1];
+  TempDir dir;
+  const std::string name = dir.file("exact.grd");
+  ConsoleTap console;
+  ASSERT_TRUE(WRITESRF(64, 64, 4, 4, -3.14159f, 3.14159f, 0.5f, 1250.0f, name));
+  EXPECT_EQ(readFile(name),
+            "DSAA\r\n"
+            "  4  4\r\n"
+            "      -3.14159012      3.14159012\r\n"
+            "       0.50000000   1250.00000000\r\n"
+            "  -2.50000000E+05  2.00000000E+06\r\n"
+            "       1.50000000     -0.25000000  0.00000000E+00  6.25000000E-02\r\n"
+            "   2.00000000E+06 -2.50000000E+05  99999.50000000     -0.10000000\r\n"
+            "       7.00000000      7.00000000      7.00000000      7.00000000\r\n"
+            "  -1.00000000E+05 100000.00000000  1.00000000E-30      3.00000000\r\n");
+  EXPECT_NE(console.transcript().find("Writing row  4 out of  4 to " + name), std::string::npos);
+}
+
+TEST(WriteSrf, WritesOneLineOfSixteenCharactersPerValueForEachRow) {
+  for (int k = 0; k < kDim * kDim; ++k) WKRE.v[k] = static_cast<float>(k % 97) - 40.0f;
+  TempDir dir;
+  const std::string name = dir.file("wide.grd");
+  ConsoleTap console;
+  ASSERT_TRUE(WRITESRF(64, 64, 32, 64, 0, 1, 0, 1, name));
+  const std::vector<std::string> lines = linesOf(readFile(name));
+  ASSERT_EQ(lines.size(), 5u + 32u);
+  EXPECT_EQ(lines[0], "DSAA");
+  EXPECT_EQ(lines[1], " 64 32");
+  for (std::size_t k = 5; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), 1025u) << "line " << k + 1;
+}
+
+TEST(WriteSrf, GivesTwoEqualLimitsForAFlatGrid) {
+  for (float& v : WKRE.v) v = -2.5f;
+  TempDir dir;
+  const std::string name = dir.file("flat.grd");
+  ConsoleTap console;
+  ASSERT_TRUE(WRITESRF(64, 64, 4, 8, 0, 1, 0, 1, name));
+  EXPECT_EQ(linesOf(readFile(name))[4], "      -2.50000000     -2.50000000");
+}
+
+// Values of every kind of field: both forms, both signs, the 16-character ones.
+float sample(int i, int j) {
+  const float kinds[] = {0.0f, 1.5f, -0.25f, 0.05f, -3.3e-7f, 123456.7f, -123456.7f, -999999.9f,
+                         2.5e6f, -7.25e12f, 0.123456789f, -0.987654321f, 1e-30f, 100000.0f, -100000.0f};
+  const float k = kinds[(i * 7 + j) % std::size(kinds)];
+  return k + (k == 0 ? 0.0f : k * 1e-3f * static_cast<float>(i - j));
+}
+
+struct Shape {
+  int nrow, ncol;
+};
+
+class RoundTrip : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(RoundTrip, ReadsBackWhatWasWritten) {
+  const auto [nrow, ncol] = GetParam();
+  for (int i = 1; i <= nrow; ++i)
+    for (int j = 1; j <= ncol; ++j) WKRE(i, j) = sample(i, j);
+  const Plane written = WKRE;
+  TempDir dir;
+  const std::string name = dir.file("round.grd");
+  ConsoleTap console("\n");
+  ASSERT_TRUE(WRITESRF(64, 64, nrow, ncol, -123456.7f, 0.05f, -0.3f, 1e7f, name));
+  for (float& v : WKRE.v) v = 0;
+  std::string infil = name, gridid;
+  int NROW = 0, NCOL = 0;
+  float XLO, XHI, YLO, YHI, ZLO, ZHI;
+  ASSERT_TRUE(READFILE(infil, gridid, NROW, NCOL, XLO, XHI, YLO, YHI, ZLO, ZHI, WKRE)) << console.transcript();
+  EXPECT_EQ(NROW, nrow);
+  EXPECT_EQ(NCOL, ncol);
+  const auto close = [](float a, float b) { return std::fabs(a - b) <= 1e-7f * std::fabs(a); };
+  EXPECT_TRUE(close(XLO, -123456.7f) && close(XHI, 0.05f) && close(YLO, -0.3f) && close(YHI, 1e7f));
+  float zmin = written(1, 1), zmax = written(1, 1);
+  for (int i = 1; i <= nrow; ++i)
+    for (int j = 1; j <= ncol; ++j) zmin = std::min(zmin, written(i, j)), zmax = std::max(zmax, written(i, j));
+  EXPECT_TRUE(close(ZLO, zmin) && close(ZHI, zmax)) << ZLO << " " << ZHI;
+  for (int i = 1; i <= nrow; ++i)
+    for (int j = 1; j <= ncol; ++j)
+      EXPECT_TRUE(close(written(i, j), WKRE(i, j))) << i << "," << j << ": " << written(i, j) << " " << WKRE(i, j);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RoundTrip, ::testing::Values(Shape{8, 8}, Shape{32, 64}, Shape{64, 4}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.nrow) + "rows" + std::to_string(info.param.ncol) + "cols";
+                         });
+
+TEST(WriteSrf, ReplacesAnExistingFileAndKeepsItsPermissions) {
+  TempDir dir;
+  const std::string name = dir.file("again.grd");
+  writeFile(name, std::string(5000, 'x'));
+  ::chmod(name.c_str(), 0640);
+  for (float& v : WKRE.v) v = 1;
+  ConsoleTap console;
+  ASSERT_TRUE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name));
+  EXPECT_TRUE(readFile(name).starts_with("DSAA\r\n  4  4\r\n"));
+  EXPECT_EQ(readFile(name).find('x'), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(::stat(name.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"again.grd"});
+}
+
+struct Unwritable {
+  const char* what;
+  std::string name;  // inside the test folder
+  const char* reason;
+};
+
+class UnwritableNames : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableNames, AreReportedAndLeaveNothingBehind) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("sub"));
+  const std::string name = dir.file(GetParam().name);
+  ConsoleTap console("\n");
+  EXPECT_FALSE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name));
+  const std::string t = console.transcript();
+  EXPECT_NE(t.find("Yo, there was an error writing:"), std::string::npos) << t;
+  EXPECT_NE(t.find(name), std::string::npos) << t;
+  EXPECT_NE(flattened(t).find(GetParam().reason), std::string::npos) << t;
+  EXPECT_NE(console.errors().find("Waiting for you to push <ENTER>"), std::string::npos);
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"sub"});
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnwritableNames,
+    ::testing::Values(Unwritable{"missing_folder", "nowhere/out.grd", "No such file or directory"},
+                      Unwritable{"a_folder", "sub", "Is a directory"},
+                      Unwritable{"a_folder_with_slash", "sub/", "The file cannot be"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A disk that fills up half-way: the file of that name keeps its old contents.
+TEST(WriteSrf, LeavesTheOldFileWhenTheDiskIsFull) {
+  TempDir dir;
+  const std::string name = dir.file("keep.grd");
+  writeFile(name, "old contents");
+  for (float& v : WKRE.v) v = 1;
+  ConsoleTap console("\n");
+  struct rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const bool written = WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, name);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(readFile(name), "old contents");
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"keep.grd"});
+  EXPECT_NE(console.transcript().find("File too large"), std::string::npos);
+}
+
+TEST(GetWFile, TakesTheNameWholeAndDefaultsToOutputGrd) {
+  const std::string longName = "/some/folder/with/a/name/much/longer/than/thirty-two/characters.grd";
+  const struct {
+    std::string typed, name;
+  } cases[] = {{"\n", "OUTPUT.GRD"}, {"     \n", "OUTPUT.GRD"}, {"out.grd   \n", "out.grd"}, {longName + "\n", longName}};
+  for (const auto& c : cases) {
+    ConsoleTap console(c.typed);
+    std::string fname = "before";
+    GETWFILE(fname);
+    EXPECT_EQ(fname, c.name) << c.typed;
+    EXPECT_NE(console.transcript().find("RETURN gives you the default: OUTPUT.GRD)"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace bw
