@@ -1,9 +1,57 @@
-// Placeholder until this subsystem is built.
+// The pie-slice weighting of the azimuth filter. The quadrant of AZFLT1 holds
+// the elements (i, j), i = 2..NX2+1, j = 2..NY2+1, of azimuth -atan(i/j); the
+// quadrant of AZFLT2 the elements (i, NCOL+2-j), i = 2..NX2+1, j = 2..NY2, of
+// azimuth +atan(i/j). The azimuth comes from the element's own 1-based
+// indices, so it lies strictly between 0 and +-90 degrees.
 #include "filters/pieslice.h"
+
+#include <cmath>
+
+#include "filters/spectrum.h"
 
 namespace bw {
 
-void AZFLT1(int , int , int , int , int , int , float , float , float , float ) {}
-void AZFLT2(int , int , int , int , int , int , float , float , float , float ) {}
+namespace {
+
+struct Range {
+  float MARGLO, EDGELO, EDGEHI, MARGHI;
+};
+
+// The factor of an element of azimuth theta: 0 from edge to edge (both
+// included), 0.5 inside either margin, 1 beyond.
+float sliceFactor(float theta, const Range& r) {
+  if (r.MARGLO <= theta && theta < r.EDGELO) return 0.5f;
+  if (r.EDGELO <= theta && theta <= r.EDGEHI) return 0.0f;
+  if (r.EDGEHI < theta && theta <= r.MARGHI) return 0.5f;
+  return 1.0f;
+}
+
+// One quadrant: the element of loop indices (i, j) sits in column j, or in
+// column NCOLP2 - j when the quadrant is that of the positive azimuths. After
+// the weighting the mirror quadrant is copied from the current values,
+// conjugated, so several calls on one quadrant combine.
+void weighQuadrant(bool positive, int NX2P1, int lastJ, int NX2, int NY2, int NROWP2, int NCOLP2, const Range& r) {
+  const float sign = positive ? 1.0f : -1.0f;
+  auto column = [=](int j) { return positive ? NCOLP2 - j : j; };
+  for (int i = 2; i <= NX2P1; ++i)
+    for (int j = 2; j <= lastJ; ++j) {
+      const float theta = sign * std::atan(static_cast<float>(i) / static_cast<float>(j));
+      spectrum::scale(i, column(j), sliceFactor(theta, r));
+    }
+  for (int i = 2; i <= NX2; ++i)
+    for (int j = 2; j <= NY2; ++j) spectrum::conjugate(NROWP2 - i, NCOLP2 - column(j), i, column(j));
+}
+
+}  // namespace
+
+void AZFLT1(int NX2P1, int NY2P1, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO,
+            float EDGEHI, float MARGHI) {
+  weighQuadrant(false, NX2P1, NY2P1, NX2, NY2, NROWP2, NCOLP2, {MARGLO, EDGELO, EDGEHI, MARGHI});
+}
+
+void AZFLT2(int NX2P1, int, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO, float EDGEHI,
+            float MARGHI) {
+  weighQuadrant(true, NX2P1, NY2, NX2, NY2, NROWP2, NCOLP2, {MARGLO, EDGELO, EDGEHI, MARGHI});
+}
 
 }  // namespace bw

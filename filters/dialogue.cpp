@@ -1,0 +1,55 @@
+#include "filters/dialogue.h"
+
+#include "fourier/fft.h"
+#include "fourier/setup.h"
+#include "menu/console/console.h"
+
+namespace bw {
+
+float readCutoff(std::string_view routine, std::string_view explanation) {
+  while (true) {
+    CLS();
+    show(explanation);
+    float CUTOFF = 0;
+    readFree(routine, 40, {&CUTOFF});
+    if (CUTOFF > 0) return CUTOFF;
+    show("(//15X,'Your cutoff must be greater than zero, try again.')");
+    longStall();
+  }
+}
+
+Band readBand(std::string_view routine, std::string_view explanation, std::string_view minimumPrompt,
+              std::string_view cutoffMessage) {
+  while (true) {
+    CLS();
+    show(explanation);
+    Band band{0, 0};
+    readFree(routine, 40, {&band.WMAX});
+    if (band.WMAX <= 0) {
+      show(cutoffMessage);
+      STALL();
+      continue;
+    }
+    show(minimumPrompt);
+    readFree(routine, 60, {&band.WMIN});
+    if (band.WMIN <= 0) {
+      show(cutoffMessage);
+      STALL();
+      continue;
+    }
+    if (band.WMIN >= band.WMAX) {
+      CLS();
+      show("(////15X,'Yo!, the minimum has to be less than the maximum')");
+      STALL();
+      continue;
+    }
+    return band;
+  }
+}
+
+void powerAndInverse(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG) {
+  POWER2D(MDROW, MDCOL, NROW, NCOL);
+  FFT2D(1, MDROW, MDCOL, NROW, NCOL, MDF, NBIG);
+}
+
+}  // namespace bw
