@@ -115,6 +115,14 @@ TEST(Shrink, KeepsGapsBetweenStackedParts) {
   EXPECT_EQ(s[7], 0x00);
 }
 
+TEST(Shrink, SymbolsGiveUpMarginBeforeDetail) {
+  // A star on rows 5..9, five different rows, with blank margin below.
+  const Rows14 star{0, 0, 0, 0, 0, 0x24, 0x18, 0x7E, 0x18, 0x24, 0, 0, 0, 0};
+  const auto s = shrinkGlyph(star);
+  const std::array<std::uint8_t, 8> want{0, 0, 0x24, 0x18, 0x7E, 0x18, 0x24, 0};
+  EXPECT_EQ(s, want);
+}
+
 TEST(Shrink, DescendersAndAccentsKeepTheirRows) {
   Rows14 p{};  // a p: bowl on rows 5..11, stem down to row 13
   for (int y = 5; y <= 13; ++y) p[y] = 0x40;

@@ -25,10 +25,21 @@ bool inked(std::span<const std::uint8_t, 14> rows, int first, int last) {
   return false;
 }
 
+// A band of rows with, for each, whether it lies between the glyph's first
+// and last inked rows: a blank row there is a gap, one outside is margin.
+struct Band {
+  std::vector<std::uint8_t> rows;
+  std::vector<bool> inside;
+};
+
+// Merging pixels into a row of the glyph costs this much per pixel; merging
+// them into a margin row costs one per row, so margin goes first.
+constexpr int kInsideWeight = 8;
+
 // How good a split of the band into groups of consecutive rows is, each group
-// becoming one target row (the union of its rows): pixels the union adds to
-// its rows first (merging equal rows is free, merging a gap away is not),
-// then evenness of the split, then the split with the larger groups first.
+// becoming one target row (the union of its rows): what the union adds to its
+// rows first (merging equal rows is free, merging a gap away is dear), then
+// evenness of the split, then the split with the larger groups first.
 struct Score {
   int added, unevenness;
   std::vector<int> sizes;
@@ -39,13 +50,16 @@ struct Score {
   }
 };
 
-Score score(const std::vector<std::uint8_t>& band, const std::vector<int>& sizes) {
+Score score(const Band& band, const std::vector<int>& sizes) {
   Score s{0, 0, sizes};
   std::size_t at = 0;
   for (int n : sizes) {
     std::uint8_t merged = 0;
-    for (int k = 0; k < n; ++k) merged |= band[at + k];
-    for (int k = 0; k < n; ++k) s.added += std::popcount(static_cast<std::uint8_t>(merged ^ band[at + k]));
+    for (int k = 0; k < n; ++k) merged |= band.rows[at + k];
+    for (std::size_t k = at; k < at + n; ++k) {
+      const int added = std::popcount(static_cast<std::uint8_t>(merged ^ band.rows[k]));
+      s.added += band.inside[k] ? kInsideWeight * added : (added > 0);
+    }
     s.unevenness += n * n;
     at += static_cast<std::size_t>(n);
   }
@@ -53,7 +67,7 @@ Score score(const std::vector<std::uint8_t>& band, const std::vector<int>& sizes
 }
 
 // Tries every split of `left` rows into `groups` groups after the sizes so far.
-void search(const std::vector<std::uint8_t>& band, int left, int groups, std::vector<int>& sizes,
+void search(const Band& band, int left, int groups, std::vector<int>& sizes,
             Score& best, bool& found) {
   if (groups == 0) {
     if (left != 0) return;
@@ -68,16 +82,20 @@ void search(const std::vector<std::uint8_t>& band, int left, int groups, std::ve
   }
 }
 
-void squeeze(std::span<const std::uint8_t, 14> rows, const Zone& z, std::uint8_t*& out) {
-  const std::vector<std::uint8_t> band(rows.begin() + z.first, rows.begin() + z.last + 1);
+void squeeze(std::span<const std::uint8_t, 14> rows, const Zone& z, int top, int bottom, std::uint8_t*& out) {
+  Band band;
+  for (int y = z.first; y <= z.last; ++y) {
+    band.rows.push_back(rows[static_cast<std::size_t>(y)]);
+    band.inside.push_back(y >= top && y <= bottom);
+  }
   std::vector<int> sizes;
   Score best{};
   bool found = false;
-  search(band, static_cast<int>(band.size()), z.rows, sizes, best, found);
+  search(band, static_cast<int>(band.rows.size()), z.rows, sizes, best, found);
   std::size_t at = 0;
   for (int n : best.sizes) {
     std::uint8_t merged = 0;
-    for (int k = 0; k < n; ++k) merged |= band[at + k];
+    for (int k = 0; k < n; ++k) merged |= band.rows[at + k];
     *out++ = merged;
     at += static_cast<std::size_t>(n);
   }
@@ -91,9 +109,12 @@ std::array<std::uint8_t, 8> shrinkGlyph(std::span<const std::uint8_t, 14> rows) 
     zones = kAccented;
   else if (inked(rows, 12, 13))
     zones = kDescending;
+  int top = 0, bottom = 13;
+  while (top < 13 && !rows[static_cast<std::size_t>(top)]) ++top;
+  while (bottom > 0 && !rows[static_cast<std::size_t>(bottom)]) --bottom;
   std::array<std::uint8_t, 8> out{};
   std::uint8_t* next = out.data();
-  for (const Zone& z : zones) squeeze(rows, z, next);
+  for (const Zone& z : zones) squeeze(rows, z, top, bottom, next);
   return out;
 }
 
