@@ -5,14 +5,18 @@
 
 namespace bw {
 
+// Room NUMSUB needs: sign, digits, point, nine decimals and an exponent.
+inline constexpr int kNumberChars = 20;
+
 // Moves the text cursor to column ICOL, row IROW.
 void CURSET(int ICOL, int IROW);
 
 // Blanks columns IC1..IC2 of rows IR1..IR2 in the current background.
 void BLANK(int IC1, int IR1, int IC2, int IR2);
 
-// Converts X to text with NDEC decimals (truncated, exponent form outside
-// 0.0001..10000) into STR (at least 16 characters); NCH gets the length.
+// Converts X to text with NDEC decimals (0 to 9; truncated, not rounded;
+// exponent form outside 0.0001..10000) into STR, which must hold
+// kNumberChars characters; NCH gets the length. STR beyond NCH is untouched.
 void NUMSUB(float X, int NDEC, char* STR, std::int16_t& NCH);
 
 // Writes X with NDEC decimals at the cursor in colour ICOL.
