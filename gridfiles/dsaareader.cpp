@@ -1,7 +1,6 @@
 #include "gridfiles/dsaareader.h"
 
 #include <cmath>
-#include <iterator>
 #include <span>
 #include <variant>
 #include <vector>
@@ -13,7 +12,14 @@ namespace bw {
 
 namespace {
 
+// The transforms need a power of two, and the workspace holds 64.
 constexpr int kGridSizes[] = {4, 8, 16, 32, 64};
+
+bool isGridSize(int n) {
+  for (int size : kGridSizes)
+    if (n == size) return true;
+  return false;
+}
 
 // A token as the user is shown it: quoted, and cut when it is very long.
 std::string quoted(std::string_view token) {
@@ -92,7 +98,7 @@ Refusal readGroup(LineSource& in, std::span<const FreeTarget> targets, const Pla
     const FreeRead::Got got = read.next(token);
     if (got == FreeRead::Got::Slash) return std::nullopt;
     if (got == FreeRead::Got::End) return endedEarly(in, place, k);
-    const std::string line = "Line " + std::to_string(in.lineNumber()) + ": ";
+    const auto line = [&] { return "Line " + std::to_string(in.lineNumber()) + ": "; };
     ParseError error;
     if (int* const* ip = std::get_if<int*>(&targets[k])) {
       error = parseInteger(token, **ip);
@@ -100,20 +106,14 @@ Refusal readGroup(LineSource& in, std::span<const FreeTarget> targets, const Pla
       float* fp = std::get<float*>(targets[k]);
       error = parseReal(token, *fp);
       if (error == ParseError::None && place.row != 0 && std::fabs(*fp) >= kBlankValue)
-        return line + quoted(token) + " is a blanked node" + place.of(k) + ".";
+        return line() + quoted(token) + " is a blanked node" + place.of(k) + "; a grid with blanks cannot be filtered.";
     }
-    if (error != ParseError::None) return line + whatIsWrong(error, token) + place.of(k) + ".";
+    if (error != ParseError::None) return line() + whatIsWrong(error, token) + place.of(k) + ".";
   }
   return std::nullopt;
 }
 
 }  // namespace
-
-bool isGridSize(int n) {
-  for (int size : kGridSizes)
-    if (n == size) return true;
-  return false;
-}
 
 Refusal readDsaaHeader(LineSource& in, StagedGrid& g) {
   std::string first;
@@ -130,8 +130,8 @@ Refusal readDsaaHeader(LineSource& in, StagedGrid& g) {
   const FreeTarget x[] = {&g.xlo, &g.xhi};
   const FreeTarget y[] = {&g.ylo, &g.yhi};
   const FreeTarget z[] = {&g.zlo, &g.zhi};
-  for (std::span<const FreeTarget> pair : {std::span<const FreeTarget>(x), std::span<const FreeTarget>(y),
-                                           std::span<const FreeTarget>(z)})
+  for (std::span<const FreeTarget> pair :
+       {std::span<const FreeTarget>(x), std::span<const FreeTarget>(y), std::span<const FreeTarget>(z)})
     if (Refusal r = readGroup(in, pair, Place{})) return r;
   return std::nullopt;
 }

@@ -37,7 +37,4 @@ Refusal readDsaaHeader(LineSource& in, StagedGrid& g);
 // Reads group i (row i, NCOL values) into g.values.
 Refusal readDsaaRow(LineSource& in, int i, StagedGrid& g);
 
-// Whether n rows or columns can be transformed: a power of two from 4 to 64.
-bool isGridSize(int n);
-
 }  // namespace bw

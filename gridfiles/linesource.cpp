@@ -44,7 +44,8 @@ bool LineSource::next(std::string& line) {
   line.clear();
   int c = std::getc(file_);
   if (c == EOF) {
-    if (std::ferror(file_)) reason_ = "Reading failed after line " + std::to_string(line_) + ": " + std::strerror(errno) + ".";
+    if (std::ferror(file_))
+      reason_ = "Reading failed after line " + std::to_string(line_) + ": " + std::strerror(errno) + ".";
     return false;
   }
   for (; c != EOF && c != '\n'; c = std::getc(file_)) line += static_cast<char>(c);

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <vector>
 
-
 namespace bw {
 
 namespace {
@@ -19,10 +18,21 @@ std::string folderOf(const std::string& target) {
   return parent.empty() ? "." : parent;
 }
 
+// A name that is a link stands for the file it points to, which is replaced.
+std::string resolved(const std::string& target) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  char* real = ::realpath(target.c_str(), nullptr);
+  if (real == nullptr) return target;
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
 // The permissions of the file being replaced, or those a new file would get.
 mode_t modeFor(const std::string& target) {
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
@@ -33,6 +43,14 @@ mode_t modeFor(const std::string& target) {
 OutputFile::OutputFile(std::string target) : target_(std::move(target)) {
   if (target_.find('\0') != std::string::npos) {
     reason_ = "The name holds a NUL character.";
+    return;
+  }
+  target_ = resolved(target_);
+  // Only a regular file is replaced: renaming over a device or a folder would
+  // remove it rather than write to it.
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    reason_ = S_ISDIR(st.st_mode) ? "It is a directory, not a file." : "It is not a regular file.";
     return;
   }
   std::string pattern = folderOf(target_) + "/.brackwen-XXXXXX";

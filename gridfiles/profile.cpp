@@ -18,13 +18,15 @@ bool inBounds(int NROW, int NCOL, int I1, int J1, int I2, int J2) {
 
 void askEnds(int NROW, int NCOL, int& I1, int& J1, int& I2, int& J2) {
   CLS();
-  show("(///19X,'The profile being saved is from the results of the last   '/15X,'filtering step.  If you choose a "
-       "diagonal as a profile I   '/15X,'write the closest grid points to the line.  Thus, sometimes'/15X,'the "
-       "spacing will be one grid unit, and sometimes the square'/15X,'root of two times the grid unit.  The row and "
-       "column of the'/15X,'value are in the file.  '//)");
-  show("(19X,'You are working with a',I3,' by',I3,' grid.'/15X,'Enter the (row, column) of one end of the "
-       "line',/15X,'remember to use integers, for example:  3,13.',5X)",
-       {NROW, NCOL});
+  show(
+      "(///19X,'The profile being saved is from the results of the last   '/15X,'filtering step.  If you choose a "
+      "diagonal as a profile I   '/15X,'write the closest grid points to the line.  Thus, sometimes'/15X,'the "
+      "spacing will be one grid unit, and sometimes the square'/15X,'root of two times the grid unit.  The row and "
+      "column of the'/15X,'value are in the file.  '//)");
+  show(
+      "(19X,'You are working with a',I3,' by',I3,' grid.'/15X,'Enter the (row, column) of one end of the "
+      "line',/15X,'remember to use integers, for example:  3,13.',5X)",
+      {NROW, NCOL});
   readFree("EXTRACT", 4, {&I1, &J1});
   show("(/15X,'Enter the (row, col) of the other end.',5X)");
   readFree("EXTRACT", 5, {&I2, &J2});

@@ -19,9 +19,10 @@ bool exists(const std::string& name) {
 // The error screen of a refused file, with the reason on a line of its own.
 void refuse(std::string& INFIL, const std::string& reason) {
   CLS();
-  show("(////14X,'Yo, there was an error reading:               '//24X,A32,//14X,'push <ENTER> to go back and "
-       "start again.              '/////)",
-       {std::string_view(INFIL)});
+  show(
+      "(////14X,'Yo, there was an error reading:               '//24X,A32,//14X,'push <ENTER> to go back and "
+      "start again.              '/////)",
+      {std::string_view(INFIL)});
   showReason(reason);
   pausePrompt("   Waiting for you to push <ENTER>    ");
   INFIL = std::string(kUnlikely);
@@ -49,11 +50,12 @@ void GETRFILE(std::string& FNAME) {
     FNAME = readText("GETRFILE", 2);
     if (exists(FNAME)) return;
     CLS();
-    show("(///,14X,'The file you requested:  '//24X,A32,//14X,'does not exist, either the name or path is wrong. "
-         "After    '/14X,'the execution suspended prompt comes up, you can use DOS'' '/14X,'DIR/w, etc., to get a "
-         "directory listing to help find the   '/14X,'correct file.  Then, type <ENTER> to get back to this      "
-         "'/14X,'program.                                                '///)",
-         {std::string_view(FNAME)});
+    show(
+        "(///,14X,'The file you requested:  '//24X,A32,//14X,'does not exist, either the name or path is wrong. "
+        "After    '/14X,'the execution suspended prompt comes up, you can use DOS'' '/14X,'DIR/w, etc., to get a "
+        "directory listing to help find the   '/14X,'correct file.  Then, type <ENTER> to get back to this      "
+        "'/14X,'program.                                                '///)",
+        {std::string_view(FNAME)});
     pausePrompt("     Now try DIR/W and/or <RETURN>.                   ");
     CLS();
     FNAME.clear();
@@ -64,7 +66,6 @@ bool READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int& NCOL, flo
               float& YHI, float& ZLO, float& ZHI, Plane& WKRE) {
   // Header values a "/" leaves unread keep their present values.
   StagedGrid g;
-  g.gridid = GRIDID;
   g.nrow = NROW, g.ncol = NCOL;
   g.xlo = XLO, g.xhi = XHI, g.ylo = YLO, g.yhi = YHI, g.zlo = ZLO, g.zhi = ZHI;
   if (Refusal r = readWhole(INFIL, g)) {

@@ -20,8 +20,9 @@ std::string rowRecord(int i, int ncol) {
 }  // namespace
 
 void GETWFILE(std::string& FNAME) {
-  show("(////15X,'What \"FILENAME.EXT\" should I write to?',//15X,'(Remember, multiple file names for multiple "
-       "plots',/15X,'RETURN gives you the default: OUTPUT.GRD)',///20X)");
+  show(
+      "(////15X,'What \"FILENAME.EXT\" should I write to?',//15X,'(Remember, multiple file names for multiple "
+      "plots',/15X,'RETURN gives you the default: OUTPUT.GRD)',///20X)");
   FNAME = readText("GETWFILE", 2);
   if (FNAME.empty()) FNAME = "OUTPUT.GRD";
 }

@@ -23,7 +23,9 @@ bool haveGdal() { return std::system("command -v gdal_translate >/dev/null 2>&1"
 
 int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
-float value(int i, int j) { return (i % 2 ? 1.0f : -1.0f) * (static_cast<float>(i) * 1000.0f + static_cast<float>(j) + 0.25f); }
+float value(int i, int j) {
+  return (i % 2 ? 1.0f : -1.0f) * (static_cast<float>(i) * 1000.0f + static_cast<float>(j) + 0.25f);
+}
 
 TEST(Gdal, ReadsTheFilesWeWrite) {
   if (!haveGdal()) GTEST_SKIP() << "gdal_translate is not installed (package gdal-bin)";

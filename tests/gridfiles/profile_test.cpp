@@ -37,8 +37,7 @@ TEST_P(ProfilePaths, TakeTheNearestNodes) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ProfilePaths,
     ::testing::Values(
-        PathCase{"same_node", 4, 4, 4, 4, {}},
-        PathCase{"row_forward", 2, 1, 2, 4, {{2, 1}, {2, 2}, {2, 3}, {2, 4}}},
+        PathCase{"same_node", 4, 4, 4, 4, {}}, PathCase{"row_forward", 2, 1, 2, 4, {{2, 1}, {2, 2}, {2, 3}, {2, 4}}},
         PathCase{"row_backward", 3, 13, 3, 10, {{3, 13}, {3, 12}, {3, 11}, {3, 10}}},
         PathCase{"column_forward", 1, 5, 3, 5, {{1, 5}, {2, 5}, {3, 5}}},
         PathCase{"column_backward", 4, 2, 1, 2, {{4, 2}, {3, 2}, {2, 2}, {1, 2}}},

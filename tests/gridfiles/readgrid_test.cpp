@@ -100,8 +100,7 @@ std::string crlf(std::string s) {
 
 INSTANTIATE_TEST_SUITE_P(Dsaa, ReadLayouts,
                          ::testing::Values(LayoutCase{"one line per group", allRows()},
-                                           LayoutCase{"commas", allRows(", ")},
-                                           LayoutCase{"split groups", splitRows()},
+                                           LayoutCase{"commas", allRows(", ")}, LayoutCase{"split groups", splitRows()},
                                            LayoutCase{"extra values", extraValues()},
                                            LayoutCase{"crlf", crlf(allRows())}),
                          [](const auto& info) {
@@ -211,7 +210,8 @@ TEST_P(RefusedFiles, ChangeNothingAndSayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Dsaa, RefusedFiles,
     ::testing::Values(
-        Refused{"header_word", "DSAA\n4 8\n0 thirty\n-5 65\n11 84\n" + allRows(), "Line 3: \"thirty\" is not a number."},
+        Refused{"header_word", "DSAA\n4 8\n0 thirty\n-5 65\n11 84\n" + allRows(),
+                "Line 3: \"thirty\" is not a number."},
         Refused{"size_word", "DSAA\nfour 8\n", "Line 2: \"four\" is not a number."},
         Refused{"size_real", "DSAA\n4.0 8\n", "Line 2: \"4.0\" is not a number."},
         Refused{"value_word", withRow(3, "31 32 x33 34\n"), "Line 8: \"x33\" is not a number (row 3, column 3)."},
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"value_inf", withRow(2, "21 22 -inf 24\n"),
                 "Line 7: \"-inf\" is not a finite number (row 2, column 3)."},
         Refused{"blank", withRow(5, "51 1.70141E+38 53 54\n"),
-                "Line 10: \"1.70141E+38\" is a blanked node (row 5, column 2)."},
+                "Line 10: \"1.70141E+38\" is a blanked node (row 5, column 2); a grid with blanks cannot be filtered."},
         Refused{"blank_negative", withRow(1, "-3e38 12 13 14\n"), "(row 1, column 1)"},
         Refused{"empty", "", "The file is empty."},
         Refused{"header_cut", "DSAA\n4 8\n0 30\n", "The file ended at line 3, before the header was complete."},

@@ -1,4 +1,6 @@
 // Choices N, T, W and E through the whole menu.
+#include "tests/support/session.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "fourier/blocks.h"
 #include "gridfiles/readgrid.h"
 #include "tests/gridfiles/consoletap.h"
-#include "tests/support/session.h"
 
 namespace bw {
 namespace {
@@ -87,8 +88,7 @@ TEST(GridSession, AFailedReadLeavesTheStoredSpectrum) {
   const std::string before = dir.file("before.grd"), after = dir.file("after.grd"), bad = dir.file("bad.grd");
   writeFile(bad, "DSAA\n64 64\n0 1\n0 1\n0 1\n");
   // S restores the unfiltered grid from the stored spectrum, before and after the failed read.
-  const auto s =
-      runSession(std::string("T") + kNoPictures + "SW" + before + "\nN" + bad + "\n\nSW" + after + "\nX");
+  const auto s = runSession(std::string("T") + kNoPictures + "SW" + before + "\nN" + bad + "\n\nSW" + after + "\nX");
   ASSERT_EQ(s.status, 0) << s.errors;
   EXPECT_EQ(readFile(after), readFile(before));
 }

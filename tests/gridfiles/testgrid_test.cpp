@@ -74,9 +74,10 @@ TEST(TestFunc, WritesItsLimitsInSixteenCharacterFields) {
   const std::string name = dir.file("demo.grd");
   ASSERT_TRUE(WRITESRF(64, 64, d.nrow, d.ncol, d.xlo, d.xhi, d.ylo, d.yhi, name));
   const std::string text = testing::readFile(name);
-  EXPECT_TRUE(text.starts_with("DSAA\r\n 32 32\r\n"
-                               "      -3.14159012      3.14159012\r\n"
-                               "      -3.14159012      3.14159012\r\n"))
+  EXPECT_TRUE(
+      text.starts_with("DSAA\r\n 32 32\r\n"
+                       "      -3.14159012      3.14159012\r\n"
+                       "      -3.14159012      3.14159012\r\n"))
       << text.substr(0, 120);
 }
 

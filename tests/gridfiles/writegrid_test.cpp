@@ -89,8 +89,8 @@ TEST(WriteSrf, GivesTwoEqualLimitsForAFlatGrid) {
 
 // Values of every kind of field: both forms, both signs, the 16-character ones.
 float sample(int i, int j) {
-  const float kinds[] = {0.0f, 1.5f, -0.25f, 0.05f, -3.3e-7f, 123456.7f, -123456.7f, -999999.9f,
-                         2.5e6f, -7.25e12f, 0.123456789f, -0.987654321f, 1e-30f, 100000.0f, -100000.0f};
+  const float kinds[] = {0.0f,   1.5f,      -0.25f,       0.05f,         -3.3e-7f, 123456.7f, -123456.7f, -999999.9f,
+                         2.5e6f, -7.25e12f, 0.123456789f, -0.987654321f, 1e-30f,   100000.0f, -100000.0f};
   const float k = kinds[(i * 7 + j) % std::size(kinds)];
   return k + (k == 0 ? 0.0f : k * 1e-3f * static_cast<float>(i - j));
 }
@@ -172,12 +172,28 @@ TEST_P(UnwritableNames, AreReportedAndLeaveNothingBehind) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, UnwritableNames,
-    ::testing::Values(Unwritable{"missing_folder", "nowhere/out.grd", "No such file or directory"},
-                      Unwritable{"a_folder", "sub", "Is a directory"},
-                      Unwritable{"a_folder_with_slash", "sub/", "The file cannot be"}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Names, UnwritableNames,
+                         ::testing::Values(Unwritable{"missing_folder", "nowhere/out.grd", "No such file or directory"},
+                                           Unwritable{"a_folder", "sub", "It is a directory, not a file."},
+                                           Unwritable{"a_folder_with_slash", "sub/", "It is a directory, not a file."}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(WriteSrf, ReplacesOnlyRegularFiles) {
+  TempDir dir;
+  const std::string fifo = dir.file("pipe"), real = dir.file("real.grd"), link = dir.file("link.grd");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  writeFile(real, "old");
+  std::filesystem::create_symlink("real.grd", link);
+  for (float& v : WKRE.v) v = 1;
+  ConsoleTap console("\n");
+  EXPECT_FALSE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, fifo));
+  EXPECT_NE(console.transcript().find("It is not a regular file."), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  // A link is written through: the file it points to gets the grid.
+  EXPECT_TRUE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, link));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(readFile(real).starts_with("DSAA\r\n"));
+}
 
 // A disk that fills up half-way: the file of that name keeps its old contents.
 TEST(WriteSrf, LeavesTheOldFileWhenTheDiskIsFull) {
@@ -205,7 +221,8 @@ TEST(GetWFile, TakesTheNameWholeAndDefaultsToOutputGrd) {
   const std::string longName = "/some/folder/with/a/name/much/longer/than/thirty-two/characters.grd";
   const struct {
     std::string typed, name;
-  } cases[] = {{"\n", "OUTPUT.GRD"}, {"     \n", "OUTPUT.GRD"}, {"out.grd   \n", "out.grd"}, {longName + "\n", longName}};
+  } cases[] = {
+      {"\n", "OUTPUT.GRD"}, {"     \n", "OUTPUT.GRD"}, {"out.grd   \n", "out.grd"}, {longName + "\n", longName}};
   for (const auto& c : cases) {
     ConsoleTap console(c.typed);
     std::string fname = "before";
