@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "fourier/bitreverse.h"
 #include "fourier/fft.h"
+#include "fourier/radix2.h"
 #include "tests/fourier/fixture.h"
 #include "tests/fourier/reference.h"
 
@@ -129,12 +129,17 @@ TEST(Fft1d, OverwritesTheTableCount) {
   }
 }
 
-TEST(BitReversedCounter, GroupOrderOfASixteenPointStage) {
+// The eight groups of the last stage of a 16-point transform take their
+// twiddles in the order J = 0, 4, 2, 6, 1, 5, 3, 7.
+TEST(Fft1d, GroupOrderOfASixteenPointStage) {
+  const float t[] = {1, 2, 3, 4, 5};  // distinct entries show which J was taken
+  const radix2::Plan plan(-1, 16, t, 5);
   const int expected[] = {0, 4, 2, 6, 1, 5, 3, 7};
-  int j = 0;
   for (int g = 0; g < 8; ++g) {
-    EXPECT_EQ(j, expected[g]) << "group " << g;
-    j = reversedIncrement(j, 16 / 4);
+    const int j = expected[g];
+    const int k = j <= 4 ? j : 8 - j;
+    EXPECT_EQ(plan.twiddle(g).c, j <= 4 ? t[k] : -t[k]) << "group " << g;
+    EXPECT_EQ(plan.twiddle(g).s, -t[4 - k]) << "group " << g;
   }
 }
 
