@@ -141,6 +141,7 @@ void resetRun() {
   resetVideoModes();
   TXTST = Txtst{};
   PLOTST = Plotst{};
+  resetSurfaceDisplay();
 }
 
 void MAIN() {

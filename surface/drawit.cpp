@@ -1,8 +1,120 @@
-// Placeholder until this subsystem is built.
 #include "surface/drawit.h"
+
+#include "fourier/blocks.h"
+#include "plot/plotst.h"
+#include "screen/keyboard.h"
+#include "screen/videomodes.h"
+#include "surface/horizn.h"
+#include "surface/horizon.h"
+#include "surface/legends.h"
+#include "surface/spin.h"
+#include "surface/view.h"
 
 namespace bw {
 
-void DRAWIT(int , int , int , float , float , int& , float ) {}
+namespace {
+
+constexpr int kNoAdapter = 4;
+constexpr int kCga = 2;
+constexpr int kEga = 9;
+
+// Prompts and lines are yellow on the EGA screen, colour 1 on the CGA screen.
+int baseColour(int ISCR) { return ISCR == kEga ? 14 : 1; }
+
+// The answer typed last at the "R" prompt; Enter alone repeats it.
+char lastAnswer = 0;
+
+// The range of the drawn values and the thresholds of the three bands.
+struct Range {
+  float ZMAX, ZMIN, ZA, ZB, R;
+};
+
+Range scanRange(const Plane& z, int NROW, int NCOL) {
+  Range g{};
+  g.ZMAX = g.ZMIN = z(1, 1);
+  for (int x = 1; x <= NROW; ++x)
+    for (int y = 1; y <= NCOL; ++y) {
+      const float v = z(x, y);
+      if (v > g.ZMAX)
+        g.ZMAX = v;
+      else if (v < g.ZMIN)
+        g.ZMIN = v;
+    }
+  const float r = g.ZMAX - g.ZMIN;
+  g.ZA = g.ZMAX - 0.33f * r;
+  g.ZB = g.ZMAX - 0.67f * r;
+  g.R = r == 0.0f ? 0.0001f : r;
+  return g;
+}
+
+// EGA segment colour by the band both ends lie in: light blue for the lowest
+// third, light red below the top third, yellow otherwise.
+int bandColour(const Range& g, float a, float b) {
+  if (a <= g.ZB && b <= g.ZB) return 9;
+  if (a <= g.ZA && b <= g.ZA) return 12;
+  return 14;
+}
+
+// The profiles, nearest first, each left to right; a node that cannot be
+// put on the screen ends the run of segments, which starts again after it.
+void drawProfiles(const Plane& z, const NodeOrder& order, const Fit& fit, float ZSCALE, float L, const Range& g,
+                  bool ega, int base, int& LINCOL) {
+  for (int i = 1; i <= order.N1; ++i) {
+    bool havePrevious = false;
+    int ixp = 0, iyp = 0;
+    float previous = 0;
+    for (int j = 1; j <= order.N2; ++j) {
+      const Node n = order.at(i, j);
+      const float value = z(n.X, n.Y);
+      LINCOL = base;
+      if (ega && havePrevious) LINCOL = bandColour(g, previous, value);
+      int ix = 0, iy = 0;
+      const bool onScreen = toScreen(fit, project(n.X, n.Y, ZSCALE * drawnValue(z, n.X, n.Y), L), ix, iy);
+      if (onScreen && havePrevious) {
+        drawVisible(ixp, iyp, ix, iy, LINCOL);
+        MASK(ix, iy, ixp, iyp);
+      }
+      havePrevious = onScreen;
+      ixp = ix;
+      iyp = iy;
+      previous = value;
+    }
+  }
+}
+
+// One whole drawing of the current view, from the mode switch on.
+void drawOnce(const View& view, int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL,
+              float RELIEF) {
+  const Plane& z = WKRE;
+  resetHorizon(ISCR == kCga ? 199 : 349);
+  const Range g = scanRange(z, NROW, NCOL);
+  const float zscale = verticalScale(NROW, NCOL, g.R, RELIEF);
+  setViewMatrices(view);
+  const NodeOrder order = nodeOrder(view.AZIM, NROW, NCOL);
+  const float l = eyeDistance(view);
+  const Fit fit = RENDOFF(z, order, zscale, l, PLTHGT, PLTWID, ISCR);
+  PLOTB(ISCR);
+  DRWCRD(view.AZIM, g.ZMAX, g.ZMIN, g.ZA, g.ZB, ISCR);
+  drawProfiles(z, order, fit, zscale, l, g, ISCR == kEga, baseColour(ISCR), LINCOL);
+}
+
+}  // namespace
+
+void resetSurfaceDisplay() {
+  lastAnswer = 0;
+  resetSpin();
+}
+
+void DRAWIT(int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL, float RELIEF) {
+  View view = startView();
+  if (ISCR == kNoAdapter) return;
+  while (true) {
+    drawOnce(view, NROW, NCOL, ISCR, PLTWID, PLTHGT, LINCOL, RELIEF);
+    INPUTC(20, 24, "\"R\" to rotate view, any other key to continue. |", &lastAnswer, 1, baseColour(ISCR));
+    if (lastAnswer != 'R' && lastAnswer != 'r') break;
+    SPN(view, ISCR);
+  }
+  SCRN(0, 0, 0);
+}
 
 }  // namespace bw

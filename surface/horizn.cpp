@@ -1,0 +1,7 @@
+#include "surface/horizn.h"
+
+namespace bw {
+
+Horizn HORIZN;
+
+}  // namespace bw
