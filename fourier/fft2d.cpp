@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include "fourier/blocks.h"
 #include "fourier/fft.h"
@@ -15,8 +16,7 @@ namespace {
 // the twiddle looked up once for all rows. Every row gets exactly the
 // arithmetic FFT1D would give it; the progress line still counts the rows.
 void rowPass(int is, int nrow, int ncol) {
-  int nty = ncol / 4 + 1;
-  const radix2::Plan plan(is, ncol, COSTABS.COSCOL, nty);
+  const radix2::Plan plan(is, ncol, COSTABS.COSCOL, ncol / 4 + 1);
   const auto column = [](Plane& p, int j) { return &p(1, j); };
 
   for (int i = 1; i <= nrow; ++i) showProgress("Transforming row ", i, nrow);
