@@ -1,5 +1,6 @@
 // Fuzz target: a whole headless session, any bytes as the keys and lines the
-// user types. Commands typed at the pause prompt are not run.
+// user types. Commands typed at the pause prompt are not run, and files are
+// written only in the current folder.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,12 +25,26 @@ void checkWorkspace() {
     if (!std::isfinite(v)) std::abort();
 }
 
+// A typed line may be a file name that W or E then writes. So that fuzzing
+// writes only into the folder it runs in, a "/" that could start or join a
+// path is turned into "_"; a "/" that ends a free-form read (followed by a
+// blank or the end of the line) is kept.
+std::string confined(const std::uint8_t* data, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const bool last = k + 1 == text.size();
+    const char next = last ? '\n' : text[k + 1];
+    if (text[k] == '/' && next != ' ' && next != '\n' && next != '\r' && next != ',') text[k] = '_';
+  }
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   bw::resetRun();
   std::memset(&bw::WKGRID, 0, sizeof bw::WKGRID);
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::istringstream in(confined(data, size));
   std::ostringstream out, err;
   bw::present::HeadlessOptions options;
   options.runCommand = [](const std::string&) {};

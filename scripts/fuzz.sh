@@ -13,16 +13,18 @@ cmake --build "$build" --target fuzz_dsaa fuzz_session -j "$(nproc)"
 
 for target in fuzz_dsaa fuzz_session; do
   regressions="$here/tests/fuzz/regressions/$target"
+  mkdir -p "$build/work"
   if compgen -G "$regressions/*" > /dev/null; then
     echo "== $target: replaying regression inputs"
-    "$build/fuzz/$target" "$regressions"/*
+    (cd "$build/work" && "$build/fuzz/$target" "$regressions"/*)
   fi
   corpus="$build/corpus/$target"
-  mkdir -p "$corpus" "$build/artifacts/$target"
+  mkdir -p "$corpus" "$build/artifacts/$target" "$build/work"
   echo "== $target: fuzzing for $seconds s"
-  "$build/fuzz/$target" "$corpus" "$here/tests/fuzz/seeds/$target" \
+  # Sessions write the files they are told to; they do so in a scratch folder.
+  (cd "$build/work" && "$build/fuzz/$target" "$corpus" "$here/tests/fuzz/seeds/$target" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=4096 \
-    -artifact_prefix="$build/artifacts/$target/" -print_final_stats=1 2>&1 | tail -n 20
+    -artifact_prefix="$build/artifacts/$target/" -print_final_stats=1 2>&1) | tail -n 20
   # libFuzzer's status is lost in the pipe: a finding leaves an artifact.
   if compgen -G "$build/artifacts/$target/*" > /dev/null; then
     echo "$target found a fault: $(ls "$build/artifacts/$target")" >&2

@@ -117,6 +117,11 @@ std::string exponentForm(float v) {
 }  // namespace
 
 std::string freeFormReal(float v) {
+  if (!std::isfinite(v)) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%16f", static_cast<double>(v));
+    return buf;
+  }
   const float a = std::fabs(v);
   if (a >= 0.1f && a < 1000000.0f) {
     char buf[64];

@@ -27,6 +27,12 @@ TEST(FreeFormOutput, RealFields) {
   }
 }
 
+TEST(FreeFormOutput, NonFiniteValuesKeepTheirField) {
+  EXPECT_EQ(freeFormReal(INFINITY).size(), 16u);
+  EXPECT_EQ(freeFormReal(-INFINITY).size(), 16u);
+  EXPECT_EQ(freeFormReal(NAN).size(), 16u);
+}
+
 TEST(FreeFormOutput, RecordStartsWithOneBlank) {
   EXPECT_EQ(freeFormRecord({3, 13, 0.5f}), " " + std::string(10, ' ') + "3" + std::string(9, ' ') + "13" +
                                                std::string(6, ' ') + "0.50000000");
