@@ -4,7 +4,6 @@
 #include "plot/plotst.h"
 #include "screen/keyboard.h"
 #include "screen/videomodes.h"
-#include "surface/horizn.h"
 #include "surface/horizon.h"
 #include "surface/legends.h"
 #include "surface/spin.h"
