@@ -107,6 +107,9 @@ Refusal readGroup(LineSource& in, std::span<const FreeTarget> targets, const Pla
       error = parseReal(token, *fp);
       if (error == ParseError::None && place.row != 0 && std::fabs(*fp) >= kBlankValue)
         return line() + quoted(token) + " is a blanked node" + place.of(k) + "; a grid with blanks cannot be filtered.";
+      if (error == ParseError::None && place.row != 0 && std::fabs(*fp) > kLargestValue)
+        return line() + quoted(token) + " is too large" + place.of(k) +
+               "; grid values must lie within +-1E18 for their power spectrum to be computed.";
     }
     if (error != ParseError::None) return line() + whatIsWrong(error, token) + place.of(k) + ".";
   }

@@ -30,6 +30,10 @@ using Refusal = std::optional<std::string>;
 // Surfer marks blanked nodes with this value (or anything larger in magnitude).
 inline constexpr float kBlankValue = 1.70141e38f;
 
+// The largest grid value taken: the power spectrum squares the coefficients
+// (and the derivatives multiply them by up to 88), which must stay finite.
+inline constexpr float kLargestValue = 1.0e18f;
+
 // Reads lines 1 to 5 into g and checks the declared size. Header values that a
 // "/" leaves unread keep what g held.
 Refusal readDsaaHeader(LineSource& in, StagedGrid& g);

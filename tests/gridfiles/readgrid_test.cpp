@@ -223,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"blank", withRow(5, "51 1.70141E+38 53 54\n"),
                 "Line 10: \"1.70141E+38\" is a blanked node (row 5, column 2); a grid with blanks cannot be filtered."},
         Refused{"blank_negative", withRow(1, "-3e38 12 13 14\n"), "(row 1, column 1)"},
+        Refused{"too_large", withRow(4, "41 42 43 -2e18\n"),
+                "Line 9: \"-2e18\" is too large (row 4, column 4); grid values must lie within +-1E18"},
         Refused{"empty", "", "The file is empty."},
         Refused{"header_cut", "DSAA\n4 8\n0 30\n", "The file ended at line 3, before the header was complete."},
         Refused{"header_half_pair", "DSAA\n4 8\n0 30\n-5\n", "The file ended at line 4, before the header"},
