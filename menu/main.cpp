@@ -1,75 +1,167 @@
 // The BRACKWEN program: chooses a presenter for the virtual PC and runs the menu.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "menu/console/console.h"
 #include "menu/menu.h"
 #include "screen/presenters/headless.h"
+#include "screen/presenters/terminal.h"
 #include "screen/vpc/machine.h"
+#ifdef BRACKWEN_HAVE_WINDOW
+#include "screen/presenters/window.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: brackwen [--headless] [--snapshots DIR]\n"
+    "Usage: brackwen [--window | --terminal | --headless] [--colors 24bit|256|16]\n"
+    "                [--snapshots DIR]\n"
     "\n"
     "BRACKWEN separates anomalies on gravity and magnetic grids by wavenumber\n"
     "filtering. It is driven from a one-letter menu; see the README.\n"
     "\n"
+    "Without an option it opens a window when a graphical display is at hand,\n"
+    "else runs full-screen in the terminal, else (or when keys are piped in)\n"
+    "headless.\n"
+    "\n"
+    "  --window          in a window of its own (Alt+Enter: full screen,\n"
+    "                    PrintScreen: save a PNG of the screen here)\n"
+    "  --terminal        full-screen in this terminal\n"
     "  --headless        keys and lines from standard input, a transcript of\n"
     "                    every screen on standard output\n"
-    "  --snapshots DIR   with --headless, write each picture as a PNG into DIR\n"
+    "  --colors MODE     colours in the terminal: 24bit, 256 or 16 (default:\n"
+    "                    what COLORTERM and TERM say)\n"
+    "  --snapshots DIR   with --headless or --window, write each picture as a\n"
+    "                    PNG into DIR\n"
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 
+enum class Presenter { Automatic, Window, Terminal, Headless };
+
 struct Options {
-  bool headless = false;
+  Presenter presenter = Presenter::Automatic;
   std::string snapshots;
+  bool colorsGiven = false;
+  bw::present::ColourMode colours = bw::present::ColourMode::Ansi16;
 };
 
-// Parses the command line; returns false (with a message) when it is wrong.
-bool parse(int argc, char** argv, Options& o, int& exitNow) {
-  exitNow = -1;
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "brackwen: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+// Parses the command line; returns the exit status to end with at once, or -1.
+int parse(int argc, char** argv, Options& o) {
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
+    const bool hasValue = k + 1 < argc;
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
-      exitNow = 0;
-      return true;
+      return 0;
     }
     if (a == "--version") {
       std::puts("brackwen 1.0.0");
-      exitNow = 0;
-      return true;
+      return 0;
     }
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--snapshots" && k + 1 < argc) {
+    Presenter forced = Presenter::Automatic;
+    if (a == "--window") {
+      forced = Presenter::Window;
+    } else if (a == "--terminal") {
+      forced = Presenter::Terminal;
+    } else if (a == "--headless") {
+      forced = Presenter::Headless;
+    } else if (a == "--snapshots" && hasValue) {
       o.snapshots = argv[++k];
+    } else if (a == "--colors" && hasValue) {
+      const std::string mode = argv[++k];
+      if (!bw::present::parseColourMode(mode, o.colours))
+        return usageError("--colors takes 24bit, 256 or 16, not '" + mode + "'");
+      o.colorsGiven = true;
+    } else if (a == "--snapshots" || a == "--colors") {
+      return usageError(a + " needs a value");
     } else {
-      std::fprintf(stderr, "brackwen: unknown option '%s'\n%s", a.c_str(), kUsage);
-      exitNow = 2;
-      return false;
+      return usageError("unknown option '" + a + "'");
+    }
+    if (forced != Presenter::Automatic) {
+      if (o.presenter != Presenter::Automatic && o.presenter != forced)
+        return usageError("choose one of --window, --terminal and --headless");
+      o.presenter = forced;
     }
   }
-  return true;
+  if (o.presenter == Presenter::Terminal && !o.snapshots.empty())
+    return usageError("--snapshots works with --headless and --window, not --terminal");
+  return -1;
+}
+
+// Keys piped in or read from a file are a script for the headless presenter.
+bool inputIsScripted() {
+  struct stat st {};
+  return fstat(STDIN_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode));
+}
+
+bool displayAtHand() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+// The host of the run, as the options and the surroundings allow. Returns
+// nullptr (with the reason told) when the presenter asked for cannot start.
+std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) {
+  const bool automatic = o.presenter == Presenter::Automatic;
+  const bool scripted = automatic && inputIsScripted();
+  if (o.presenter == Presenter::Window || (automatic && !scripted && displayAtHand())) {
+#ifdef BRACKWEN_HAVE_WINDOW
+    try {
+      bw::present::WindowOptions wo;
+      wo.snapshotDir = o.snapshots;
+      return std::make_unique<bw::present::WindowHost>(pc, wo);
+    } catch (const std::runtime_error& e) {
+      if (!automatic) {
+        std::fprintf(stderr, "brackwen: cannot start the window: %s\n", e.what());
+        return nullptr;
+      }
+    }
+#else
+    if (!automatic) {
+      std::fputs("brackwen: cannot start the window: this build has no window presenter (built without SDL2)\n",
+                 stderr);
+      return nullptr;
+    }
+#endif
+  }
+  if (o.presenter == Presenter::Terminal ||
+      (automatic && !scripted && o.snapshots.empty() && bw::present::terminalUnavailable().empty())) {
+    try {
+      bw::present::TerminalOptions to;
+      to.colours = o.colorsGiven ? o.colours : bw::present::colourModeFromEnvironment();
+      return std::make_unique<bw::present::TerminalHost>(pc, to);
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "brackwen: cannot start in the terminal: %s\n", e.what());
+      return nullptr;
+    }
+  }
+  bw::present::HeadlessOptions ho;
+  ho.snapshotDir = o.snapshots;
+  return std::make_unique<bw::present::HeadlessHost>(pc, std::cin, std::cout, std::cerr, ho);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  int exitNow = -1;
-  parse(argc, argv, options, exitNow);
-  if (exitNow >= 0) return exitNow;
+  if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
 
   bw::vpc::Machine& pc = bw::vpc::machine();
-  bw::present::HeadlessOptions ho;
-  ho.snapshotDir = options.snapshots;
-  bw::present::HeadlessHost host(pc, std::cin, std::cout, std::cerr, ho);
-  pc.attach(&host);
-  return bw::runToEnd(bw::MAIN);
+  std::unique_ptr<bw::vpc::Host> host = openHost(options, pc);
+  if (!host) return 1;
+  pc.attach(host.get());
+  const int status = bw::runToEnd(bw::MAIN);
+  pc.attach(nullptr);
+  return status;
 }

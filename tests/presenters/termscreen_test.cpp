@@ -1,0 +1,115 @@
+#include "screen/presenters/termscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+
+#include "screen/presenters/frame.h"
+
+namespace bw::present {
+namespace {
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
+  return n;
+}
+
+TEST(TermScreen, TextModeIsDrawnCellForCellAtTheTopLeft) {
+  auto pc = std::make_unique<vpc::Machine>();
+  pc->setCursor(2, 8);
+  pc->writeCharAttr('H', 0x1E, 1);  // yellow on blue
+  pc->setCursor(24, 79);
+  pc->writeCharAttr(0xDA, 0x07, 1);  // a box corner
+  TermScreen s;
+  s.resize(170, 50);
+  s.compose(*pc);
+  EXPECT_EQ(s.at(8, 2).ch, U'H');
+  EXPECT_EQ(s.at(8, 2).fg, kEgaPalette[14]);
+  EXPECT_EQ(s.at(8, 2).bg, kEgaPalette[1]);
+  EXPECT_EQ(s.at(79, 24).ch, U'\u250C');
+  EXPECT_EQ(s.at(100, 40).ch, U' ');
+  EXPECT_EQ(s.at(100, 40).bg, 0x000000u);
+}
+
+TEST(TermScreen, SendsEverythingOnceThenOnlyWhatChanged) {
+  auto pc = std::make_unique<vpc::Machine>();
+  TermScreen s;
+  s.resize(80, 25);
+  s.compose(*pc);
+  std::string first;
+  s.update(first, ColourMode::Truecolour);
+  EXPECT_EQ(count(first, " "), 80 * 25);
+
+  std::string nothing;
+  s.compose(*pc);
+  s.update(nothing, ColourMode::Truecolour);
+  EXPECT_EQ(nothing, "");
+
+  pc->setCursor(21, 40);
+  pc->writeCharAttr('T', 0x07, 1);
+  pc->setCursor(21, 41);
+  pc->writeCharAttr('1', 0x07, 1);
+  std::string change;
+  s.compose(*pc);
+  s.update(change, ColourMode::Truecolour);
+  EXPECT_EQ(change, "\x1b[22;41H\x1b[38;2;170;170;170;48;2;0;0;0mT1");
+
+  s.invalidate();
+  std::string again;
+  s.update(again, ColourMode::Truecolour);
+  EXPECT_EQ(again.size(), first.size());  // everything again, "T1" in place of two blanks
+  EXPECT_NE(again.find("T1"), std::string::npos);
+}
+
+TEST(TermScreen, ColoursInEachMode) {
+  struct Case {
+    std::uint32_t fg, bg;
+    ColourMode mode;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0xFFFF55, 0x0000AA, ColourMode::Truecolour, "\x1b[38;2;255;255;85;48;2;0;0;170m"},
+      {0xFFFF55, 0x0000AA, ColourMode::Palette256, "\x1b[38;5;227;48;5;19m"},
+      {0xFFFF55, 0x0000AA, ColourMode::Ansi16,     "\x1b[0;93;44m"},
+      {0xAA0000, 0x000000, ColourMode::Ansi16,     "\x1b[0;31;40m"},
+      {0x00AAAA, 0x555555, ColourMode::Ansi16,     "\x1b[0;36;100m"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    appendColours(out, c.fg, c.bg, c.mode);
+    EXPECT_EQ(out, c.want);
+  }
+  ColourMode m{};
+  EXPECT_TRUE(parseColourMode("256", m));
+  EXPECT_EQ(m, ColourMode::Palette256);
+  EXPECT_FALSE(parseColourMode("true", m));
+}
+
+TEST(TermScreen, GraphicsBecomeBrailleWithTheScreensCharactersAsText) {
+  auto pc = std::make_unique<vpc::Machine>();
+  pc->setMode(16);
+  for (int y = 0; y < 350; ++y) pc->writePixel(320, y, 4);  // a red line down the middle
+  pc->setCursor(12, 10);
+  pc->writeCharAttr(219, 14, 1);  // a yellow block, as the cursor glyph at a prompt
+  TermScreen s;
+  s.resize(170, 50);
+  s.compose(*pc);
+  const int lineCol = 320 * 266 / 640 / 2;  // 133 x 50 cells: 266 dots across
+  for (int row = 0; row < 50; ++row) {
+    const TermCell& c = s.at(lineCol, row);
+    EXPECT_GE(c.ch, U'\u2801') << row;
+    EXPECT_LE(c.ch, U'\u28FF') << row;
+    EXPECT_EQ(c.fg, kEgaPalette[4]) << row;
+    EXPECT_EQ(c.bg, 0x000000u) << row;
+  }
+  const int textCol = 10 * 133 / 80, textRow = 12 * 50 / 25;
+  EXPECT_EQ(s.at(textCol, textRow).ch, U'\u2588');
+  EXPECT_EQ(s.at(textCol, textRow).fg, kEgaPalette[14]);
+  EXPECT_EQ(s.at(textCol, textRow + 1).ch, U' ');  // the rest of its cell is cleared
+  EXPECT_EQ(s.at(150, 10).ch, U' ');              // right of the picture
+}
+
+}  // namespace
+}  // namespace bw::present

@@ -1,0 +1,157 @@
+// The terminal presenter end to end: BRACKWEN in a detached tmux window of
+// 170 x 50, read back with capture-pane.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/presenters/e2e_support.h"
+#include "tests/support/session.h"
+
+namespace bw::testing {
+namespace {
+
+const std::string kProgram = std::string(BRACKWEN_BINARY_DIR) + "/menu/brackwen";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// One tmux server of its own, with the program started in a shell script
+// that reports the exit status and the terminal's mode afterwards.
+class TmuxRun {
+ public:
+  explicit TmuxRun(const std::string& options = "--terminal --colors 24bit") {
+    static int runs = 0;
+    socket_ = "brackwen-test-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
+    writeFile(dir_.file("run.sh"),
+              "cd " + quoted(dir_.path()) + "\n"
+              "sh -c 'echo $$ > pid; exec \"$0\" " + options + " 2>stderr.txt' " + quoted(kProgram) + "\n"
+              "echo \"status=$?\"\n"
+              "echo \"mode=$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' ')\"\n"
+              "sleep 120\n");
+    tmux("new-session -d -s bw -x 170 -y 50 " + quoted("sh " + dir_.file("run.sh")));
+  }
+  ~TmuxRun() { tmux("kill-server"); }
+
+  std::string tmux(const std::string& args) const {
+    return shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+  }
+  std::string screen(bool colours = false) const { return tmux(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t bw"); }
+  void keys(const std::string& literal) const { tmux("send-keys -t bw -l " + quoted(literal)); }
+  void key(const std::string& name) const { tmux("send-keys -t bw " + name); }
+  std::string waitForText(const std::string& text, bool colours = false) const {
+    return waitFor([&] { return screen(colours); }, [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+  // The program's process id, once it has started (0 before).
+  int pid() const {
+    const std::string text = waitFor([&] { return readFile(dir_.file("pid")); }, [](const std::string& s) { return !s.empty(); });
+    return text.empty() ? 0 : std::stoi(text);
+  }
+  std::string errors() const { return readFile(dir_.file("stderr.txt")); }
+
+  // Waits for the end; the status line and the terminal's modes afterwards.
+  std::string ending() const {
+    const std::string s = waitForText("mode=");
+    std::string out;
+    for (const std::string& line : linesOf(s))
+      if (line.starts_with("status=") || line.starts_with("mode=")) out += line + "\n";
+    return out + "alternate=" + tmux("display -p -t bw '#{alternate_on}'");
+  }
+
+ private:
+  TempDir dir_;
+  std::string socket_;
+};
+
+// The column of the last braille cell (U+2800 to U+28FF) of a line, or -1.
+int lastBrailleColumn(const std::string& line) {
+  int column = -1;
+  int col = 0;
+  for (std::size_t k = 0; k < line.size(); ++col) {
+    const auto b = static_cast<unsigned char>(line[k]);
+    const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (len == 3 && b == 0xE2 && k + 1 < line.size() && (static_cast<unsigned char>(line[k + 1]) & 0xFC) == 0xA0)
+      column = col;
+    k += len;
+  }
+  return column;
+}
+
+const std::string kRestored = "mode=icanon echo\nalternate=0\n";
+
+bool surfaceDisplayBuilt() {
+  return runSession("T1\rX").transcript.find("[graphics mode 16") != std::string::npos;
+}
+
+TEST(TerminalEndToEnd, MenuStandsWhereTheTextScreenHasItAndXRestoresTheTerminal) {
+  if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+  TmuxRun run;
+  const std::vector<std::string> lines = linesOf(run.waitForText("Exit the program"));
+  ASSERT_GE(lines.size(), 21u);
+  EXPECT_TRUE(lines[2].starts_with("        Here are the filtering options, ")) << lines[2];
+  EXPECT_TRUE(lines[4].starts_with("              A    Azimuth (strike) filtering")) << lines[4];
+  EXPECT_TRUE(lines[18].starts_with("              X    Exit the program")) << lines[18];
+  EXPECT_TRUE(lines[20].starts_with("               BRACKWEN 1.0 ")) << lines[20];
+
+  if (surfaceDisplayBuilt()) {
+    run.keys("T1");
+    const std::string picture = run.waitForText("\xe2\xa0", true);  // braille cells
+    // The band colours of the surface: yellow, light red, light blue.
+    for (const char* colour : {"38;2;255;255;85", "38;2;255;85;85", "38;2;85;85;255"})
+      EXPECT_NE(picture.find(colour), std::string::npos) << colour;
+    // Braille only within the picture, 133 columns of the 170.
+    for (const std::string& line : linesOf(run.screen())) EXPECT_LT(lastBrailleColumn(line), 133) << line;
+    run.key("Enter");
+    run.waitForText("Exit the program");
+  } else {
+    std::cout << "[ NOTE ] the surface display is not built yet; the picture is not checked\n";
+  }
+  run.keys("X");
+  EXPECT_EQ(run.ending(), "status=0\n" + kRestored);
+  EXPECT_NE(run.errors().find("Execution terminated : 0"), std::string::npos);
+}
+
+TEST(TerminalEndToEnd, EveryWayOutRestoresTheTerminal) {
+  if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* name;
+    std::string keys;  // typed at the menu
+    int signal;        // then sent to the program (0: none)
+    int status;
+  };
+  const Case cases[] = {
+      {"Ctrl-Break at a key wait", "\x03", 0, 0},
+      {"console break at a line read", "N\x03", 0, 254},
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
+      {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
+      {"a crash", "", SIGSEGV, 128 + SIGSEGV},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxRun run;
+    run.waitForText("Exit the program");
+    for (char k : c.keys) {
+      if (k == 3)
+        run.key("C-c");
+      else
+        run.keys(std::string(1, k));
+    }
+    if (c.signal) {
+      run.waitForText(c.keys.empty() ? "Exit the program" : "filtered");
+      const int pid = run.pid();
+      ASSERT_GT(pid, 1);
+      kill(pid, c.signal);
+    }
+    EXPECT_EQ(run.ending(), "status=" + std::to_string(c.status) + "\n" + kRestored);
+  }
+}
+
+}  // namespace
+}  // namespace bw::testing
