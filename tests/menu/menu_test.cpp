@@ -141,5 +141,12 @@ TEST(Menu, AdapterQuestionLayout) {
       << question;
 }
 
+TEST(Menu, ALetterAtANumericPromptIsAnsweredAndReadAgain) {
+  const auto s = runSession("T3Lx\n8\nX");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_TRUE(has(s.transcript, "That is not a number, try again."));
+  EXPECT_TRUE(has(s.transcript, "The long wavelengths were passed,"));
+}
+
 }  // namespace
 }  // namespace bw
