@@ -88,7 +88,7 @@ std::vector<BadFile> badFiles() {
       {"million_digit_value", million},
       {"million_character_line", longLine},
       {"binary", binary},
-      {"nul_bytes", std::string("DSAA\n4 4\n0 3\n0 3\n1 16\n1 2\0 3 4\n", 33)},
+      {"nul_bytes", grid4("4 4", std::string("1 2") + '\0' + " 3 4\n5 6 7 8\n9 10 11 12\n13 14 15 16\n")},
       {"directory", "", true},
   };
 }
