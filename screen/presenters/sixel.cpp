@@ -1,6 +1,7 @@
 #include "screen/presenters/sixel.h"
 
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace bw::present {
@@ -26,6 +27,15 @@ int paletteIndex(std::uint32_t rgb) {
   return best;
 }
 
+void appendNumbers(std::string& out, std::initializer_list<int> numbers, char separator) {
+  bool first = true;
+  for (int n : numbers) {
+    if (!first) out += separator;
+    first = false;
+    out += std::to_string(n);
+  }
+}
+
 // One run of `count` equal sixels.
 void appendRun(std::string& out, char sixel, int count) {
   if (count > 3) {
@@ -47,11 +57,14 @@ void appendSixel(std::string& out, const Frame& frame, int width, int height) {
       index[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(
           paletteIndex(frame.at(x * frame.width / width, y * frame.height / height)));
 
-  out += "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
+  out += "\x1bP0;1;0q\"1;1;";
+  appendNumbers(out, {width, height}, ';');
   for (int k = 0; k < 16; ++k) {  // colour registers in percent of full intensity
     const std::uint32_t c = kEgaPalette[k];
-    out += "#" + std::to_string(k) + ";2;" + std::to_string(((c >> 16) & 0xFF) * 100 / 255) + ";" +
-           std::to_string(((c >> 8) & 0xFF) * 100 / 255) + ";" + std::to_string((c & 0xFF) * 100 / 255);
+    out += '#';
+    appendNumbers(out, {k, 2, static_cast<int>(((c >> 16) & 0xFF) * 100 / 255),
+                        static_cast<int>(((c >> 8) & 0xFF) * 100 / 255), static_cast<int>((c & 0xFF) * 100 / 255)},
+                  ';');
   }
   std::vector<char> row(static_cast<std::size_t>(width));
   for (int band = 0; band < height; band += 6) {
@@ -69,7 +82,8 @@ void appendSixel(std::string& out, const Frame& frame, int width, int height) {
       }
       if (!first) out += '$';  // back to the start of the band for the next colour
       first = false;
-      out += "#" + std::to_string(colour);
+      out += '#';
+      out += std::to_string(colour);
       for (int x = 0; x < width;) {
         int end = x + 1;
         while (end < width && row[static_cast<std::size_t>(end)] == row[static_cast<std::size_t>(x)]) ++end;

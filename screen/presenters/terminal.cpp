@@ -111,7 +111,11 @@ bool insideMultiplexer() {
 }
 
 void moveTo(std::string& out, int col, int row) {
-  out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+  out += "\x1b[";
+  out += std::to_string(row + 1);
+  out += ';';
+  out += std::to_string(col + 1);
+  out += 'H';
 }
 
 }  // namespace
@@ -196,7 +200,10 @@ void TerminalHost::detectSixel() {
     return;
   }
   pending_ += reply.substr(0, start);
-  const std::string params = ";" + reply.substr(start + 3, reply.size() - start - 4) + ";";
+  // The reply is ESC [ ? attributes separated by ";" then "c".
+  std::string params(1, ';');
+  params.append(reply, start + 3, reply.size() - start - 4);
+  params += ';';
   sixelAvailable_ = params.find(";4;") != std::string::npos;
 }
 
@@ -379,12 +386,18 @@ void TerminalHost::pause(int milliseconds) {
 void TerminalHost::runCommand(const std::string& line) {
   if (!onShell_) {
     enterShellScreen();
-    write("> " + line + "\r\n");
+    write("> ");
+    write(line);
+    write("\r\n");
   }
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved.mode);
   const std::string error = runOnTerminal(line);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &raw_);
-  if (!error.empty()) write("brackwen: " + error + "\r\n");
+  if (!error.empty()) {
+    write("brackwen: ");
+    write(error);
+    write("\r\n");
+  }
 }
 
 void TerminalHost::finish() {
