@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "screen/presenters/cp437.h"
 #include "screen/presenters/png.h"
@@ -37,7 +38,10 @@ void runShellCommand(const std::string& line) {
   std::fflush(nullptr);
   const char* argv[] = {shell, "-c", line.c_str(), nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, shell, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
+  if (const int error = posix_spawn(&pid, shell, nullptr, nullptr, const_cast<char**>(argv), environ); error != 0) {
+    std::fprintf(stderr, "brackwen: cannot start the shell %s: %s\n", shell, std::strerror(error));
+    return;
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
