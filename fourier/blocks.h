@@ -51,10 +51,13 @@ struct Costabs {
 };
 extern Costabs COSTABS;
 
-// VECRE, VECIM: the work vector of the two-dimensional transform.
+// VECRE, VECIM: the work vector of the two-dimensional transform, which
+// holds kWorkLanes columns side by side (element i of the l-th column at
+// i * kWorkLanes + l, indexed from 0) so that they are transformed together.
+inline constexpr int kWorkLanes = 4;
 struct Workvec {
-  float VECRE[kDim];
-  float VECIM[kDim];
+  float VECRE[kDim * kWorkLanes];
+  float VECIM[kDim * kWorkLanes];
 };
 extern Workvec WORKVEC;
 

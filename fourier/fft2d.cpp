@@ -1,4 +1,4 @@
-#include <cstring>
+#include <cstddef>
 #include <utility>
 
 #include "fourier/blocks.h"
@@ -10,31 +10,44 @@ namespace bw {
 
 namespace {
 
-// The transforms of all NROW rows (along the second index) at once. Element
-// j of every row is column j of the workspace, NROW contiguous reals, so
-// each butterfly of a row transform runs over a whole pair of columns, with
-// the twiddle looked up once for all rows. Every row gets exactly the
-// arithmetic FFT1D would give it; the progress line still counts the rows.
+// The butterfly stages of `lanes` transforms of the same length at once.
+// Element k of lane l sits at x[k * stride + l], so one butterfly of every
+// lane is a run of `lanes` contiguous reals, turned by a twiddle looked up
+// once for all lanes; where the lanes fill the stride, the butterflies of a
+// whole group are one contiguous run. Every lane gets exactly the
+// arithmetic FFT1D would give it.
+void stages(const radix2::Plan& plan, float* re, float* im, int stride, int lanes) {
+  for (int stage = 1; stage <= plan.m; ++stage) {
+    const int h = plan.nn >> stage;
+    for (int g = 0; g < 1 << (stage - 1); ++g) {
+      const radix2::Twiddle w = plan.twiddle(g);
+      const std::ptrdiff_t p0 = static_cast<std::ptrdiff_t>(g) * 2 * h * stride;
+      const std::ptrdiff_t span = static_cast<std::ptrdiff_t>(h) * stride;
+      if (lanes == stride) {
+        radix2::butterflies(re + p0, im + p0, re + p0 + span, im + p0 + span, h * lanes, w);
+        continue;
+      }
+      for (std::ptrdiff_t p = p0; p < p0 + span; p += stride)
+        radix2::butterflies(re + p, im + p, re + p + span, im + p + span, lanes, w);
+    }
+  }
+}
+
+// The transforms of all NROW rows (along the second index) at once, in
+// place: element j of every row is column j of the workspace, NROW
+// contiguous reals. The progress line still counts the rows.
 void rowPass(int is, int nrow, int ncol) {
   const radix2::Plan plan(is, ncol, COSTABS.COSCOL, ncol / 4 + 1);
   const auto column = [](Plane& p, int j) { return &p(1, j); };
 
   for (int i = 1; i <= nrow; ++i) showProgress("Transforming row ", i, nrow);
 
-  for (int stage = 1; stage <= plan.m; ++stage) {
-    const int h = plan.nn >> stage;
-    for (int g = 0; g < 1 << (stage - 1); ++g) {
-      const radix2::Twiddle w = plan.twiddle(g);
-      for (int p = g * 2 * h + 1; p <= g * 2 * h + h; ++p)
-        radix2::butterflies(column(WKRE, p), column(WKIM, p), column(WKRE, p + h), column(WKIM, p + h), nrow, w);
-    }
-  }
+  stages(plan, WKRE.v, WKIM.v, kDim, nrow);
 
   for (int j = 0; j < plan.nn; ++j) {
     const int k = radix2::reversedBits(j, plan.m);
     if (k > j)
-      for (Plane* p : {&WKRE, &WKIM})
-        for (int i = 1; i <= nrow; ++i) std::swap((*p)(i, j + 1), (*p)(i, k + 1));
+      for (Plane* p : {&WKRE, &WKIM}) radix2::exchange(column(*p, j + 1), column(*p, k + 1), nrow);
   }
 
   if (is != 1)
@@ -44,20 +57,50 @@ void rowPass(int is, int nrow, int ncol) {
     }
 }
 
-// The transforms along the first index: each column is copied into the work
-// vector, transformed there and copied back.
-void columnPass(int is, int nrow, int ncol, int mdf, int nbig) {
-  int ntx = nrow / 4 + 1;
+// The transforms along the first index, four columns at a time: the
+// columns are copied side by side into the work vector (element i of the
+// l-th at i * 4 + l), transformed there together, and copied back in
+// natural order, which takes the place of the reordering exchanges; the
+// forward transform's division is made on the way back. Both copies move
+// four by four reals at once, so NROW and NCOL are multiples of four, as
+// every valid grid size is.
+void columnPass(int is, int nrow, int ncol) {
+  static_assert(kWorkLanes == 4, "the copies move four columns at once");
+  const radix2::Plan plan(is, nrow, COSTABS.COSROW, nrow / 4 + 1);
   float* const vr = WORKVEC.VECRE;
   float* const vi = WORKVEC.VECIM;
-  const std::size_t bytes = sizeof(float) * static_cast<std::size_t>(nrow);
-  for (int j = 1; j <= ncol; ++j) {
-    showProgress("Transforming column ", j, ncol);
-    std::memcpy(vr, &WKRE(1, j), bytes);
-    std::memcpy(vi, &WKIM(1, j), bytes);
-    FFT1D(is, vr, vi, nbig, nrow, COSTABS.COSROW, mdf, ntx);
-    std::memcpy(&WKRE(1, j), vr, bytes);
-    std::memcpy(&WKIM(1, j), vi, bytes);
+  const float f = 1.0f / static_cast<float>(plan.nn);  // a power of two: the same as dividing by nn
+  const radix2::Quad scale = {f, f, f, f};
+  for (int j0 = 1; j0 <= ncol; j0 += 4) {
+    for (int j = j0; j < j0 + 4; ++j) showProgress("Transforming column ", j, ncol);
+    for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}}) {
+      float* const c0 = &(*plane)(1, j0);
+      for (int i = 0; i < nrow; i += 4) {
+        radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c0 + kDim + i),
+                     c = radix2::load(c0 + 2 * kDim + i), d = radix2::load(c0 + 3 * kDim + i);
+        radix2::transpose(a, b, c, d);
+        radix2::store(work + 4 * i, a);
+        radix2::store(work + 4 * (i + 1), b);
+        radix2::store(work + 4 * (i + 2), c);
+        radix2::store(work + 4 * (i + 3), d);
+      }
+    }
+    stages(plan, vr, vi, 4, 4);
+    for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}}) {
+      float* const c0 = &(*plane)(1, j0);
+      for (int i = 0; i < nrow; i += 4) {
+        radix2::Quad a = radix2::load(work + 4 * radix2::reversedBits(i, plan.m)),
+                     b = radix2::load(work + 4 * radix2::reversedBits(i + 1, plan.m)),
+                     c = radix2::load(work + 4 * radix2::reversedBits(i + 2, plan.m)),
+                     d = radix2::load(work + 4 * radix2::reversedBits(i + 3, plan.m));
+        radix2::transpose(a, b, c, d);
+        if (is != 1) a *= scale, b *= scale, c *= scale, d *= scale;
+        radix2::store(c0 + i, a);
+        radix2::store(c0 + kDim + i, b);
+        radix2::store(c0 + 2 * kDim + i, c);
+        radix2::store(c0 + 3 * kDim + i, d);
+      }
+    }
   }
 }
 
@@ -65,9 +108,9 @@ void columnPass(int is, int nrow, int ncol, int mdf, int nbig) {
 
 // Rows first, then columns, in both directions; nothing outside the leading
 // NROW by NCOL part of the workspace is read or written.
-void FFT2D(int IS, int, int, int NROW, int NCOL, int MDF, int NBIG) {
+void FFT2D(int IS, int, int, int NROW, int NCOL, int, int) {
   rowPass(IS, NROW, NCOL);
-  columnPass(IS, NROW, NCOL, MDF, NBIG);
+  columnPass(IS, NROW, NCOL);
 }
 
 }  // namespace bw

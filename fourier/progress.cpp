@@ -19,6 +19,17 @@ char* append(char* out, std::string_view s) {
   return out + s.size();
 }
 
+// The I3 field of a counter: the digits right-justified in three places.
+// Counters above 999 (never met: grids have at most 64 rows) take the
+// general rule with its asterisks.
+char* appendI3(char* out, int v) {
+  if (v < 0 || v > 999) return append(out, formatI(v, kField));
+  out[0] = v >= 100 ? static_cast<char>('0' + v / 100) : ' ';
+  out[1] = v >= 10 ? static_cast<char>('0' + v / 10 % 10) : ' ';
+  out[2] = static_cast<char>('0' + v % 10);
+  return out + kField;
+}
+
 }  // namespace
 
 void showProgress(std::string_view text, int k, int n) {
@@ -28,9 +39,9 @@ void showProgress(std::string_view text, int k, int n) {
   std::memset(out, ' ', kIndent);
   out += kIndent;
   out = append(out, text.substr(0, sizeof record - 1 - kIndent - 2 * kField - kOf.size()));
-  out = append(out, formatI(k, kField));
+  out = appendI3(out, k);
   out = append(out, kOf);
-  out = append(out, formatI(n, kField));
+  out = appendI3(out, n);
   writeRecord(std::string_view(record, static_cast<std::size_t>(out - record)));
 }
 

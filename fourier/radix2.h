@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace bw::radix2 {
 
@@ -74,6 +75,19 @@ inline Quad load(const float* p) {
 
 inline void store(float* p, Quad v) { std::memcpy(p, &v, sizeof v); }
 
+// Four rows of four reals turned into four columns: on return a holds the
+// first reals of a, b, c and d as they came in, b the second ones, and so on.
+inline void transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
+  const Quad ab01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  const Quad ab23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  const Quad cd01 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+  const Quad cd23 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  a = __builtin_shufflevector(ab01, cd01, 0, 1, 4, 5);
+  b = __builtin_shufflevector(ab01, cd01, 2, 3, 6, 7);
+  c = __builtin_shufflevector(ab23, cd23, 0, 1, 4, 5);
+  d = __builtin_shufflevector(ab23, cd23, 2, 3, 6, 7);
+}
+
 // `count` butterflies over the contiguous halves p and q, which do not
 // overlap: q is turned by the twiddle, then added to and taken from p.
 inline void butterflies(float* pr, float* pi, float* qr, float* qi, int count, Twiddle w) {
@@ -98,6 +112,18 @@ inline void butterflies(float* pr, float* pi, float* qr, float* qi, int count, T
     pr[m] = pr[m] + tr;
     pi[m] = pi[m] + ti;
   }
+}
+
+// Exchanges `count` contiguous reals of a with those of b.
+inline void exchange(float* a, float* b, int count) {
+  int i = 0;
+  if (count % 4 == 0)
+    for (; i < count; i += 4) {
+      const Quad va = load(a + i), vb = load(b + i);
+      store(a + i, vb);
+      store(b + i, va);
+    }
+  for (; i < count; ++i) std::swap(a[i], b[i]);
 }
 
 // x = x / NN for `count` contiguous reals: NN is a power of two, so the

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "menu/console/freeform.h"
-#include "screen/vpc/interrupts.h"
 #include "screen/vpc/machine.h"
 #include "screen/vpc/stop.h"
 
@@ -12,11 +11,9 @@ namespace bw {
 
 namespace {
 
-void putChar(char c) { SINTWO(0x0200, 0, 0, static_cast<unsigned char>(c), 0x21); }
-
-void putString(std::string_view s) {
-  for (char c : s) putChar(c);
-}
+// DOS console output, a whole string at once: the same characters on the
+// screen as one DOS character output for each in turn.
+void putString(std::string_view s) { vpc::machine().dosWrite(s); }
 
 vpc::Host& host() { return vpc::machine().host(); }
 
@@ -36,7 +33,7 @@ void writeRecord(std::string_view record) {
     return;
   }
   switch (record[0]) {
-    case '+': putChar('\r'); break;
+    case '+': putString("\r"); break;
     case '0': putString("\r\n\r\n"); break;
     case '1': putString("\f\r"); break;
     default: putString("\r\n"); break;

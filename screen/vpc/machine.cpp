@@ -1,6 +1,9 @@
 #include "screen/vpc/machine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <iterator>
 
 #include "screen/font/font.h"
@@ -43,6 +46,7 @@ Machine::Machine() { reset(); }
 
 void Machine::reset() {
   mode_ = 3;
+  info_ = &modeInfo(mode_);
   palette0_ = 0;
   consoleAttr_ = 0x07;
   esc_ = Esc::None;
@@ -61,7 +65,8 @@ void Machine::clearScreen() {
 
 void Machine::setMode(int biosMode) {
   if (host_) host_->screenChanging();
-  mode_ = modeInfo(biosMode).bios;
+  info_ = &modeInfo(biosMode);
+  mode_ = info_->bios;
   consoleAttr_ = 0x07;
   text_.fill(Cell{});
   pixels_.fill(0);
@@ -149,6 +154,83 @@ void Machine::dosCharOut(std::uint8_t ch) {
   }
 }
 
+namespace {
+
+// Characters the console driver acts on rather than shows (ESC only outside
+// an escape sequence); all of them are below 32.
+constexpr std::uint32_t kControls = 1u << 27 | 1u << '\r' | 1u << '\n' | 1u << '\f' | 1u << 7 | 1u << 8;
+bool isControl(std::uint8_t ch) { return ch < 32 && (kControls >> ch & 1u); }
+
+// Sixteen bytes at once; text is mostly plain characters, so runs are found
+// and stored a block at a time.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+constexpr std::size_t kBlock = sizeof(Bytes);
+
+Bytes loadBytes(const std::uint8_t* p) {
+  Bytes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The end of the run of plain characters that starts at p, at most n long.
+std::size_t plainLength(const std::uint8_t* p, std::size_t n) {
+  std::size_t k = 0;
+  for (; k + kBlock <= n; k += kBlock) {
+    const auto low = loadBytes(p + k) < 32;  // no control character in a block without these
+    std::uint64_t any[2];
+    std::memcpy(any, &low, sizeof any);
+    if (any[0] | any[1]) break;
+  }
+  while (k < n && !isControl(p[k])) ++k;
+  return k;
+}
+
+// The cells of n plain characters in one attribute.
+void storeCells(Cell* out, const std::uint8_t* in, std::size_t n, std::uint8_t attr) {
+  static_assert(std::is_trivially_copyable_v<Cell> && sizeof(Cell) == 2 && offsetof(Cell, ch) == 0 &&
+                offsetof(Cell, attr) == 1);
+  const Bytes attrs = Bytes{} + attr;
+  std::size_t k = 0;
+  for (; k + kBlock <= n; k += kBlock) {
+    const Bytes v = loadBytes(in + k);
+    const Bytes first = __builtin_shufflevector(v, attrs, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const Bytes second =
+        __builtin_shufflevector(v, attrs, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    std::memcpy(static_cast<void*>(out + k), &first, sizeof first);  // Cell is trivially copyable
+    std::memcpy(static_cast<void*>(out + k + kBlock / 2), &second, sizeof second);
+  }
+  for (; k < n; ++k) out[k] = Cell{in[k], attr};
+}
+
+}  // namespace
+
+void Machine::dosWrite(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  bool stored = false;
+  while (p < end) {
+    if (esc_ != Esc::None || info_->graphics || isControl(*p)) {
+      dosCharOut(*p++);
+      continue;
+    }
+    // A run of plain characters on the text screen, up to the end of the
+    // line: stored as consolePut stores them one by one, a character past
+    // the last column first starting a new line.
+    if (col_ >= kTextCols) {
+      col_ = 0;
+      newLine();
+    }
+    const std::size_t room = static_cast<std::size_t>(kTextCols - col_);
+    const std::size_t n = plainLength(p, std::min(static_cast<std::size_t>(end - p), room));
+    if (row_ >= 0 && row_ < kTextRows && col_ >= 0)
+      storeCells(&text_[static_cast<std::size_t>(row_ * kTextCols + col_)], p, n, consoleAttr_);
+    col_ += static_cast<int>(n);
+    p += n;
+    stored = true;
+  }
+  if (stored) ++generation_;
+}
+
 void Machine::ansiControl(std::uint8_t final) {
   const std::string_view params(escParams_.data(), static_cast<std::size_t>(escLen_));
   if (final == 'J' && params == "2") {
@@ -187,7 +269,7 @@ void Machine::consolePut(std::uint8_t ch) {
       }
       if (graphics())
         drawGlyph(row_, col_, ch, info().colours == 2 ? 1 : 15);
-      else
+      else if (row_ >= 0 && row_ < kTextRows && col_ >= 0)  // a cursor put off the screen stores nothing
         text_[row_ * kTextCols + col_] = Cell{ch, consoleAttr_};
       ++col_;
   }

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "screen/vpc/host.h"
 
@@ -61,10 +62,13 @@ class Machine {
 
   // --- DOS character output (INT 21h 02h), through the ANSI console driver ---
   void dosCharOut(std::uint8_t ch);
+  // The same for every character of `bytes` in turn, with the runs of plain
+  // characters on the text screen stored a line at a time.
+  void dosWrite(std::string_view bytes);
 
   // --- what a presenter reads ---
-  const ModeInfo& info() const { return modeInfo(mode_); }
-  bool graphics() const { return info().graphics; }
+  const ModeInfo& info() const { return *info_; }
+  bool graphics() const { return info_->graphics; }
   const Cell& cell(int row, int col) const { return text_[row * kTextCols + col]; }
   std::uint8_t pixel(int col, int row) const { return pixels_[row * kMaxWidth + col]; }
   std::uint8_t palette0() const { return palette0_; }
@@ -81,6 +85,7 @@ class Machine {
 
   Host* host_ = nullptr;
   int mode_ = 3;
+  const ModeInfo* info_ = &modeInfo(3);  // the table entry of mode_
   int row_ = 0;
   int col_ = 0;
   std::uint8_t palette0_ = 0;

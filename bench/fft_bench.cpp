@@ -1,0 +1,116 @@
+// The two-dimensional transform, forward then inverse, as the program runs
+// it (with its progress lines), beside FFTW's single-precision in-place
+// complex transform of the same size and a plain scalar rendering; and the
+// progress lines on their own.
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/fixture.h"
+#include "bench/plainfft.h"
+#include "fourier/blocks.h"
+#include "fourier/fft.h"
+#include "fourier/progress.h"
+#include "menu/console/console.h"
+#include "screen/vpc/interrupts.h"
+
+namespace bw::bench {
+namespace {
+
+void tablesFor(int n) {
+  COSTAB(COSTABS.COSROW, kDim, n / 4 + 1);
+  COSTAB(COSTABS.COSCOL, kDim, n / 4 + 1);
+}
+
+void FFT2D_ForwardInverse(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ScriptedRun run;
+  fillGrid(n);
+  tablesFor(n);
+  for (auto _ : state) {
+    FFT2D(-1, kDim, kDim, n, n, kDim, n);
+    FFT2D(1, kDim, kDim, n, n, kDim, n);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(FFT2D_ForwardInverse)->RangeMultiplier(2)->Range(4, 64);
+
+// The plain rendering; it must give the same bits as FFT2D, or the
+// comparison means nothing.
+void PlainFFT2D_ForwardInverse(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ScriptedRun run;
+  tablesFor(n);
+  fillGrid(n);
+  FFT2D(-1, kDim, kDim, n, n, kDim, n);
+  const Wkgrid fast = WKGRID;
+  fillGrid(n);
+  plainFft2d(-1, n);
+  if (std::memcmp(&fast, &WKGRID, sizeof fast) != 0) state.SkipWithError("plain rendering differs from FFT2D");
+  for (auto _ : state) {
+    plainFft2d(-1, n);
+    plainFft2d(1, n);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(PlainFFT2D_ForwardInverse)->RangeMultiplier(2)->Range(4, 64);
+
+void FFTW_ForwardInverse(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fftwf_complex* data = fftwf_alloc_complex(static_cast<std::size_t>(n) * n);
+  const fftwf_plan forward = fftwf_plan_dft_2d(n, n, data, data, FFTW_FORWARD, FFTW_MEASURE);
+  const fftwf_plan inverse = fftwf_plan_dft_2d(n, n, data, data, FFTW_BACKWARD, FFTW_MEASURE);
+  fillGrid(n);
+  for (int k = 0; k < n * n; ++k) {
+    data[k][0] = WKRE.v[k % n + kDim * (k / n)];
+    data[k][1] = 0.0f;
+  }
+  for (auto _ : state) {
+    fftwf_execute(forward);
+    fftwf_execute(inverse);
+    benchmark::ClobberMemory();
+  }
+  fftwf_destroy_plan(forward);
+  fftwf_destroy_plan(inverse);
+  fftwf_free(data);
+}
+BENCHMARK(FFTW_ForwardInverse)->RangeMultiplier(2)->Range(4, 64);
+
+// The progress records of one forward and one inverse transform, as FFT2D
+// writes them.
+void ProgressLines(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ScriptedRun run;
+  for (auto _ : state)
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int i = 1; i <= n; ++i) showProgress("Transforming row ", i, n);
+      for (int j = 1; j <= n; ++j) showProgress("Transforming column ", j, n);
+    }
+  state.SetItemsProcessed(state.iterations() * 4 * n);
+}
+BENCHMARK(ProgressLines)->Arg(64);
+
+// The same records sent to the console one character at a time through the
+// DOS character-output interrupt: the way every record went before records
+// were handed over whole.
+void ProgressLinesByCharacter(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ScriptedRun run;
+  // Built beforehand, so only the way to the screen is timed.
+  std::vector<std::string> records;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const char* text : {"Transforming row ", "Transforming column "})
+      for (int k = 1; k <= n; ++k)
+        records.push_back("\r              " + std::string(text) + formatI(k, 3) + " of " + formatI(n, 3));
+  for (auto _ : state)
+    for (const std::string& r : records)
+      for (char c : r) SINTWO(0x0200, 0, 0, static_cast<unsigned char>(c), 0x21);
+  state.SetItemsProcessed(state.iterations() * 4 * n);
+}
+BENCHMARK(ProgressLinesByCharacter)->Arg(64);
+
+}  // namespace
+}  // namespace bw::bench

@@ -1,0 +1,69 @@
+#include "bench/fixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "fourier/blocks.h"
+#include "fourier/setup.h"
+#include "menu/menu.h"
+#include "screen/vpc/machine.h"
+
+namespace bw::bench {
+
+ScriptedRun::ScriptedRun() : sink_(&discard_), host_(vpc::machine(), in_, sink_, sink_) {
+  resetRun();
+  vpc::machine().attach(&host_);
+}
+
+ScriptedRun::~ScriptedRun() { vpc::machine().attach(nullptr); }
+
+void ScriptedRun::type(std::string_view input) {
+  in_.clear();
+  in_.str(std::string(input));
+}
+
+void fillGrid(int n) {
+  for (int j = 1; j <= n; ++j)
+    for (int i = 1; i <= n; ++i) {
+      const float x = static_cast<float>(j) / static_cast<float>(n), y = static_cast<float>(i) / static_cast<float>(n);
+      WKRE(i, j) = 100.0f * std::exp(-8.0f * ((x - 0.4f) * (x - 0.4f) + (y - 0.6f) * (y - 0.6f))) +
+                   5.0f * std::sin(37.0f * x + 11.0f * y) + 20.0f * x;
+      WKIM(i, j) = 0.0f;
+    }
+}
+
+Sizes storeGrid(int n) {
+  Sizes s;
+  s.NROW = s.NCOL = n;
+  fillGrid(n);
+  SETUPFFT(s.MDROW, s.MDCOL, s.MDF, s.NTROW, s.NTCOL, s.NBIG, s.NROW, s.NCOL);
+  for (float& p : PSPEC.v) p = 0;
+  POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL);
+  ORGRID = {WKRE, WKIM};
+  return s;
+}
+
+void restore(const Sizes& s) {
+  for (int i = 1; i <= s.NROW; ++i)
+    for (int j = 1; j <= s.NCOL; ++j) {
+      WKRE(i, j) = ORGRE(i, j);
+      WKIM(i, j) = ORGIM(i, j);
+    }
+}
+
+Scratch::Scratch() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "brackwen-bench-XXXXXX").string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()) == nullptr) std::abort();
+  path_ = buf.data();
+}
+
+Scratch::~Scratch() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace bw::bench

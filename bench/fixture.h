@@ -1,0 +1,71 @@
+// What every benchmark needs: a run set up as at program start, driven by a
+// headless host whose typed input is a prepared string, and grids of the
+// sizes the program takes.
+#pragma once
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "screen/presenters/headless.h"
+
+namespace bw::bench {
+
+// Swallows the transcript: the headless host still composes every screen.
+class Discard : public std::streambuf {
+ protected:
+  int overflow(int ch) override { return ch; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// The virtual PC as at program start, with a headless host attached that
+// reads what `type` last gave it. Detaches the host when it goes.
+class ScriptedRun {
+ public:
+  ScriptedRun();
+  ~ScriptedRun();
+  ScriptedRun(const ScriptedRun&) = delete;
+  ScriptedRun& operator=(const ScriptedRun&) = delete;
+
+  // The keys and lines the next dialogue reads, replacing what was left.
+  void type(std::string_view input);
+
+ private:
+  Discard discard_;
+  std::ostream sink_;
+  std::istringstream in_;
+  present::HeadlessHost host_;
+};
+
+// WKRE(1..n, 1..n) = a smooth field with some short-wavelength ripple, the
+// kind of grid a filter has something to do on; WKIM cleared.
+void fillGrid(int n);
+
+// The engine's sizes for an n by n grid, as the set-up leaves them.
+struct Sizes {
+  int MDROW = 64, MDCOL = 64, MDF = 64, NTROW = 0, NTCOL = 0, NBIG = 0, NROW = 0, NCOL = 0;
+};
+
+// A new n by n grid as the menu takes it in: transformed and stored in
+// ORGRID, its power spectrum in PSPEC.
+Sizes storeGrid(int n);
+
+// The menu's restore before every filter: WKGRID = ORGRID, element by
+// element in the menu's own order.
+void restore(const Sizes& s);
+
+// A folder for files, removed with the object.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace bw::bench

@@ -1,0 +1,135 @@
+// Each menu operation on a 64 by 64 grid as the menu runs it: the screen
+// cleared, WKGRID restored from ORGRID, the filter's dialogue answered from
+// a prepared string, the weighting, POWER2D and the inverse transform with
+// their progress lines (the drawing that follows is measured on its own).
+// Then the pieces alone: the restore, each weighting, POWER2D.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/fixture.h"
+#include "filters/azimuth.h"
+#include "filters/bandpass.h"
+#include "filters/continuation.h"
+#include "filters/derivative.h"
+#include "filters/highpass.h"
+#include "filters/lowpass.h"
+#include "filters/notch.h"
+#include "filters/pieslice.h"
+#include "fourier/blocks.h"
+#include "fourier/setup.h"
+#include "menu/console/console.h"
+
+namespace bw::bench {
+namespace {
+
+constexpr int kSize = 64;
+
+// What the menu hands the filters besides the sizes.
+struct Answers {
+  int NBORD = 0, IDERIV = 0;
+  float FLO = 0, FHI = 0;
+  std::string OUTFIL;
+};
+
+struct Operation {
+  const char* name;
+  const char* typed;  // the answers to the dialogue
+  void (*run)(const Sizes&, Answers&);
+};
+
+#define BW_AREA(s) s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, 0.0f, 1.0f, 0.0f, 1.0f
+
+// Choice P without its drawing: the power spectrum put in the corner of
+// the workspace, zeros elsewhere.
+void spectrumView(const Sizes& s, Answers&) {
+  const int nprow = s.NROW / 2 + 1, npcol = s.NCOL / 2 + 1;
+  for (int i = 1; i <= s.NROW; ++i)
+    for (int j = 1; j <= s.NCOL; ++j) WKRE(i, j) = (i > nprow || j > npcol) ? 0.0f : PSPEC(i, j);
+}
+
+const Operation kOperations[] = {
+    {"L_lowpass", "8\n", [](const Sizes& s, Answers& a) { LOPAS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+    {"H_highpass", "8\n", [](const Sizes& s, Answers& a) { HIPAS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+    {"B_bandpass", "16\n4\n",
+     [](const Sizes& s, Answers& a) { BPASS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+    {"R_bandreject", "8\n4\n",
+     [](const Sizes& s, Answers& a) { NOTCH(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+    {"C_continuation", "2\n", [](const Sizes& s, Answers& a) { CONTSUB(BW_AREA(s), a.OUTFIL); }},
+    {"V_derivative", "2\n",
+     [](const Sizes& s, Answers& a) {
+       WCHDERIV(a.IDERIV);
+       SVDSUB(BW_AREA(s), a.IDERIV, a.OUTFIL);
+     }},
+    {"A_azimuth", "-45\n45\n",
+     [](const Sizes& s, Answers& a) { AZFILT(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+    {"S_unfiltered", "", [](const Sizes& s, Answers& a) { PLTORG(BW_AREA(s), a.OUTFIL); }},
+    {"P_spectrum", "", spectrumView},
+};
+
+void menuOperation(benchmark::State& state, const Operation& op) {
+  ScriptedRun run;
+  const Sizes s = storeGrid(kSize);
+  Answers a;
+  for (auto _ : state) {
+    run.type(op.typed);
+    CLS();
+    restore(s);
+    CLS();
+    op.run(s, a);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The pieces, each after a fresh copy of the stored spectrum (the copy is
+// measured alone as CopySpectrum), since a weighting applied again and
+// again would drive the values to zero or past the range of the reals.
+struct Piece {
+  const char* name;
+  void (*run)(const Sizes&);
+};
+
+const Piece kPieces[] = {
+    {"CopySpectrum", [](const Sizes&) {}},
+    {"LOPAS2D", [](const Sizes& s) { LOPAS2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 4, 0.125f, 0.125f, 1.0f); }},
+    {"HIPAS2D", [](const Sizes& s) { HIPAS2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 4, 0.125f, 0.125f, 1.0f); }},
+    {"CONT2D", [](const Sizes& s) { CONT2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 2.0f, 1.0f); }},
+    {"VDRV2D_2", [](const Sizes& s) { VDRV2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 2, 1.0f); }},
+    {"AZFLT1_AZFLT2",
+     [](const Sizes& s) {
+       const int nx2 = s.NROW / 2, ny2 = s.NCOL / 2;
+       AZFLT1(nx2 + 1, ny2 + 1, nx2, ny2, s.NROW + 2, s.NCOL + 2, -0.907f, -0.785f, 0.0f, 0.0f);
+       AZFLT2(nx2 + 1, ny2 + 1, nx2, ny2, s.NROW + 2, s.NCOL + 2, 0.0f, 0.0f, 0.785f, 0.907f);
+     }},
+    {"POWER2D", [](const Sizes& s) { POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL); }},
+};
+
+void piece(benchmark::State& state, const Piece& p) {
+  ScriptedRun run;
+  const Sizes s = storeGrid(kSize);
+  for (auto _ : state) {
+    WKGRID = {ORGRE, ORGIM};
+    p.run(s);
+    benchmark::ClobberMemory();
+  }
+}
+
+void Restore(benchmark::State& state) {
+  ScriptedRun run;
+  const Sizes s = storeGrid(kSize);
+  for (auto _ : state) {
+    restore(s);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(Restore);
+
+const bool registered = [] {
+  for (const Operation& op : kOperations)
+    benchmark::RegisterBenchmark((std::string("Menu/") + op.name).c_str(), menuOperation, op);
+  for (const Piece& p : kPieces) benchmark::RegisterBenchmark((std::string("Weighting/") + p.name).c_str(), piece, p);
+  return true;
+}();
+
+}  // namespace
+}  // namespace bw::bench
