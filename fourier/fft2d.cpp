@@ -14,21 +14,31 @@ namespace {
 // Element k of lane l sits at x[k * stride + l], so one butterfly of every
 // lane is a run of `lanes` contiguous reals, turned by a twiddle looked up
 // once for all lanes; where the lanes fill the stride, the butterflies of a
-// whole group are one contiguous run. Every lane gets exactly the
-// arithmetic FFT1D would give it.
-void stages(const radix2::Plan& plan, float* re, float* im, int stride, int lanes) {
-  for (int stage = 1; stage <= plan.m; ++stage) {
-    const int h = plan.nn >> stage;
+// whole group are one contiguous run. The stages go two at a time (a last
+// odd one alone), each group of the wider stage together with its two
+// groups of the next. Every lane gets exactly the arithmetic FFT1D would
+// give it.
+BW_WIDE_TARGETS void stages(const radix2::Plan& plan, float* re, float* im, int stride, int lanes) {
+  int stage = 1;
+  for (; stage < plan.m; stage += 2) {
+    const int h = plan.nn >> stage;  // the span of the wider stage; the narrower has h / 2
+    const std::ptrdiff_t quarter = static_cast<std::ptrdiff_t>(h / 2) * stride;
     for (int g = 0; g < 1 << (stage - 1); ++g) {
-      const radix2::Twiddle w = plan.twiddle(g);
+      const radix2::Twiddle w = plan.twiddle(g), w0 = plan.twiddle(2 * g), w1 = plan.twiddle(2 * g + 1);
       const std::ptrdiff_t p0 = static_cast<std::ptrdiff_t>(g) * 2 * h * stride;
-      const std::ptrdiff_t span = static_cast<std::ptrdiff_t>(h) * stride;
       if (lanes == stride) {
-        radix2::butterflies(re + p0, im + p0, re + p0 + span, im + p0 + span, h * lanes, w);
+        radix2::stagePair(re + p0, im + p0, quarter, h / 2 * lanes, w, w0, w1);
         continue;
       }
-      for (std::ptrdiff_t p = p0; p < p0 + span; p += stride)
-        radix2::butterflies(re + p, im + p, re + p + span, im + p + span, lanes, w);
+      for (std::ptrdiff_t p = p0; p < p0 + quarter; p += stride)
+        radix2::stagePair(re + p, im + p, quarter, lanes, w, w0, w1);
+    }
+  }
+  if (stage == plan.m) {
+    const std::ptrdiff_t span = stride;  // the last stage: h = 1
+    for (int g = 0; g < 1 << (stage - 1); ++g) {
+      const std::ptrdiff_t p = static_cast<std::ptrdiff_t>(g) * 2 * stride;
+      radix2::butterflies(re + p, im + p, re + p + span, im + p + span, lanes, plan.twiddle(g));
     }
   }
 }
@@ -71,6 +81,8 @@ void columnPass(int is, int nrow, int ncol) {
   float* const vi = WORKVEC.VECIM;
   const float f = 1.0f / static_cast<float>(plan.nn);  // a power of two: the same as dividing by nn
   const radix2::Quad scale = {f, f, f, f};
+  int reversed[kDim];  // where element i of the natural order sits after the stages, times 4
+  for (int i = 0; i < nrow; ++i) reversed[i] = 4 * radix2::reversedBits(i, plan.m);
   for (int j0 = 1; j0 <= ncol; j0 += 4) {
     for (int j = j0; j < j0 + 4; ++j) showProgress("Transforming column ", j, ncol);
     for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}}) {
@@ -89,10 +101,8 @@ void columnPass(int is, int nrow, int ncol) {
     for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}}) {
       float* const c0 = &(*plane)(1, j0);
       for (int i = 0; i < nrow; i += 4) {
-        radix2::Quad a = radix2::load(work + 4 * radix2::reversedBits(i, plan.m)),
-                     b = radix2::load(work + 4 * radix2::reversedBits(i + 1, plan.m)),
-                     c = radix2::load(work + 4 * radix2::reversedBits(i + 2, plan.m)),
-                     d = radix2::load(work + 4 * radix2::reversedBits(i + 3, plan.m));
+        radix2::Quad a = radix2::load(work + reversed[i]), b = radix2::load(work + reversed[i + 1]),
+                     c = radix2::load(work + reversed[i + 2]), d = radix2::load(work + reversed[i + 3]);
         radix2::transpose(a, b, c, d);
         if (is != 1) a *= scale, b *= scale, c *= scale, d *= scale;
         radix2::store(c0 + i, a);

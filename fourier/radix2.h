@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -63,6 +64,16 @@ struct Plan {
   int nt;
 };
 
+// Functions that run many butterflies are built twice, for processors with
+// eight-real registers and for any other, and the right one is picked when
+// the program starts. The arithmetic is the same in both: element by
+// element, no fused operations.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define BW_WIDE_TARGETS __attribute__((target_clones("avx2", "default")))
+#else
+#define BW_WIDE_TARGETS
+#endif
+
 // Four reals at once; the arithmetic is element by element, exactly that of
 // four scalar butterflies.
 using Quad = float __attribute__((vector_size(16)));
@@ -88,30 +99,104 @@ inline void transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
   d = __builtin_shufflevector(ab23, cd23, 2, 3, 6, 7);
 }
 
+// Eight reals at once, where the processor has the registers for it (see
+// BW_WIDE_TARGETS); elsewhere the compiler makes two fours of it.
+using Oct = float __attribute__((vector_size(32)));
+
+// Loads, stores and broadcasts for the butterfly kernels, on V = float,
+// Quad or Oct. Vectors are copied through references only, so that none
+// crosses a call; every kernel is always inlined, so that it is built for
+// the processor its caller is built for.
+template <class V>
+[[gnu::always_inline]] inline void get(V& v, const float* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+template <class V>
+[[gnu::always_inline]] inline void put(float* p, const V& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+template <class V>
+[[gnu::always_inline]] inline void fill(V& v, float x) {
+  float lanes[sizeof(V) / sizeof(float)];
+  for (float& l : lanes) l = x;
+  std::memcpy(&v, lanes, sizeof v);
+}
+
+// The twiddle in every lane.
+template <class V>
+struct Turn {
+  V c, s;
+  explicit Turn(Twiddle w) {
+    fill(c, w.c);
+    fill(s, w.s);
+  }
+};
+
+// One butterfly in every lane: q is turned by the twiddle, then p + t and
+// p - t.
+template <class V>
+[[gnu::always_inline]] inline void butterfly(V& pr, V& pi, V& qr, V& qi, const Turn<V>& w) {
+  const V tr = w.c * qr - w.s * qi;
+  const V ti = w.c * qi + w.s * qr;
+  qr = pr - tr;
+  qi = pi - ti;
+  pr = pr + tr;
+  pi = pi + ti;
+}
+
+// The butterflies of `count` contiguous pairs, a V at a time; count is a
+// multiple of the lanes of V.
+template <class V>
+[[gnu::always_inline]] inline void butterflyLanes(float* pr, float* pi, float* qr, float* qi, int count, Twiddle tw) {
+  constexpr int lanes = sizeof(V) / sizeof(float);
+  const Turn<V> w(tw);
+  for (int m = 0; m < count; m += lanes) {
+    V ar, ai, br, bi;
+    get(ar, pr + m), get(ai, pi + m), get(br, qr + m), get(bi, qi + m);
+    butterfly(ar, ai, br, bi, w);
+    put(qr + m, br), put(qi + m, bi), put(pr + m, ar), put(pi + m, ai);
+  }
+}
+
 // `count` butterflies over the contiguous halves p and q, which do not
 // overlap: q is turned by the twiddle, then added to and taken from p.
-inline void butterflies(float* pr, float* pi, float* qr, float* qi, int count, Twiddle w) {
-  int m = 0;
-  if (count % 4 == 0) {
-    const Quad c = {w.c, w.c, w.c, w.c}, s = {w.s, w.s, w.s, w.s};
-    for (; m < count; m += 4) {
-      const Quad ar = load(pr + m), ai = load(pi + m), br = load(qr + m), bi = load(qi + m);
-      const Quad tr = c * br - s * bi;
-      const Quad ti = c * bi + s * br;
-      store(qr + m, ar - tr);
-      store(qi + m, ai - ti);
-      store(pr + m, ar + tr);
-      store(pi + m, ai + ti);
-    }
+[[gnu::always_inline]] inline void butterflies(float* pr, float* pi, float* qr, float* qi, int count, Twiddle w) {
+  if (count % 8 == 0) return butterflyLanes<Oct>(pr, pi, qr, qi, count, w);
+  if (count % 4 == 0) return butterflyLanes<Quad>(pr, pi, qr, qi, count, w);
+  butterflyLanes<float>(pr, pi, qr, qi, count, w);
+}
+
+// Two stages at once on the quarters a, b, c, d of a group, each `count`
+// contiguous reals, `quarter` reals apart: the butterflies (a, c) and (b, d)
+// of the wider stage with twiddle w, then (a, b) with w0 and (c, d) with w1
+// of the narrower one, whose groups they are. Every element goes through
+// exactly the butterflies of the two stages run one after the other; only
+// the trips to memory between them are saved.
+template <class V>
+[[gnu::always_inline]] inline void stagePairLanes(float* re, float* im, std::ptrdiff_t quarter, int count,
+                                                  Twiddle tw, Twiddle tw0, Twiddle tw1) {
+  constexpr int lanes = sizeof(V) / sizeof(float);
+  const Turn<V> w(tw), w0(tw0), w1(tw1);
+  for (int m = 0; m < count; m += lanes) {
+    float* const r = re + m;
+    float* const i = im + m;
+    V ar, ai, br, bi, cr, ci, dr, di;
+    get(ar, r), get(ai, i), get(br, r + quarter), get(bi, i + quarter);
+    get(cr, r + 2 * quarter), get(ci, i + 2 * quarter), get(dr, r + 3 * quarter), get(di, i + 3 * quarter);
+    butterfly(ar, ai, cr, ci, w);
+    butterfly(br, bi, dr, di, w);
+    butterfly(ar, ai, br, bi, w0);
+    butterfly(cr, ci, dr, di, w1);
+    put(r, ar), put(i, ai), put(r + quarter, br), put(i + quarter, bi);
+    put(r + 2 * quarter, cr), put(i + 2 * quarter, ci), put(r + 3 * quarter, dr), put(i + 3 * quarter, di);
   }
-  for (; m < count; ++m) {
-    const float tr = w.c * qr[m] - w.s * qi[m];
-    const float ti = w.c * qi[m] + w.s * qr[m];
-    qr[m] = pr[m] - tr;
-    qi[m] = pi[m] - ti;
-    pr[m] = pr[m] + tr;
-    pi[m] = pi[m] + ti;
-  }
+}
+
+[[gnu::always_inline]] inline void stagePair(float* re, float* im, std::ptrdiff_t quarter, int count, Twiddle w,
+                                             Twiddle w0, Twiddle w1) {
+  if (count % 8 == 0) return stagePairLanes<Oct>(re, im, quarter, count, w, w0, w1);
+  if (count % 4 == 0) return stagePairLanes<Quad>(re, im, quarter, count, w, w0, w1);
+  stagePairLanes<float>(re, im, quarter, count, w, w0, w1);
 }
 
 // Exchanges `count` contiguous reals of a with those of b.
