@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "bench/fixture.h"
@@ -124,8 +126,14 @@ void Window_KeyToPicture(benchmark::State& state) {
   fillGrid(kSize);
   present::WindowOptions o;
   o.acceptVirtualDriver = true;
-  present::WindowHost host(vpc::machine(), o);
-  vpc::machine().attach(&host);
+  std::unique_ptr<present::WindowHost> window;
+  try {
+    window = std::make_unique<present::WindowHost>(vpc::machine(), o);
+  } catch (const std::runtime_error& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  vpc::machine().attach(window.get());
   const std::string keys = turningKeys();
   for (auto _ : state) {
     for (char c : keys) {

@@ -1,5 +1,6 @@
 #include "bench/fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,17 +10,42 @@
 #include "fourier/setup.h"
 #include "menu/menu.h"
 #include "screen/vpc/machine.h"
+#include "screen/vpc/stop.h"
 
 namespace bw::bench {
 
-ScriptedRun::ScriptedRun() : sink_(&discard_), host_(vpc::machine(), in_, sink_, sink_) {
+void QuietHost::type(std::string_view input) {
+  input_ = input;
+  next_ = 0;
+}
+
+vpc::KeyPress QuietHost::waitKey() {
+  if (next_ >= input_.size()) throw EndOfInput{};
+  const char c = input_[next_++];
+  if (c == '\n' || c == '\r') return {13, 0x1C};
+  return {static_cast<std::uint8_t>(c), 0};
+}
+
+std::string QuietHost::readLine() {
+  if (next_ >= input_.size()) throw EndOfInput{};
+  const std::size_t end = std::min(input_.find('\n', next_), input_.size());
+  std::string line = input_.substr(next_, end - next_);
+  next_ = end + 1;
+  vpc::machine().dosWrite(line);
+  vpc::machine().dosWrite("\r\n");
+  return line;
+}
+
+ScriptedRun::ScriptedRun(Shown shown)
+    : shown_(shown), sink_(&discard_), headless_(vpc::machine(), in_, sink_, sink_) {
   resetRun();
-  vpc::machine().attach(&host_);
+  vpc::machine().attach(shown_ == Shown::Transcript ? static_cast<vpc::Host*>(&headless_) : &quiet_);
 }
 
 ScriptedRun::~ScriptedRun() { vpc::machine().attach(nullptr); }
 
 void ScriptedRun::type(std::string_view input) {
+  if (shown_ == Shown::Nothing) return quiet_.type(input);
   in_.clear();
   in_.str(std::string(input));
 }

@@ -18,11 +18,33 @@ class Discard : public std::streambuf {
   std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// The virtual PC as at program start, with a headless host attached that
-// reads what `type` last gave it. Detaches the host when it goes.
+// A host that types a prepared string and shows nothing: what the program
+// itself costs, without a presenter. A line read is echoed the way the
+// console echoes it; keys are bytes as in the headless presenter.
+class QuietHost : public vpc::Host {
+ public:
+  void type(std::string_view input);
+
+  vpc::KeyPress waitKey() override;
+  std::string readLine() override;
+  void errorOutput(std::string_view) override {}
+  void pause(int) override {}
+  void runCommand(const std::string&) override {}
+
+ private:
+  std::string input_;
+  std::size_t next_ = 0;
+};
+
+// Which host a run has: the headless presenter, which composes the
+// transcript of every screen, or the quiet host.
+enum class Shown { Transcript, Nothing };
+
+// The virtual PC as at program start, with a host attached that reads what
+// `type` last gave it. Detaches the host when it goes.
 class ScriptedRun {
  public:
-  ScriptedRun();
+  explicit ScriptedRun(Shown shown = Shown::Transcript);
   ~ScriptedRun();
   ScriptedRun(const ScriptedRun&) = delete;
   ScriptedRun& operator=(const ScriptedRun&) = delete;
@@ -31,10 +53,12 @@ class ScriptedRun {
   void type(std::string_view input);
 
  private:
+  Shown shown_;
   Discard discard_;
   std::ostream sink_;
   std::istringstream in_;
-  present::HeadlessHost host_;
+  present::HeadlessHost headless_;
+  QuietHost quiet_;
 };
 
 // WKRE(1..n, 1..n) = a smooth field with some short-wavelength ripple, the

@@ -2,7 +2,9 @@
 // cleared, WKGRID restored from ORGRID, the filter's dialogue answered from
 // a prepared string, the weighting, POWER2D and the inverse transform with
 // their progress lines (the drawing that follows is measured on its own).
-// Then the pieces alone: the restore, each weighting, POWER2D.
+// Menu/ is the program's own work (a host that shows nothing);
+// MenuHeadless/ adds the headless presenter's transcript of every screen.
+// Then the steps alone: the restore, each weighting, POWER2D.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -67,8 +69,8 @@ const Operation kOperations[] = {
     {"P_spectrum", "", spectrumView},
 };
 
-void menuOperation(benchmark::State& state, const Operation& op) {
-  ScriptedRun run;
+void menuOperation(benchmark::State& state, const Operation& op, Shown shown) {
+  ScriptedRun run(shown);
   const Sizes s = storeGrid(kSize);
   Answers a;
   for (auto _ : state) {
@@ -81,15 +83,15 @@ void menuOperation(benchmark::State& state, const Operation& op) {
   }
 }
 
-// The pieces, each after a fresh copy of the stored spectrum (the copy is
+// The steps, each after a fresh copy of the stored spectrum (the copy is
 // measured alone as CopySpectrum), since a weighting applied again and
 // again would drive the values to zero or past the range of the reals.
-struct Piece {
+struct Step {
   const char* name;
   void (*run)(const Sizes&);
 };
 
-const Piece kPieces[] = {
+const Step kSteps[] = {
     {"CopySpectrum", [](const Sizes&) {}},
     {"LOPAS2D", [](const Sizes& s) { LOPAS2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 4, 0.125f, 0.125f, 1.0f); }},
     {"HIPAS2D", [](const Sizes& s) { HIPAS2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 4, 0.125f, 0.125f, 1.0f); }},
@@ -104,8 +106,8 @@ const Piece kPieces[] = {
     {"POWER2D", [](const Sizes& s) { POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL); }},
 };
 
-void piece(benchmark::State& state, const Piece& p) {
-  ScriptedRun run;
+void step(benchmark::State& state, const Step& p) {
+  ScriptedRun run(Shown::Nothing);
   const Sizes s = storeGrid(kSize);
   for (auto _ : state) {
     WKGRID = {ORGRE, ORGIM};
@@ -115,7 +117,7 @@ void piece(benchmark::State& state, const Piece& p) {
 }
 
 void Restore(benchmark::State& state) {
-  ScriptedRun run;
+  ScriptedRun run(Shown::Nothing);
   const Sizes s = storeGrid(kSize);
   for (auto _ : state) {
     restore(s);
@@ -125,9 +127,12 @@ void Restore(benchmark::State& state) {
 BENCHMARK(Restore);
 
 const bool registered = [] {
-  for (const Operation& op : kOperations)
-    benchmark::RegisterBenchmark((std::string("Menu/") + op.name).c_str(), menuOperation, op);
-  for (const Piece& p : kPieces) benchmark::RegisterBenchmark((std::string("Weighting/") + p.name).c_str(), piece, p);
+  for (const Operation& op : kOperations) {
+    benchmark::RegisterBenchmark((std::string("Menu/") + op.name).c_str(), menuOperation, op, Shown::Nothing);
+    benchmark::RegisterBenchmark((std::string("MenuHeadless/") + op.name).c_str(), menuOperation, op,
+                                 Shown::Transcript);
+  }
+  for (const Step& p : kSteps) benchmark::RegisterBenchmark((std::string("Step/") + p.name).c_str(), step, p);
   return true;
 }();
 

@@ -109,6 +109,9 @@ void SummaryReporter::printSummary() const {
   ratio("process T,L,W,X / the same session in-process", "Process/Session_T_L_W_X", "InProcess/Session_T_L_W_X");
 
   std::printf("\n== goals (reported, not asserted)\n");
+  if (fft > 0 && fftw > 0)
+    std::printf("  %-46s %12.2f  goal %-10s %s\n", "FFT2D fwd+inv 64x64, times FFTW's time", fft / fftw, "3",
+                fft <= 3 * fftw ? "met" : "MISSED");
   for (const Goal& g : kGoals) {
     const double t = g.perFrame ? perFrame(g.benchmark) : seconds(g.benchmark);
     if (t <= 0) {

@@ -59,7 +59,9 @@ void Machine::reset() {
 void Machine::clearScreen() {
   if (host_) host_->screenChanging();
   text_.fill(Cell{' ', consoleAttr_});
-  pixels_.fill(0);
+  // The text modes never set a pixel (every mode switch clears them), so
+  // there is nothing to clear but in a graphics mode.
+  if (info_->graphics) pixels_.fill(0);
   ++generation_;
 }
 
