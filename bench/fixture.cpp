@@ -31,8 +31,7 @@ std::string QuietHost::readLine() {
   const std::size_t end = std::min(input_.find('\n', next_), input_.size());
   std::string line = input_.substr(next_, end - next_);
   next_ = end + 1;
-  vpc::machine().dosWrite(line);
-  vpc::machine().dosWrite("\r\n");
+  for (char c : line + "\r\n") vpc::machine().dosCharOut(static_cast<std::uint8_t>(c));
   return line;
 }
 
