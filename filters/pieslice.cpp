@@ -5,6 +5,7 @@
 // indices, so it lies strictly between 0 and +-90 degrees.
 #include "filters/pieslice.h"
 
+#include <array>
 #include <cmath>
 
 #include "filters/spectrum.h"
@@ -26,6 +27,18 @@ float sliceFactor(float theta, const Range& r) {
   return 1.0f;
 }
 
+// atan(i/j) for the 1-based indices i, j = 1..33 that any grid's quadrants
+// use, computed once: the azimuth of an element depends on its indices only.
+float azimuthOf(int i, int j) {
+  static const auto table = [] {
+    std::array<std::array<float, 34>, 34> t{};
+    for (int a = 1; a <= 33; ++a)
+      for (int b = 1; b <= 33; ++b) t[a][b] = std::atan(static_cast<float>(a) / static_cast<float>(b));
+    return t;
+  }();
+  return table[i][j];
+}
+
 // One quadrant: the element of loop indices (i, j) sits in column j, or in
 // column NCOLP2 - j when the quadrant is that of the positive azimuths. After
 // the weighting the mirror quadrant is copied from the current values,
@@ -35,7 +48,7 @@ void weighQuadrant(bool positive, int NX2P1, int lastJ, int NX2, int NY2, int NR
   auto column = [=](int j) { return positive ? NCOLP2 - j : j; };
   for (int i = 2; i <= NX2P1; ++i)
     for (int j = 2; j <= lastJ; ++j) {
-      const float theta = sign * std::atan(static_cast<float>(i) / static_cast<float>(j));
+      const float theta = sign * azimuthOf(i, j);
       spectrum::scale(i, column(j), sliceFactor(theta, r));
     }
   for (int i = 2; i <= NX2; ++i)
