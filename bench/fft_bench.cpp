@@ -5,17 +5,19 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/fixture.h"
-#include "bench/plainfft.h"
 #include "fourier/blocks.h"
 #include "fourier/fft.h"
 #include "fourier/progress.h"
 #include "menu/console/console.h"
 #include "screen/vpc/interrupts.h"
+#include "tests/fourier/reference.h"
 
 namespace bw::bench {
 namespace {
@@ -44,15 +46,19 @@ void PlainFFT2D_ForwardInverse(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ScriptedRun run;
   tablesFor(n);
+  // The plain rendering takes its tables 1-based.
+  std::array<float, kDim + 1> table{};
+  std::copy(COSTABS.COSROW, COSTABS.COSROW + n / 4 + 1, table.begin() + 1);
+  const auto plainFft2d = [&](int is) { testing::referenceFft2d(is, WKRE, WKIM, n, n, table.data(), table.data()); };
   fillGrid(n);
   FFT2D(-1, kDim, kDim, n, n, kDim, n);
   const Wkgrid fast = WKGRID;
   fillGrid(n);
-  plainFft2d(-1, n);
+  plainFft2d(-1);
   if (std::memcmp(&fast, &WKGRID, sizeof fast) != 0) state.SkipWithError("plain rendering differs from FFT2D");
   for (auto _ : state) {
-    plainFft2d(-1, n);
-    plainFft2d(1, n);
+    plainFft2d(-1);
+    plainFft2d(1);
     benchmark::ClobberMemory();
   }
 }

@@ -107,7 +107,7 @@ TEST(Fft1d, SameBitsAsThePlainRendering) {
       for (int k = 0; k < n; ++k) rr[k + 1] = xr[k] = value(gen), ri[k + 1] = xi[k] = value(gen);
       int nt = 0;
       FFT1D(is, xr.data(), xi.data(), kDim, n, t.data(), kDim, nt);
-      testing::referenceFft(is, rr, ri, n, testing::referenceTable(n));
+      testing::referenceFft(is, rr.data(), ri.data(), n, testing::referenceTable(n).data());
       for (int k = 0; k < n; ++k) {
         EXPECT_EQ(xr[k], rr[k + 1]) << "element " << k + 1;
         EXPECT_EQ(xi[k], ri[k + 1]) << "element " << k + 1;

@@ -3,6 +3,7 @@
 // counter written out, one butterfly at a time. The production code must
 // give exactly the same bits.
 #pragma once
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -20,7 +21,7 @@ inline int advanceReversed(int j, int top) {
 }
 
 // x[1..n] in place (index 0 unused); t[1..n/4+1] the quarter-wave table.
-inline void referenceFft(int is, std::vector<float>& xr, std::vector<float>& xi, int n, const std::vector<float>& t) {
+inline void referenceFft(int is, float* xr, float* xi, int n, const float* t) {
   const int nt = n / 4 + 1;
   const int m = static_cast<int>(std::log(static_cast<float>(n)) / std::log(2.0f) + 0.5f);
   const int nn = 1 << m;
@@ -80,21 +81,25 @@ inline std::vector<float> referenceTable(int n) {
 }
 
 // The two-dimensional transform of re + i im (nrow by ncol): rows first,
-// then columns.
-inline void referenceFft2d(int is, Plane& re, Plane& im, int nrow, int ncol) {
-  const std::vector<float> trow = referenceTable(nrow), tcol = referenceTable(ncol);
+// then columns; trow and tcol are the 1-based tables for nrow and ncol.
+// Nothing is allocated, so it can be timed beside the production code.
+inline void referenceFft2d(int is, Plane& re, Plane& im, int nrow, int ncol, const float* trow, const float* tcol) {
+  std::array<float, kDim + 1> vr{}, vi{};
   for (int i = 1; i <= nrow; ++i) {
-    std::vector<float> vr(ncol + 1), vi(ncol + 1);
     for (int j = 1; j <= ncol; ++j) vr[j] = re(i, j), vi[j] = im(i, j);
-    referenceFft(is, vr, vi, ncol, tcol);
+    referenceFft(is, vr.data(), vi.data(), ncol, tcol);
     for (int j = 1; j <= ncol; ++j) re(i, j) = vr[j], im(i, j) = vi[j];
   }
   for (int j = 1; j <= ncol; ++j) {
-    std::vector<float> vr(nrow + 1), vi(nrow + 1);
     for (int i = 1; i <= nrow; ++i) vr[i] = re(i, j), vi[i] = im(i, j);
-    referenceFft(is, vr, vi, nrow, trow);
+    referenceFft(is, vr.data(), vi.data(), nrow, trow);
     for (int i = 1; i <= nrow; ++i) re(i, j) = vr[i], im(i, j) = vi[i];
   }
+}
+
+inline void referenceFft2d(int is, Plane& re, Plane& im, int nrow, int ncol) {
+  const std::vector<float> trow = referenceTable(nrow), tcol = referenceTable(ncol);
+  referenceFft2d(is, re, im, nrow, ncol, trow.data(), tcol.data());
 }
 
 }  // namespace bw::testing
