@@ -64,8 +64,10 @@ void butterworthWalk(int NROW, int NCOL, Factor factor) {
     scale(NX2 + 1, j, factor(NX2, j - 1));
     conjugate(NX2 + 1, NCOL + 2 - j, NX2 + 1, j);
   }
-  for (int i = 2; i <= NX2; ++i)
-    for (int j = 2; j <= NY2; ++j) {
+  // Each pass reads only the elements it writes, so the passes may run down
+  // the columns, the order in which the workspace is stored.
+  for (int j = 2; j <= NY2; ++j)
+    for (int i = 2; i <= NX2; ++i) {
       const float w = factor(i - 1, j - 1);
       scale(i, j, w);
       scale(NROW + 2 - i, j, w);
