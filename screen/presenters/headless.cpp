@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "screen/presenters/cp437.h"
-#include "screen/presenters/png.h"
+#include "screen/presenters/snapshots.h"
 #include "screen/vpc/stop.h"
 
 extern char** environ;
@@ -49,7 +49,7 @@ void runShellCommand(const std::string& line) {
 
 HeadlessHost::HeadlessHost(vpc::Machine& pc, std::istream& in, std::ostream& transcript, std::ostream& errors,
                            HeadlessOptions options)
-    : pc_(pc), in_(in), out_(transcript), err_(errors), options_(std::move(options)) {}
+    : pc_(pc), in_(in), out_(transcript), err_(errors), options_(std::move(options)), snapshots_(options_.snapshotDir) {}
 
 std::string HeadlessHost::screenText() const { return transcriptOf(pc_); }
 
@@ -59,12 +59,7 @@ void HeadlessHost::printScreen(bool waiting) {
     lastGraphicsGeneration_ = pc_.generation();
     out_ << screenText() << kSeparator << '\n';
     lastPrinted_.clear();
-    if (waiting && !options_.snapshotDir.empty()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "/screen-%04d.png", ++snapshots_);
-      if (!writePng(options_.snapshotDir + name, renderFrame(pc_)))
-        err_ << "brackwen: cannot write snapshot " << options_.snapshotDir << name << '\n';
-    }
+    if (waiting && snapshots_.enabled()) snapshots_.write(renderFrame(pc_), err_);
     return;
   }
   lastGraphicsGeneration_ = ~0ull;

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "screen/presenters/snapshots.h"
 #include "screen/vpc/host.h"
 #include "screen/vpc/machine.h"
 
@@ -40,7 +41,7 @@ class HeadlessHost : public vpc::Host {
   void screenChanging() override;
   void finish() override;
 
-  int snapshotsWritten() const { return snapshots_; }
+  int snapshotsWritten() const { return snapshots_.written(); }
 
  private:
   void printScreen(bool waiting);
@@ -53,7 +54,7 @@ class HeadlessHost : public vpc::Host {
   HeadlessOptions options_;
   std::string lastPrinted_;
   std::uint64_t lastGraphicsGeneration_ = ~0ull;
-  int snapshots_ = 0;
+  Snapshots snapshots_;
 };
 
 // The text of the screen as the transcript shows it (25 rows, or the marker).

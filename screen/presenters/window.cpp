@@ -66,7 +66,8 @@ std::string freshPictureName() {
 
 }  // namespace
 
-WindowHost::WindowHost(vpc::Machine& pc, WindowOptions options) : pc_(pc), options_(std::move(options)) {
+WindowHost::WindowHost(vpc::Machine& pc, WindowOptions options)
+    : pc_(pc), options_(std::move(options)), snapshots_(options_.snapshotDir) {
   const SystemLibraryAllocations system;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("no graphical display: ") + SDL_GetError());
@@ -228,11 +229,7 @@ void WindowHost::noteWait() {
   }
   if (pc_.generation() == snapshotGeneration_) return;
   snapshotGeneration_ = pc_.generation();
-  if (options_.snapshotDir.empty()) return;
-  char name[32];
-  std::snprintf(name, sizeof name, "/screen-%04d.png", ++snapshots_);
-  if (!writePng(options_.snapshotDir + name, shown_))
-    std::cerr << "brackwen: cannot write snapshot " << options_.snapshotDir << name << '\n';
+  if (snapshots_.enabled()) snapshots_.write(shown_, std::cerr);
 }
 
 void WindowHost::screenChanging() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "screen/presenters/frame.h"
+#include "screen/presenters/snapshots.h"
 #include "screen/vpc/host.h"
 #include "screen/vpc/machine.h"
 
@@ -38,7 +39,7 @@ class WindowHost : public vpc::Host {
 
   // The picture last put on the screen, before it was scaled to the window.
   const Frame& shown() const { return shown_; }
-  int snapshotsWritten() const { return snapshots_; }
+  int snapshotsWritten() const { return snapshots_.written(); }
 
  private:
   void present();
@@ -67,7 +68,7 @@ class WindowHost : public vpc::Host {
   std::deque<vpc::KeyPress> keys_;
   std::string partialText_;  // command output cut inside a UTF-8 character
   std::uint64_t snapshotGeneration_ = ~0ull;
-  int snapshots_ = 0;
+  Snapshots snapshots_;
 };
 
 }  // namespace bw::present
