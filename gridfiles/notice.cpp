@@ -27,7 +27,7 @@ void reportWriteFailure(const std::string& name, const std::string& reason) {
   CLS();
   show("(////14X,'Yo, there was an error writing:'//24X,A32,/)", {std::string_view(name)});
   showReason(reason);
-  pausePrompt("   Waiting for you to push <ENTER>    ");
+  pausePrompt(kWaitForEnter);
 }
 
 }  // namespace bw

@@ -5,6 +5,9 @@
 
 namespace bw {
 
+// The pause prompt after every refused or failed file.
+inline constexpr std::string_view kWaitForEnter = "   Waiting for you to push <ENTER>    ";
+
 // Shows a reason from screen column 14, broken at blanks into lines that fit
 // the 80-column screen.
 void showReason(std::string_view reason);

@@ -24,7 +24,7 @@ void refuse(std::string& INFIL, const std::string& reason) {
       "start again.              '/////)",
       {std::string_view(INFIL)});
   showReason(reason);
-  pausePrompt("   Waiting for you to push <ENTER>    ");
+  pausePrompt(kWaitForEnter);
   INFIL = std::string(kUnlikely);
 }
 
