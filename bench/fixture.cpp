@@ -70,13 +70,7 @@ Sizes storeGrid(int n) {
   return s;
 }
 
-void restore(const Sizes& s) {
-  for (int i = 1; i <= s.NROW; ++i)
-    for (int j = 1; j <= s.NCOL; ++j) {
-      WKRE(i, j) = ORGRE(i, j);
-      WKIM(i, j) = ORGIM(i, j);
-    }
-}
+void restore(const Sizes& s) { copyPlanes(ORGRE, ORGIM, WKRE, WKIM, s.NROW, s.NCOL); }
 
 Scratch::Scratch() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "brackwen-bench-XXXXXX").string();

@@ -74,8 +74,8 @@ struct Sizes {
 // ORGRID, its power spectrum in PSPEC.
 Sizes storeGrid(int n);
 
-// The menu's restore before every filter: WKGRID = ORGRID, element by
-// element in the menu's own order.
+// The menu's restore before every filter: WKGRID = ORGRID, copied as the
+// menu copies it.
 void restore(const Sizes& s);
 
 // A folder for files, removed with the object.

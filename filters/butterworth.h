@@ -1,34 +1,39 @@
-// The Butterworth response factors shared by the low-pass, high-pass,
-// band-pass and band-rejection filters. r is the element's wavenumber
-// divided by the cutoff wavenumber, n the exponent (NBORD * NBORD = 16).
+// The Butterworth weightings of the low-pass, high-pass, band-pass and
+// band-rejection filters. Each element's factor depends on r, its wavenumber
+// over the cutoff wavenumber, through r^n (n = NBORD * NBORD = 16):
+//   low-pass   w = sqrt(1 / (1 + r^n)),     1 at r = 0, sqrt(0.5) at r = 1;
+//   high-pass  w = sqrt(1 - 1 / (1 + r^n)), 0 at r = 0, sqrt(0.5) at r = 1.
 // Beyond the range of 4-byte reals r^n is infinite, which still gives the
 // limits 0 and 1, never inf/inf.
+//
+// The factors of the quadrant of non-negative wavenumbers are worked out
+// first, a column at a time in loops the compiler turns into vector
+// instructions (element by element the same arithmetic), and then walked
+// over the spectrum.
 #pragma once
-#include <cmath>
-
-#include "filters/spectrum.h"
+#include <array>
 
 namespace bw {
 
-// Low-pass: w(r) = sqrt(1 / (1 + r^n)); 1 at r = 0, sqrt(0.5) at r = 1.
-inline float lowPassFactor(float r, int n) { return std::sqrt(1.0f / (1.0f + spectrum::realPower(r, n))); }
+enum class Response { LowPass, HighPass };
 
-// High-pass: w(r) = sqrt(1 - 1 / (1 + r^n)), the low-pass quotient taken
-// from 1 before the root; 0 at r = 0, sqrt(0.5) at r = 1.
-inline float highPassFactor(float r, int n) {
-  return std::sqrt(1.0f - 1.0f / (1.0f + spectrum::realPower(r, n)));
-}
+// One weighting: the response and its cutoff scales. Element (p + 1, q + 1)
+// has r = sqrt((p / AX)^2 + (q / AY)^2).
+struct Butterworth {
+  Response response;
+  float AX, AY;
+};
 
-// The Butterworth weighting of the spectrum in WKGRID with the given
-// response: FHI scales the first index, FLO the second.
-template <class Response>
-void butterworthWeighting(int NROW, int NCOL, int NBORD, float FLO, float FHI, float DX, Response response) {
-  const int n = NBORD * NBORD;
-  const float AX = static_cast<float>(NROW) * FHI * DX;
-  const float AY = static_cast<float>(NCOL) * FLO * DX;
-  spectrum::butterworthWalk(NROW, NCOL, [=](int p, int q) {
-    return response(spectrum::radius(static_cast<float>(p) / AX, static_cast<float>(q) / AY), n);
-  });
+// Multiplies the spectrum in WKGRID by the sum of the factors of the given
+// weightings (one or two), with exponent n. Assumes valid grid sizes
+// (powers of two, 4 to 64); allocates nothing.
+void butterworthWeighting(int NROW, int NCOL, int n, const Butterworth* terms, int count);
+
+// The weighting of one response with the cutoffs of the low-pass and
+// high-pass routines: FHI scales the first index, FLO the second.
+inline void butterworthWeighting(int NROW, int NCOL, int NBORD, float FLO, float FHI, float DX, Response response) {
+  const Butterworth term{response, static_cast<float>(NROW) * FHI * DX, static_cast<float>(NCOL) * FLO * DX};
+  butterworthWeighting(NROW, NCOL, NBORD * NBORD, &term, 1);
 }
 
 }  // namespace bw

@@ -29,7 +29,7 @@ void HIPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, f
 
 // w(r) = sqrt(1 - 1 / (1 + r^(NBORD*NBORD))), r as for the low-pass weighting.
 void HIPAS2D(int, int, int NROW, int NCOL, int NBORD, float FLO, float FHI, float DX) {
-  butterworthWeighting(NROW, NCOL, NBORD, FLO, FHI, DX, highPassFactor);
+  butterworthWeighting(NROW, NCOL, NBORD, FLO, FHI, DX, Response::HighPass);
 }
 
 }  // namespace bw

@@ -29,7 +29,7 @@ void LOPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, f
 
 // w(r) = sqrt(1 / (1 + r^(NBORD*NBORD))), r = sqrt((u / (FHI*DX))^2 + (v / (FLO*DX))^2).
 void LOPAS2D(int, int, int NROW, int NCOL, int NBORD, float FLO, float FHI, float DX) {
-  butterworthWeighting(NROW, NCOL, NBORD, FLO, FHI, DX, lowPassFactor);
+  butterworthWeighting(NROW, NCOL, NBORD, FLO, FHI, DX, Response::LowPass);
 }
 
 }  // namespace bw

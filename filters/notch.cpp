@@ -17,17 +17,11 @@ constexpr int kExponent = 16;
 // element's wavenumber over FLO and r2 over FHI (grid interval 1). Up to
 // about sqrt(2) inside a band narrow compared with the transitions.
 void notchWeighting(int NROW, int NCOL, float FLO, float FHI) {
-  const float AX1 = static_cast<float>(NROW) * FLO;
-  const float AY1 = static_cast<float>(NCOL) * FLO;
-  const float AX2 = static_cast<float>(NROW) * FHI;
-  const float AY2 = static_cast<float>(NCOL) * FHI;
-  spectrum::butterworthWalk(NROW, NCOL, [=](int p, int q) {
-    const float x = static_cast<float>(p);
-    const float y = static_cast<float>(q);
-    const float r1 = spectrum::radius(x / AX1, y / AY1);
-    const float r2 = spectrum::radius(x / AX2, y / AY2);
-    return lowPassFactor(r1, kExponent) + highPassFactor(r2, kExponent);
-  });
+  const float rows = static_cast<float>(NROW);
+  const float cols = static_cast<float>(NCOL);
+  const Butterworth terms[] = {{Response::LowPass, rows * FLO, cols * FLO},
+                               {Response::HighPass, rows * FHI, cols * FHI}};
+  butterworthWeighting(NROW, NCOL, kExponent, terms, 2);
 }
 
 }  // namespace

@@ -39,51 +39,6 @@ inline float realPower(float x, int n) {
   return result;
 }
 
-// The walk of the Butterworth weightings. factor(p, q) is the factor of the
-// element of index offsets p = i - 1 and q = j - 1 along the two indices (it
-// depends on p and q only through their squares, so the element of -u gets
-// the factor of +u). Every element of the NROW by NCOL spectrum is written
-// exactly once; the elements (i, 1) and (i, NCOL/2 + 1) beyond NROW/2 + 1
-// and all columns beyond NCOL/2 + 1 are replaced by conjugates, whatever
-// they held before.
-template <class Factor>
-void butterworthWalk(int NROW, int NCOL, Factor factor) {
-  const int NX2 = NROW / 2;
-  const int NY2 = NCOL / 2;
-  for (int i = 1; i <= NX2 + 1; ++i) {
-    scale(i, 1, factor(i - 1, 0));
-    scale(i, NY2 + 1, factor(i - 1, NY2));
-  }
-  for (int i = 2; i <= NX2; ++i) {
-    conjugate(NROW + 2 - i, 1, i, 1);
-    conjugate(NROW + 2 - i, NY2 + 1, i, NY2 + 1);
-  }
-  for (int j = 2; j <= NY2; ++j) {
-    scale(1, j, factor(0, j - 1));
-    conjugate(1, NCOL + 2 - j, 1, j);
-    scale(NX2 + 1, j, factor(NX2, j - 1));
-    conjugate(NX2 + 1, NCOL + 2 - j, NX2 + 1, j);
-  }
-  // Each pass reads only the elements it writes, so the passes may run down
-  // the columns, the order in which the workspace is stored.
-  for (int j = 2; j <= NY2; ++j)
-    for (int i = 2; i <= NX2; ++i) {
-      const float w = factor(i - 1, j - 1);
-      scale(i, j, w);
-      scale(NROW + 2 - i, j, w);
-      conjugate(NROW + 2 - i, NCOL + 2 - j, i, j);
-      conjugate(i, NCOL + 2 - j, NROW + 2 - i, j);
-    }
-}
-
-// The normalised radius sqrt(x^2 + y^2) of a Butterworth weighting, taken
-// directly on the axes.
-inline float radius(float x, float y) {
-  if (y == 0.0f) return x;
-  if (x == 0.0f) return y;
-  return std::sqrt(x * x + y * y);
-}
-
 // The walk of continuation and the derivatives, whose factor depends on the
 // radial wavenumber alone: factor(k), k = |k| = sqrt(u^2 + v^2) in cycles per
 // grid interval. Every element of second index up to NCOL/2 + 1 is

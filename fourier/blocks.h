@@ -17,6 +17,16 @@ struct Plane {
   float operator()(int i, int j) const { return v[(j - 1) * kDim + (i - 1)]; }
 };
 
+// Copies the leading nrow by ncol part of two planes down each column in
+// turn, the order in which they are stored.
+inline void copyPlanes(const Plane& fromRe, const Plane& fromIm, Plane& toRe, Plane& toIm, int nrow, int ncol) {
+  for (int j = 1; j <= ncol; ++j)
+    for (int i = 1; i <= nrow; ++i) {
+      toRe(i, j) = fromRe(i, j);
+      toIm(i, j) = fromIm(i, j);
+    }
+}
+
 // WKGRID, the workspace: grid values, or in place their spectrum.
 struct Wkgrid {
   Plane WKRE;

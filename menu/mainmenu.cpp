@@ -31,15 +31,6 @@ namespace {
 // Options that work on a grid and start from the stored spectrum.
 bool isFilterOption(char c) { return c != 0 && std::strchr("ABCHLPRSV", c) != nullptr; }
 
-// Down each column in turn, the order in which the planes are stored.
-void copyPlanes(const Plane& fromRe, const Plane& fromIm, Plane& toRe, Plane& toIm, int nrow, int ncol) {
-  for (int j = 1; j <= ncol; ++j)
-    for (int i = 1; i <= nrow; ++i) {
-      toRe(i, j) = fromRe(i, j);
-      toIm(i, j) = fromIm(i, j);
-    }
-}
-
 void draw(MenuState& s, int nrow, int ncol) { DRAWIT(nrow, ncol, s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF); }
 
 // The adapter question and the first drawing of a new grid, then its flags.
