@@ -16,7 +16,7 @@ namespace {
 void renderText(const vpc::Machine& pc, Frame& f) {
   f.width = vpc::kTextCols * 8;
   f.height = vpc::kTextRows * 14;
-  f.rgb.assign(static_cast<std::size_t>(f.width) * f.height, 0);
+  f.rgb.resize(static_cast<std::size_t>(f.width) * f.height);
   for (int row = 0; row < vpc::kTextRows; ++row)
     for (int col = 0; col < vpc::kTextCols; ++col) {
       const vpc::Cell& c = pc.cell(row, col);
@@ -31,24 +31,32 @@ void renderText(const vpc::Machine& pc, Frame& f) {
     }
 }
 
+// Every pixel through the colours of the mode's palette indexes, looked up
+// once for the whole picture.
 void renderPixels(const vpc::Machine& pc, Frame& f) {
   const vpc::ModeInfo& m = pc.info();
   f.width = m.width;
   f.height = m.height;
   f.rgb.resize(static_cast<std::size_t>(f.width) * f.height);
+  std::uint32_t colours[256];
+  for (int index = 0; index < 256; ++index) colours[index] = colourOf(pc, static_cast<std::uint8_t>(index));
+  std::uint32_t* out = f.rgb.data();
   for (int y = 0; y < m.height; ++y)
-    for (int x = 0; x < m.width; ++x)
-      f.rgb[static_cast<std::size_t>(y) * f.width + x] = colourOf(pc, pc.pixel(x, y));
+    for (int x = 0; x < m.width; ++x) *out++ = colours[pc.pixel(x, y)];
 }
 
 }  // namespace
 
-Frame renderFrame(const vpc::Machine& pc) {
-  Frame f;
+void renderFrame(const vpc::Machine& pc, Frame& f) {
   if (pc.graphics())
     renderPixels(pc, f);
   else
     renderText(pc, f);
+}
+
+Frame renderFrame(const vpc::Machine& pc) {
+  Frame f;
+  renderFrame(pc, f);
   return f;
 }
 

@@ -27,4 +27,7 @@ std::uint32_t colourOf(const vpc::Machine& pc, std::uint8_t index);
 
 Frame renderFrame(const vpc::Machine& pc);
 
+// The same picture into a frame whose pixel buffer is kept and reused.
+void renderFrame(const vpc::Machine& pc, Frame& into);
+
 }  // namespace bw::present

@@ -105,7 +105,7 @@ void WindowHost::present() {
   const SystemLibraryAllocations system;
   const bool cursor = readingLine_ && !pc_.graphics();
   if (pc_.generation() != shownGeneration_ || cursor != shownCursor_) {
-    shown_ = renderFrame(pc_);
+    renderFrame(pc_, shown_);
     shownGeneration_ = pc_.generation();
     shownCursor_ = cursor;
     // The text cursor: an underline in the two bottom rows of its cell.
@@ -115,21 +115,32 @@ void WindowHost::present() {
       for (int y = 12; y < 14; ++y)
         for (int x = 0; x < 8; ++x) shown_.rgb[static_cast<std::size_t>(row * 14 + y) * shown_.width + col * 8 + x] = colour;
     }
-    int w = 0, h = 0;
-    if (screen_) SDL_QueryTexture(screen_, nullptr, nullptr, &w, &h);
-    if (w != shown_.width || h != shown_.height) {
-      if (screen_) SDL_DestroyTexture(screen_);
-      screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, shown_.width,
-                                  shown_.height);
-      SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
-    }
-    // ARGB8888 is 0xAARRGGBB as a 32-bit value: the frame's colours, opaque.
-    std::vector<std::uint32_t> argb(shown_.rgb.size());
-    for (std::size_t k = 0; k < argb.size(); ++k) argb[k] = 0xFF000000u | shown_.rgb[k];
-    SDL_UpdateTexture(screen_, nullptr, argb.data(), shown_.width * 4);
+    upload();
     needsDraw_ = true;
   }
   if (needsDraw_) draw();
+}
+
+// Puts the picture in the texture of its own size, made anew when the size
+// changed. ARGB8888 is 0xAARRGGBB as a 32-bit value: the frame's colours,
+// opaque.
+void WindowHost::upload() {
+  int w = 0, h = 0;
+  if (screen_) SDL_QueryTexture(screen_, nullptr, nullptr, &w, &h);
+  if (w != shown_.width || h != shown_.height) {
+    if (screen_) SDL_DestroyTexture(screen_);
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, shown_.width,
+                                shown_.height);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!screen_ || SDL_LockTexture(screen_, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < shown_.height; ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+    const std::uint32_t* from = &shown_.rgb[static_cast<std::size_t>(y) * shown_.width];
+    for (int x = 0; x < shown_.width; ++x) line[x] = 0xFF000000u | from[x];
+  }
+  SDL_UnlockTexture(screen_);
 }
 
 // Draws the picture: enlarged by whole numbers without smoothing, then
@@ -143,7 +154,10 @@ void WindowHost::draw() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (p.exact) {
+  if (p.exact || (p.factorX == 1 && p.factorY == 1)) {
+    // One copy: the enlargement is exact, or there is no whole-number
+    // enlargement to make first and the picture is smoothed straight away.
+    SDL_SetTextureScaleMode(screen_, p.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_RenderCopy(renderer_, screen_, nullptr, &dst);
   } else {
     const int w = shown_.width * p.factorX, h = shown_.height * p.factorY;
@@ -154,6 +168,7 @@ void WindowHost::draw() {
       sharpWidth_ = w;
       sharpHeight_ = h;
     }
+    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
     SDL_SetRenderTarget(renderer_, sharp_);
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);

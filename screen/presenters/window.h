@@ -43,6 +43,7 @@ class WindowHost : public vpc::Host {
 
  private:
   void present();
+  void upload();
   void draw();
   void pump(int timeoutMs);
   vpc::KeyPress nextKey();
