@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,26 +65,74 @@ void PlainFFT2D_ForwardInverse(benchmark::State& state) {
 }
 BENCHMARK(PlainFFT2D_ForwardInverse)->RangeMultiplier(2)->Range(4, 64);
 
-void FFTW_ForwardInverse(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  fftwf_complex* data = fftwf_alloc_complex(static_cast<std::size_t>(n) * n);
-  const fftwf_plan forward = fftwf_plan_dft_2d(n, n, data, data, FFTW_FORWARD, FFTW_MEASURE);
-  const fftwf_plan inverse = fftwf_plan_dft_2d(n, n, data, data, FFTW_BACKWARD, FFTW_MEASURE);
-  fillGrid(n);
-  for (int k = 0; k < n * n; ++k) {
-    data[k][0] = WKRE.v[k % n + kDim * (k / n)];
-    data[k][1] = 0.0f;
+// FFTW's in-place single-precision transforms of an n by n grid, both ways,
+// planned with FFTW_MEASURE, on the grid the other benchmarks transform.
+class Fftw {
+ public:
+  explicit Fftw(int n) : data_(fftwf_alloc_complex(static_cast<std::size_t>(n) * n)) {
+    forward_ = fftwf_plan_dft_2d(n, n, data_, data_, FFTW_FORWARD, FFTW_MEASURE);
+    inverse_ = fftwf_plan_dft_2d(n, n, data_, data_, FFTW_BACKWARD, FFTW_MEASURE);
+    fillGrid(n);
+    for (int k = 0; k < n * n; ++k) {
+      data_[k][0] = WKRE.v[k % n + kDim * (k / n)];
+      data_[k][1] = 0.0f;
+    }
   }
+  ~Fftw() {
+    fftwf_destroy_plan(forward_);
+    fftwf_destroy_plan(inverse_);
+    fftwf_free(data_);
+  }
+  Fftw(const Fftw&) = delete;
+  Fftw& operator=(const Fftw&) = delete;
+
+  void forwardInverse() {
+    fftwf_execute(forward_);
+    fftwf_execute(inverse_);
+  }
+
+ private:
+  fftwf_complex* data_;
+  fftwf_plan forward_, inverse_;
+};
+
+void FFTW_ForwardInverse(benchmark::State& state) {
+  Fftw fftw(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    fftwf_execute(forward);
-    fftwf_execute(inverse);
+    fftw.forwardInverse();
     benchmark::ClobberMemory();
   }
-  fftwf_destroy_plan(forward);
-  fftwf_destroy_plan(inverse);
-  fftwf_free(data);
 }
 BENCHMARK(FFTW_ForwardInverse)->RangeMultiplier(2)->Range(4, 64);
+
+// FFT2D and FFTW in turn, a forward and inverse pair of each per
+// iteration, each pair timed on its own: a change of the machine's speed
+// falls on both alike, which makes this the steadiest comparison. "ratio"
+// is FFT2D's time over FFTW's.
+void FFT2D_PairedWithFFTW(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int n = static_cast<int>(state.range(0));
+  Fftw fftw(n);
+  ScriptedRun run;
+  fillGrid(n);
+  tablesFor(n);
+  Clock::duration ours{}, theirs{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    FFT2D(-1, kDim, kDim, n, n, kDim, n);
+    FFT2D(1, kDim, kDim, n, n, kDim, n);
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    fftw.forwardInverse();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    ours += t1 - t0;
+    theirs += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  state.counters["ratio"] = std::chrono::duration<double>(ours) / std::chrono::duration<double>(theirs);
+}
+BENCHMARK(FFT2D_PairedWithFFTW)->Arg(64)->UseManualTime();
 
 // The progress records of one forward and one inverse transform, as FFT2D
 // writes them.

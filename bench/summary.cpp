@@ -64,6 +64,8 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     t.seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
     const auto frame = r.counters.find("per_frame");
     t.perFrame = frame == r.counters.end() ? 0 : frame->second.value;
+    const auto paired = r.counters.find("ratio");
+    t.ratio = paired == r.counters.end() ? 0 : paired->second.value;
   }
 }
 
@@ -75,6 +77,11 @@ double SummaryReporter::seconds(const std::string& name) const {
 double SummaryReporter::perFrame(const std::string& name) const {
   const auto t = timings_.find(name);
   return t == timings_.end() ? -1 : t->second.perFrame;
+}
+
+double SummaryReporter::pairedRatio(const std::string& name) const {
+  const auto t = timings_.find(name);
+  return t == timings_.end() ? -1 : t->second.ratio;
 }
 
 void SummaryReporter::printSummary() const {
@@ -99,6 +106,8 @@ void SummaryReporter::printSummary() const {
     ratio(("plain scalar fwd+inv / FFTW fwd+inv," + label).c_str(), "PlainFFT2D_ForwardInverse" + size,
           "FFTW_ForwardInverse" + size);
   }
+  const double paired = pairedRatio("FFT2D_PairedWithFFTW/64");
+  if (paired > 0) std::printf("  %-58s %7.2f\n", "FFT2D fwd+inv / FFTW fwd+inv, 64x64, timed in turn", paired);
   const double fft = seconds("FFT2D_ForwardInverse/64"), progress = seconds("ProgressLines/64");
   const double fftw = seconds("FFTW_ForwardInverse/64");
   if (fft > 0 && progress > 0 && fftw > 0)
@@ -109,9 +118,9 @@ void SummaryReporter::printSummary() const {
   ratio("process T,L,W,X / the same session in-process", "Process/Session_T_L_W_X", "InProcess/Session_T_L_W_X");
 
   std::printf("\n== goals (reported, not asserted)\n");
-  if (fft > 0 && fftw > 0)
-    std::printf("  %-46s %12.2f  goal %-10s %s\n", "FFT2D fwd+inv 64x64, times FFTW's time", fft / fftw, "3",
-                fft <= 3 * fftw ? "met" : "MISSED");
+  if (paired > 0)
+    std::printf("  %-46s %12.2f  goal %-10s %s\n", "FFT2D fwd+inv 64x64, times FFTW's (in turn)", paired, "3",
+                paired <= 3 ? "met" : "MISSED");
   for (const Goal& g : kGoals) {
     const double t = g.perFrame ? perFrame(g.benchmark) : seconds(g.benchmark);
     if (t <= 0) {

@@ -45,7 +45,9 @@ BW_WIDE_TARGETS void stages(const radix2::Plan& plan, float* re, float* im, int 
 
 // The transforms of all NROW rows (along the second index) at once, in
 // place: element j of every row is column j of the workspace, NROW
-// contiguous reals. The progress line still counts the rows.
+// contiguous reals. The progress line still counts the rows. The forward
+// transform's division by NCOL is left to the column pass, which makes it
+// as it copies the columns in.
 void rowPass(int is, int nrow, int ncol) {
   const radix2::Plan plan(is, ncol, COSTABS.COSCOL, ncol / 4 + 1);
   const auto column = [](Plane& p, int j) { return &p(1, j); };
@@ -59,28 +61,24 @@ void rowPass(int is, int nrow, int ncol) {
     if (k > j)
       for (Plane* p : {&WKRE, &WKIM}) radix2::exchange(column(*p, j + 1), column(*p, k + 1), nrow);
   }
-
-  if (is != 1)
-    for (int j = 1; j <= ncol; ++j) {
-      radix2::scale(column(WKRE, j), nrow, plan.nn);
-      radix2::scale(column(WKIM, j), nrow, plan.nn);
-    }
 }
 
 // The transforms along the first index, four columns at a time: the
 // columns are copied side by side into the work vector (element i of the
 // l-th at i * 4 + l), transformed there together, and copied back in
-// natural order, which takes the place of the reordering exchanges; the
-// forward transform's division is made on the way back. Both copies move
-// four by four reals at once, so NROW and NCOL are multiples of four, as
-// every valid grid size is.
+// natural order, which takes the place of the reordering exchanges. The
+// forward transform divides by NCOL on the way in (the row pass's
+// division) and by NROW on the way back. Both copies move four by four
+// reals at once, so NROW and NCOL are multiples of four, as every valid
+// grid size is.
 void columnPass(int is, int nrow, int ncol) {
   static_assert(kWorkLanes == 4, "the copies move four columns at once");
   const radix2::Plan plan(is, nrow, COSTABS.COSROW, nrow / 4 + 1);
   float* const vr = WORKVEC.VECRE;
   float* const vi = WORKVEC.VECIM;
-  const float f = 1.0f / static_cast<float>(plan.nn);  // a power of two: the same as dividing by nn
-  const radix2::Quad scale = {f, f, f, f};
+  // Powers of two: the products with the reciprocals are the quotients.
+  const float fr = 1.0f / static_cast<float>(ncol), fc = 1.0f / static_cast<float>(plan.nn);
+  const radix2::Quad rowScale = {fr, fr, fr, fr}, scale = {fc, fc, fc, fc};
   int reversed[kDim];  // where element i of the natural order sits after the stages, times 4
   for (int i = 0; i < nrow; ++i) reversed[i] = 4 * radix2::reversedBits(i, plan.m);
   for (int j0 = 1; j0 <= ncol; j0 += 4) {
@@ -90,6 +88,7 @@ void columnPass(int is, int nrow, int ncol) {
       for (int i = 0; i < nrow; i += 4) {
         radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c0 + kDim + i),
                      c = radix2::load(c0 + 2 * kDim + i), d = radix2::load(c0 + 3 * kDim + i);
+        if (is != 1) a *= rowScale, b *= rowScale, c *= rowScale, d *= rowScale;
         radix2::transpose(a, b, c, d);
         radix2::store(work + 4 * i, a);
         radix2::store(work + 4 * (i + 1), b);

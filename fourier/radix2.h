@@ -69,7 +69,7 @@ struct Plan {
 // the program starts. The arithmetic is the same in both: element by
 // element, no fused operations.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define BW_WIDE_TARGETS __attribute__((target_clones("avx2", "default")))
+#define BW_WIDE_TARGETS __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define BW_WIDE_TARGETS
 #endif
@@ -102,6 +102,7 @@ inline void transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
 // Eight reals at once, where the processor has the registers for it (see
 // BW_WIDE_TARGETS); elsewhere the compiler makes two fours of it.
 using Oct = float __attribute__((vector_size(32)));
+using Hex = float __attribute__((vector_size(64)));
 
 // Loads, stores and broadcasts for the butterfly kernels, on V = float,
 // Quad or Oct. Vectors are copied through references only, so that none
@@ -161,6 +162,7 @@ template <class V>
 // `count` butterflies over the contiguous halves p and q, which do not
 // overlap: q is turned by the twiddle, then added to and taken from p.
 [[gnu::always_inline]] inline void butterflies(float* pr, float* pi, float* qr, float* qi, int count, Twiddle w) {
+  if (count % 16 == 0) return butterflyLanes<Hex>(pr, pi, qr, qi, count, w);
   if (count % 8 == 0) return butterflyLanes<Oct>(pr, pi, qr, qi, count, w);
   if (count % 4 == 0) return butterflyLanes<Quad>(pr, pi, qr, qi, count, w);
   butterflyLanes<float>(pr, pi, qr, qi, count, w);
@@ -194,6 +196,7 @@ template <class V>
 
 [[gnu::always_inline]] inline void stagePair(float* re, float* im, std::ptrdiff_t quarter, int count, Twiddle w,
                                              Twiddle w0, Twiddle w1) {
+  if (count % 16 == 0) return stagePairLanes<Hex>(re, im, quarter, count, w, w0, w1);
   if (count % 8 == 0) return stagePairLanes<Oct>(re, im, quarter, count, w, w0, w1);
   if (count % 4 == 0) return stagePairLanes<Quad>(re, im, quarter, count, w, w0, w1);
   stagePairLanes<float>(re, im, quarter, count, w, w0, w1);
