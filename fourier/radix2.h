@@ -64,10 +64,10 @@ struct Plan {
   int nt;
 };
 
-// Functions that run many butterflies are built twice, for processors with
-// eight-real registers and for any other, and the right one is picked when
-// the program starts. The arithmetic is the same in both: element by
-// element, no fused operations.
+// Functions that run many butterflies are built three times, for
+// processors with sixteen-real registers, with eight-real ones, and for any
+// other, and the right one is picked when the program starts. The
+// arithmetic is the same in all: element by element, no fused operations.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define BW_WIDE_TARGETS __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
@@ -99,8 +99,8 @@ inline void transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
   d = __builtin_shufflevector(ab23, cd23, 2, 3, 6, 7);
 }
 
-// Eight reals at once, where the processor has the registers for it (see
-// BW_WIDE_TARGETS); elsewhere the compiler makes two fours of it.
+// Eight and sixteen reals at once, where the processor has the registers
+// for them (see BW_WIDE_TARGETS); elsewhere the compiler makes fours of them.
 using Oct = float __attribute__((vector_size(32)));
 using Hex = float __attribute__((vector_size(64)));
 
