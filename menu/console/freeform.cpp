@@ -1,9 +1,11 @@
 #include "menu/console/freeform.h"
 
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace bw {
@@ -89,29 +91,24 @@ ParseError parseReal(std::string_view token, float& out) {
 
 namespace {
 
-// The exponent form: the mantissa is the 4-byte value scaled by a power of
-// ten and rounded to a 4-byte real again, so 0.05 shows as 5.00000000E-02.
+// The exponent form: one digit before the point and eight after it. The
+// digits are the shortest that read back as this same 4-byte value (never
+// more than nine), padded with zeros: 0.05 shows as 5.00000000E-02, and
+// every value written reads back exactly.
 std::string exponentForm(float v) {
-  char buf[64];
   if (v == 0.0f) return "  0.00000000E+00";
-  int e = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(v)))));
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const float m = static_cast<float>(static_cast<double>(v) / std::pow(10.0, e));
-    char mant[32];
-    std::snprintf(mant, sizeof mant, "%.8f", static_cast<double>(m));
-    const double shown = std::fabs(std::atof(mant));
-    if (shown >= 10.0) {
-      ++e;
-    } else if (shown < 1.0) {
-      --e;
-    } else {
-      std::snprintf(buf, sizeof buf, "%s%c%c%02d", mant, 'E', e < 0 ? '-' : '+', e < 0 ? -e : e);
-      std::string field = buf;
-      return std::string(16 - field.size(), ' ') + field;
-    }
-  }
-  std::snprintf(buf, sizeof buf, "%16.8E", static_cast<double>(v));
-  return buf;
+  char shortest[32];
+  char* const end = std::to_chars(shortest, shortest + sizeof shortest - 1, std::fabs(v), std::chars_format::scientific).ptr;
+  *end = '\0';
+  const std::string_view text(shortest, static_cast<std::size_t>(end - shortest));  // d[.ddd]e[+-]xx
+  const std::size_t e = text.find('e');
+  std::string decimals(e > 2 ? text.substr(2, e - 2) : std::string_view());
+  decimals.resize(8, '0');
+  const int exponent = std::atoi(text.data() + e + 1);
+  char field[32];
+  std::snprintf(field, sizeof field, "%s%c.%sE%c%02d", v < 0 ? "-" : "", text[0], decimals.c_str(),
+                exponent < 0 ? '-' : '+', std::abs(exponent));
+  return std::string(16 - std::strlen(field), ' ') + field;
 }
 
 }  // namespace

@@ -18,13 +18,41 @@ TEST(FreeFormOutput, RealFields) {
       {99999.5f, "  99999.50000000"},  {-99999.5f, " -99999.50000000"},
       // A negative value of magnitude 100000 or more would fill all 16
       // characters in the F form: it is written in the exponent form.
-      {-100000.0f, " -1.00000000E+05"}, {-654321.5f, " -6.54321480E+05"}, {654321.5f, " 654321.50000000"},
-      {1.0e-30f, "  1.00000000E-30"}, {-1.25e-7f, " -1.25000000E-07"}, {3.4e38f, "  3.39999986E+38"},
+      {-100000.0f, " -1.00000000E+05"}, {-654321.5f, " -6.54321500E+05"}, {654321.5f, " 654321.50000000"},
+      {1.0e-30f, "  1.00000000E-30"}, {-1.25e-7f, " -1.25000000E-07"}, {3.4e38f, "  3.40000000E+38"},
+      {12345678.0f, "  1.23456780E+07"}, {-5.51189733e-5f, " -5.51189730E-05"}, {1.0e-45f, "  1.00000000E-45"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(freeFormReal(c.v), c.field) << c.v;
     EXPECT_EQ(freeFormReal(c.v).size(), 16u);
   }
+}
+
+// A written field reads back as a value that is written the same way; in
+// the exponent form, whose nine digits are enough for any 4-byte real, as
+// the very same value. A spread of magnitudes from the smallest subnormal
+// to the largest real, both signs, and the neighbours of each.
+TEST(FreeFormOutput, EveryFieldReadsBack) {
+  const auto readBack = [](const std::string& field) {
+    std::string_view text(field);
+    text.remove_prefix(text.find_first_not_of(' '));
+    float back = 0;
+    EXPECT_EQ(parseReal(text, back), ParseError::None) << field;
+    return back;
+  };
+  int wrong = 0;
+  for (int k = -149; k <= 127; ++k)
+    for (float base : {1.0f, 1.1f, 1.2345678f, 3.3333333f, 5.0f, 9.999999f})
+      for (float sign : {1.0f, -1.0f}) {
+        float v = sign * std::ldexp(base, k);
+        for (int step = 0; step < 3 && std::isfinite(v); ++step, v = std::nextafter(v, INFINITY)) {
+          const std::string field = freeFormReal(v);
+          const float back = readBack(field);
+          const bool exponent = field.find('E') != std::string::npos;
+          if ((exponent ? back != v : freeFormReal(back) != field) && wrong++ < 5)
+            ADD_FAILURE() << "value " << v << " written as '" << field << "' reads back as " << back;
+        }
+      }
 }
 
 TEST(FreeFormOutput, NonFiniteValuesKeepTheirField) {
