@@ -34,8 +34,10 @@ struct Folded {
 };
 
 // Asks for the lower and the upper azimuth until a pair in order and
-// within +-360 degrees is typed; returns them folded.
+// within +-360 degrees is typed; returns them folded. A slash typed for an
+// azimuth keeps what was typed for it before.
 Folded readAzimuths() {
+  float AZ1 = 0, AZ2 = 0;
   while (true) {
     show(
         "(///15X,'For strike filtering, the angles requested     '/9X,'increase from X to Y.  X increases down "
@@ -44,7 +46,6 @@ Folded readAzimuths() {
         "-45, 45). '/9X,'I reject trends in the requested direction, thus enhancing  '/9X,'trends in the "
         "orthogonal direction.  Include a major axis or'/9X,'diagonal (90, 0, 45, etc.) or the filter has little "
         "effect. ')");
-    float AZ1 = 0, AZ2 = 0;
     show("(//15X,'First, enter the lower azimuth of the strike filter:',//30X)");
     readFree("AZFILT", 30, {&AZ1});
     show("(/15X,'Now, enter the upper azimuth of strike filtering:    ',//30X)");

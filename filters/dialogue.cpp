@@ -6,11 +6,13 @@
 
 namespace bw {
 
+// The answers live across the askings again: a slash typed for one keeps
+// what was typed for it before.
 float readCutoff(std::string_view routine, std::string_view explanation) {
+  float CUTOFF = 0;
   while (true) {
     CLS();
     show(explanation);
-    float CUTOFF = 0;
     readFree(routine, 40, {&CUTOFF});
     if (CUTOFF > 0) return CUTOFF;
     show("(//15X,'Your cutoff must be greater than zero, try again.')");
@@ -20,10 +22,10 @@ float readCutoff(std::string_view routine, std::string_view explanation) {
 
 Band readBand(std::string_view routine, std::string_view explanation, std::string_view minimumPrompt,
               std::string_view cutoffMessage) {
+  Band band{0, 0};
   while (true) {
     CLS();
     show(explanation);
-    Band band{0, 0};
     readFree(routine, 40, {&band.WMAX});
     if (band.WMAX <= 0) {
       show(cutoffMessage);

@@ -48,8 +48,11 @@ void weighQuadrant(bool positive, int NX2P1, int lastJ, int NX2, int NY2, int NR
   auto column = [=](int j) { return positive ? NCOLP2 - j : j; };
   for (int i = 2; i <= NX2P1; ++i)
     for (int j = 2; j <= lastJ; ++j) {
-      const float theta = sign * azimuthOf(i, j);
-      spectrum::scale(i, column(j), sliceFactor(theta, r));
+      const float factor = sliceFactor(sign * azimuthOf(i, j), r);
+      if (factor == 0.0f)
+        WKRE(i, column(j)) = WKIM(i, column(j)) = 0.0f;  // cleared: a product would leave -0 for negative parts
+      else
+        spectrum::scale(i, column(j), factor);
     }
   for (int i = 2; i <= NX2; ++i)
     for (int j = 2; j <= NY2; ++j) spectrum::conjugate(NROWP2 - i, NCOLP2 - column(j), i, column(j));

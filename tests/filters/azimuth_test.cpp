@@ -46,6 +46,18 @@ TEST(PieSlice, WholeQuadrantsAreZeroedAndNothingElse) {
     }
 }
 
+// Elements inside the slice are cleared to +0 in both parts, whatever their
+// sign was.
+TEST(PieSlice, ClearedElementsArePositiveZero) {
+  filtertest::fillJunk();
+  azflt1(64, 64, -1.708f, -1.5708f, 0.0f, 0.3f);
+  for (int i = 2; i <= 33; ++i)
+    for (int j = 2; j <= 33; ++j) {
+      ASSERT_FALSE(std::signbit(WKRE(i, j))) << i << ", " << j;
+      ASSERT_FALSE(std::signbit(WKIM(i, j))) << i << ", " << j;
+    }
+}
+
 TEST(PieSlice, AzimuthsComeFromTheElementsOwnIndices) {
   // (2, 3) has -atan(2/3) = -33.69 degrees in the negative quadrant; (3, 63)
   // is (i, NCOL+2-j) with i = j = 3, +45 degrees, in the positive one.
@@ -176,6 +188,18 @@ TEST(AzimuthFilter, RefusalsShowTheirMessageAndAskForBothAzimuthsAgain) {
   EXPECT_TRUE(has(transcript, "I do the inverse transform, you wait."));
   EXPECT_NEAR(WKRE(3, 63), 0.0, 1e-5);  // 0 to 90 was applied in the end
   EXPECT_NEAR(WKRE(3, 3), 1.0, 1e-5);
+}
+
+// 10 and 5 are refused; then 0 and a slash, which keeps the 5 typed before:
+// the slice 0 to 5 clears +3.58 degrees and leaves +45.
+TEST(AzimuthFilter, SlashKeepsTheEarlierAzimuth) {
+  filtertest::weighThroughDialogue(64, 64, "10\n5\n0\n/\n", [](const filtertest::Engine& e) {
+    int NBORD = 0;
+    float FLO = 0, FHI = 0;
+    AZFILT(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, 0, 0, 0, 0, NBORD, FLO, FHI, "");
+  });
+  EXPECT_NEAR(WKRE(2, 34), 0.0, 1e-5);
+  EXPECT_NEAR(WKRE(3, 63), 1.0, 1e-5);
 }
 
 }  // namespace

@@ -98,6 +98,15 @@ TEST(ButterworthDialogues, BandPassIsTheProductOfBothHalves) {
   EXPECT_NEAR(filtertest::bandPass(10, 8, 1.0 / 9), 0.86, 0.01);
 }
 
+// After a refused band, a slash for the minimum keeps the minimum typed
+// before: 16 then 20 is refused, 30 then a slash is the band 30 to 20.
+TEST(ButterworthDialogues, SlashKeepsTheEarlierAnswer) {
+  const ButterworthRun r = runButterworth(BPASS, "16\n20\n30\n/\n");
+  EXPECT_NE(r.transcript.find("Yo!, the minimum has to be less than the maximum"), std::string::npos);
+  expectResponse(64, 64, [](double k) { return filtertest::bandPass(30, 20, k); }, kHighPassSlack);
+  EXPECT_EQ(r.FLO, 1.0f / 30);
+}
+
 TEST(ButterworthDialogues, BandRejectionIsTheSumOfBothFactors) {
   const ButterworthRun r = runButterworth(NOTCH, "16\n8\n");
   EXPECT_NEAR(WKRE(5, 1), 0.711, 1e-3);  // lambda 16
