@@ -64,11 +64,11 @@ void drawProfiles(const Plane& z, const NodeOrder& order, const Fit& fit, float 
     float previous = 0;
     for (int j = 1; j <= order.N2; ++j) {
       const Node n = order.at(i, j);
-      const float value = z(n.X, n.Y);
+      const float value = drawnValue(z, n.X, n.Y);  // both its height and its colour
       LINCOL = base;
       if (ega && havePrevious) LINCOL = bandColour(g, previous, value);
       int ix = 0, iy = 0;
-      const bool onScreen = toScreen(fit, project(n.X, n.Y, ZSCALE * drawnValue(z, n.X, n.Y), L), ix, iy);
+      const bool onScreen = toScreen(fit, project(n.X, n.Y, ZSCALE * value, L), ix, iy);
       if (onScreen && havePrevious) {
         drawVisible(ixp, iyp, ix, iy, LINCOL);
         MASK(ix, iy, ixp, iyp);

@@ -198,6 +198,17 @@ TEST_F(Drawit, AFlatGridIsAllLightBlueOnEga) {
   EXPECT_EQ(colours.begin()->first, 9);
 }
 
+// Zeros are drawn as 0.0001, colour included: on a grid of zeros that is
+// above both band thresholds (0), so the whole surface is yellow.
+TEST_F(Drawit, AGridOfZerosIsYellowOnEga) {
+  testing::fillGrid(8, 8, [](int, int) { return 0.0f; });
+  KeyHost host("x");
+  draw(8, 8, kEga);
+  const auto colours = surfaceColours(host.waits.at(0), kEga);
+  ASSERT_EQ(colours.size(), 1u);
+  EXPECT_EQ(colours.begin()->first, 14);
+}
+
 TEST_F(Drawit, OnCgaTheSurfaceIsInColourOne) {
   testing::ringGrid();
   KeyHost host("x");
