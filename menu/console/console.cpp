@@ -25,6 +25,32 @@ std::string readLine(std::string_view routine, int line) {
   }
 }
 
+// Where the last record left the cursor, and how many screen lines it ran
+// past the one it began on. Every record begins at the first column, so a
+// text of n plain characters runs (n - 1) / 80 lines further.
+struct RecordEnd {
+  int row = -1, col = -1;
+  int extraLines = 0;
+};
+RecordEnd lastRecord;
+
+int extraLinesOf(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 32) return 0;  // control characters move the cursor their own way
+  return text.empty() ? 0 : static_cast<int>((text.size() - 1) / vpc::kTextCols);
+}
+
+// Carriage control '+': the record overprints the one before, all of it
+// when that one ran over more than one line (a long file name), as long as
+// nothing else moved the cursor since.
+void overprint() {
+  vpc::Machine& pc = vpc::machine();
+  const bool rightAfter = pc.cursorRow() == lastRecord.row && pc.cursorCol() == lastRecord.col;
+  putString("\r");
+  if (rightAfter && lastRecord.extraLines > 0 && pc.cursorRow() >= lastRecord.extraLines)
+    pc.setCursor(pc.cursorRow() - lastRecord.extraLines, 0);
+}
+
 }  // namespace
 
 void writeRecord(std::string_view record) {
@@ -33,12 +59,15 @@ void writeRecord(std::string_view record) {
     return;
   }
   switch (record[0]) {
-    case '+': putString("\r"); break;
+    case '+': overprint(); break;
     case '0': putString("\r\n\r\n"); break;
     case '1': putString("\f\r"); break;
     default: putString("\r\n"); break;
   }
-  putString(record.substr(1));
+  const std::string_view text = record.substr(1);
+  putString(text);
+  const vpc::Machine& pc = vpc::machine();
+  lastRecord = {pc.cursorRow(), pc.cursorCol(), extraLinesOf(text)};
 }
 
 void show(std::string_view layout, std::initializer_list<Value> values) {

@@ -63,6 +63,25 @@ TEST_F(ConsoleTest, ProgressLineOverwritesItself) {
   EXPECT_EQ(row(1), "");
 }
 
+// A progress line longer than the screen (a long file name) runs over two
+// lines and still overwrites itself whole, also at the bottom of the screen
+// where each record scrolls it up.
+TEST_F(ConsoleTest, ProgressLineOverTwoLinesOverwritesItselfWhole) {
+  const std::string name(70, 'n');
+  const std::string last = std::string(13, ' ') + "Writing row 32 out of 32 to " + name;
+  for (const int blankRecords : {0, 30}) {
+    SCOPED_TRACE(blankRecords);
+    CLS();
+    for (int k = 0; k < blankRecords; ++k) show("(1X)");
+    const int top = blankRecords == 0 ? 0 : vpc::kTextRows - 2;
+    for (int i = 1; i <= 32; ++i)
+      show("('+',13X,'Writing row ',I2,' out of ',I2,' to ',A32)", {i, 32, std::string_view(name)});
+    EXPECT_EQ(row(top), last.substr(0, 80));
+    EXPECT_EQ(row(top + 1), last.substr(80));
+    EXPECT_EQ(row(top == 0 ? 2 : top - 1), "");  // no copy stacked below or above
+  }
+}
+
 TEST_F(ConsoleTest, CarriageControlZeroLeavesAnEmptyLine) {
   CLS();
   show("('0','after')");
