@@ -1,9 +1,9 @@
 #include "filters/butterworth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
-#include "filters/spectrum.h"
 #include "fourier/blocks.h"
 
 namespace bw {
@@ -42,12 +42,12 @@ void addResponse(Response response, const Column& power, int count, Column& w) {
     for (int p = 0; p < count; ++p) w[p] += std::sqrt(1.0f - 1.0f / (1.0f + power[p]));
 }
 
-// Rows first .. last (0-based) of a column of the workspace times the
-// factors of the quadrant column w: row k takes the factor of its
-// wavenumber, w[k] up to NROW/2 and w[NROW - k] beyond.
-void scaleRows(float* __restrict re, float* __restrict im, const Column& w, int first, int last, int NROW) {
+// Rows 0 .. last (0-based) of a column of the workspace times the factors
+// of the quadrant column w: row k takes the factor of its wavenumber, w[k]
+// up to NROW/2 and w[NROW - k] beyond.
+void scaleRows(float* __restrict re, float* __restrict im, const Column& w, int last, int NROW) {
   const int half = NROW / 2;
-  for (int k = first; k <= std::min(last, half); ++k) {
+  for (int k = 0; k <= std::min(last, half); ++k) {
     re[k] *= w[k];
     im[k] *= w[k];
   }
@@ -90,7 +90,7 @@ void weighSpectrum(const std::array<Column, kMaxHalf>& factors, int NROW, int NC
   for (const int q : {0, NY2}) {
     float* const re = &WKRE(1, q + 1);
     float* const im = &WKIM(1, q + 1);
-    scaleRows(re, im, factors[q], 0, NX2, NROW);
+    scaleRows(re, im, factors[q], NX2, NROW);
     mirrorLowerRows(re, im, NROW);
   }
   for (int q = 1; q < NY2; ++q) {
@@ -98,7 +98,7 @@ void weighSpectrum(const std::array<Column, kMaxHalf>& factors, int NROW, int NC
     float* const im = &WKIM(1, q + 1);
     float* const mirrorRe = &WKRE(1, NCOL + 1 - q);
     float* const mirrorIm = &WKIM(1, NCOL + 1 - q);
-    scaleRows(re, im, factors[q], 0, NROW - 1, NROW);
+    scaleRows(re, im, factors[q], NROW - 1, NROW);
     mirrorColumn(re, im, mirrorRe, mirrorIm, NROW);
   }
 }

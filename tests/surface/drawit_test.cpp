@@ -189,24 +189,24 @@ TEST_F(Drawit, ARidgeHidesWhatLiesBelowItBehindIt) {
   EXPECT_GT(lit, 0);
 }
 
-TEST_F(Drawit, AFlatGridIsAllLightBlueOnEga) {
-  testing::fillGrid(16, 16, [](int, int) { return 2.5f; });
-  KeyHost host("x");
-  draw(16, 16, kEga);
-  const auto colours = surfaceColours(host.waits.at(0), kEga);
-  ASSERT_EQ(colours.size(), 1u);
-  EXPECT_EQ(colours.begin()->first, 9);
-}
-
-// Zeros are drawn as 0.0001, colour included: on a grid of zeros that is
-// above both band thresholds (0), so the whole surface is yellow.
-TEST_F(Drawit, AGridOfZerosIsYellowOnEga) {
-  testing::fillGrid(8, 8, [](int, int) { return 0.0f; });
-  KeyHost host("x");
-  draw(8, 8, kEga);
-  const auto colours = surfaceColours(host.waits.at(0), kEga);
-  ASSERT_EQ(colours.size(), 1u);
-  EXPECT_EQ(colours.begin()->first, 14);
+// A flat grid is all light blue on EGA. Zeros are drawn as 0.0001, colour
+// included: on a grid of zeros that is above both band thresholds (0), so
+// the whole surface is yellow.
+TEST_F(Drawit, AFlatGridIsOneBandColourOnEga) {
+  struct Case {
+    int n;
+    float value;
+    int colour;
+  };
+  for (const Case& c : {Case{16, 2.5f, 9}, Case{8, 0.0f, 14}}) {
+    SCOPED_TRACE(c.value);
+    testing::fillGrid(c.n, c.n, [&](int, int) { return c.value; });
+    KeyHost host("x");
+    draw(c.n, c.n, kEga);
+    const auto colours = surfaceColours(host.waits.at(0), kEga);
+    ASSERT_EQ(colours.size(), 1u);
+    EXPECT_EQ(colours.begin()->first, c.colour);
+  }
 }
 
 TEST_F(Drawit, OnCgaTheSurfaceIsInColourOne) {
