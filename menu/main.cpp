@@ -11,6 +11,7 @@
 
 #include "menu/console/console.h"
 #include "menu/menu.h"
+#include "modules/module.h"
 #include "screen/presenters/headless.h"
 #include "screen/presenters/terminal.h"
 #include "screen/vpc/machine.h"
@@ -151,9 +152,30 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
   return std::make_unique<bw::present::HeadlessHost>(pc, std::cin, std::cout, std::cerr, ho);
 }
 
+// The verbs filter, spectrum and view run the workbench, a module of its
+// own that brings GDAL and FFTW, so that the menu starts without them.
+bool isWorkbenchVerb(const char* arg) {
+  const std::string a = arg;
+  return a == "filter" || a == "spectrum" || a == "view";
+}
+
+int runWorkbench(int argc, char** argv) {
+  std::string why;
+  const bw::modules::Module workbench = bw::modules::Module::open("brackwen-workbench", why);
+  using Entry = int(int, char**);
+  Entry* entry = workbench ? workbench.function<Entry>("brackwen_workbench") : nullptr;
+  if (!entry) {
+    std::fprintf(stderr, "brackwen: %s is not available in this build (the workbench needs GDAL and FFTW): %s\n",
+                 argv[1], why.empty() ? "no entry in the module" : why.c_str());
+    return 1;
+  }
+  return entry(argc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && isWorkbenchVerb(argv[1])) return runWorkbench(argc, argv);
   Options options;
   if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
 

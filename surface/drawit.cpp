@@ -81,9 +81,10 @@ void drawProfiles(const Plane& z, const NodeOrder& order, const Fit& fit, float 
   }
 }
 
-// One whole drawing of the current view, from the mode switch on.
-void drawOnce(const View& view, int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL,
-              float RELIEF) {
+}  // namespace
+
+void drawSurface(const View& view, int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL,
+                 float RELIEF, float heightOrigin) {
   const Plane& z = WKRE;
   resetHorizon(ISCR == kCga ? 199 : 349);
   const Range g = scanRange(z, NROW, NCOL);
@@ -93,11 +94,12 @@ void drawOnce(const View& view, int NROW, int NCOL, int ISCR, float PLTWID, floa
   const float l = eyeDistance(view);
   const Fit fit = RENDOFF(z, order, zscale, l, PLTHGT, PLTWID, ISCR);
   PLOTB(ISCR);
-  DRWCRD(view.AZIM, g.ZMAX, g.ZMIN, g.ZA, g.ZB, ISCR);
+  if (heightOrigin == 0.0f)
+    DRWCRD(view.AZIM, g.ZMAX, g.ZMIN, g.ZA, g.ZB, ISCR);
+  else
+    DRWCRD(view.AZIM, g.ZMAX + heightOrigin, g.ZMIN + heightOrigin, g.ZA + heightOrigin, g.ZB + heightOrigin, ISCR);
   drawProfiles(z, order, fit, zscale, l, g, ISCR == kEga, baseColour(ISCR), LINCOL);
 }
-
-}  // namespace
 
 void resetSurfaceDisplay() {
   lastAnswer = 0;
@@ -108,7 +110,7 @@ void DRAWIT(int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCO
   View view = startView();
   if (ISCR == kNoAdapter) return;
   while (true) {
-    drawOnce(view, NROW, NCOL, ISCR, PLTWID, PLTHGT, LINCOL, RELIEF);
+    drawSurface(view, NROW, NCOL, ISCR, PLTWID, PLTHGT, LINCOL, RELIEF, 0.0f);
     INPUTC(20, 24, "\"R\" to rotate view, any other key to continue. |", &lastAnswer, 1, baseColour(ISCR));
     if (lastAnswer != 'R' && lastAnswer != 'r') break;
     SPN(view, ISCR);
