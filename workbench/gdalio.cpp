@@ -45,7 +45,11 @@ Grid readWithGdal(const std::string& path) {
   registerOnce();
   CPLErrorReset();
   GDALDatasetUniquePtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-  if (!ds) throw Failure(path + ": cannot read the grid: " + lastError());
+  if (!ds) {
+    const char* why = CPLGetLastErrorMsg();
+    throw Failure(path + (why && *why ? ": cannot read the grid: " + std::string(why)
+                                      : ": not a grid format that can be read (DSAA, or one of GDAL's formats)"));
+  }
   if (ds->GetRasterCount() < 1) throw Failure(path + ": the file holds no grid");
   Grid g;
   g.cols = ds->GetRasterXSize();

@@ -27,8 +27,8 @@ wb::Grid filtered(wb::Grid g, const std::vector<Operation>& ops, bool mapUnits, 
 
 std::string programPath() { return std::string(BRACKWEN_BINARY_DIR) + "/menu/brackwen"; }
 
-int runProgram(const std::string& arguments, std::string& output) {
-  const std::string command = programPath() + " " + arguments + " 2>&1";
+int runProgram(const std::string& folder, const std::string& arguments, std::string& output) {
+  const std::string command = "cd '" + folder + "' && " + programPath() + " " + arguments + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   output.clear();
   std::array<char, 4096> buffer;

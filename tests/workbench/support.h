@@ -21,9 +21,10 @@ wb::Operation azimuth(float from, float to);
 // The grid filtered, without a progress bar.
 wb::Grid filtered(wb::Grid g, const std::vector<wb::Operation>& ops, bool mapUnits = true, bool mirror = true);
 
-// Runs the program with the arguments (a shell command line), its standard
-// output and error together into `output`; returns the exit status.
-int runProgram(const std::string& arguments, std::string& output);
+// Runs the program in `folder` with the arguments (a shell command line),
+// its standard output and error together into `output`; returns the exit
+// status.
+int runProgram(const std::string& folder, const std::string& arguments, std::string& output);
 
 // The whole program, as built.
 std::string programPath();
