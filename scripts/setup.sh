@@ -10,7 +10,8 @@ packages=(
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
   clang libclang-rt-14-dev                   # fuzzing
   gdal-bin                                   # a second reader and writer of grid files
-  libfftw3-dev                               # the benchmarks' reference transform
+  libfftw3-dev                               # the benchmarks' reference transform, the workbench's transform
+  libgdal-dev gmt                            # the workbench's formats; GMT as its peer in tests and benchmarks
   tmux xvfb xdotool                          # presenter tests in a terminal and a window
 )
 
