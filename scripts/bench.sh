@@ -11,10 +11,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" test
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKWEN_BENCH=ON > /dev/null
-cmake --build "$build" -j "$(nproc)" --target brackwen_bench
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKWEN_TESTS=ON -DBRACKWEN_BENCH=ON > /dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target brackwen_bench
 
 # One core, the same one for the whole run, where taskset is at hand.
 pin=()
