@@ -38,8 +38,17 @@ stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 root="$stage/root"
 umask 022
-DESTDIR="$root" cmake --install "$build" --strip > /dev/null
+DESTDIR="$root" cmake --install "$build" > /dev/null
 chmod 0755 "$root"
+
+# The programs and modules, stripped as Debian strips them.
+mapfile -t elves < <(find "$root" -type f -exec sh -c 'head -c 4 "$1" | grep -q "ELF" && echo "$1"' _ {} \;)
+for f in "${elves[@]}"; do
+  case "$f" in
+    *.so | *.so.*) strip --remove-section=.comment --remove-section=.note --strip-unneeded "$f" ;;
+    *) strip --remove-section=.comment --remove-section=.note "$f" ;;
+  esac
+done
 
 echo "== package: Debian files"
 doc="$root/usr/share/doc/brackwen"
@@ -53,8 +62,6 @@ gzip -9n "$root/usr/share/man/man1/brackwen.1"
 # dpkg-shlibdeps reads a debian/control of the source; a minimal one will do.
 mkdir -p "$stage/src/debian"
 printf 'Source: brackwen\n\nPackage: brackwen\nArchitecture: any\n' > "$stage/src/debian/control"
-mapfile -t elves < <(find "$root" -type f \( -perm -u+x -o -name '*.so' \) -exec sh -c \
-  'head -c 4 "$1" | grep -q "ELF" && echo "$1"' _ {} \;)
 depends="$(cd "$stage/src" && dpkg-shlibdeps -O "${elves[@]}" | sed -n 's/^shlibs:Depends=//p')"
 
 size="$(du -sk --apparent-size "$root" | cut -f1)"
