@@ -34,6 +34,8 @@ test_packages=(
   libfftw3-dev                               # the benchmarks' reference transform
   tmux                                       # presenter tests in a terminal
   xvfb xdotool                               # presenter tests in a window
+  lintian desktop-file-utils                 # the package and its install checks
+  man-db dpkg-dev fakeroot bash-completion   # the package and its install checks
 )
 
 # Whoever may run apt-get: root itself, or sudo; sudo's env keeps the

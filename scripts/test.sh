@@ -15,6 +15,11 @@ cmake -S "$here" -B "$here/build" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebIn
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" -j "$jobs" --output-on-failure
 
+echo "== install and package"
+rm -rf "$here/build-deb/dist"
+JOBS="$jobs" "$here/scripts/package.sh" "$here/build-deb/dist"
+"$here/tests/packaging/install_test.sh" "$here/build" "$here"/build-deb/dist/brackwen_*.deb
+
 echo "== sanitizer build (address, undefined)"
 cmake -S "$here" -B "$here/build-asan" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DBRACKWEN_SANITIZE=ON \
   -DBRACKWEN_BENCH=OFF > /dev/null
