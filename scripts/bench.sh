@@ -3,7 +3,8 @@
 # different benchmarks interleaved so that a drift of the machine's speed
 # falls on all of them alike, on one processor core. Prints Google
 # Benchmark's report, then the medians, the ratios measured side by side in
-# this run (FFT2D against FFTW, ...) and each goal met or missed.
+# this run (FFT2D against FFTW, the program's start against GMT's, ...) and
+# each goal met or missed.
 #
 #   scripts/bench.sh                  everything
 #   scripts/bench.sh FFT              only the benchmarks whose names match

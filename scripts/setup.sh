@@ -32,6 +32,7 @@ test_packages=(
   clang                                      # the second compiler and the fuzzers
   gdal-bin                                   # a second reader and writer of grid files
   libfftw3-dev                               # the benchmarks' reference transform
+  gmt                                        # a peer the program's start is measured against
   tmux                                       # presenter tests in a terminal
   xvfb xdotool                               # presenter tests in a window
   lintian desktop-file-utils                 # the package and its install checks
