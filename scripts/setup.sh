@@ -34,6 +34,7 @@ test_packages=(
   libfftw3-dev                               # the benchmarks' reference transform, the workbench's transform
   libgdal-dev                                # the workbench's formats
   gmt                                        # a peer the program's start and the workbench are measured against
+  time                                       # peak memory of the workbench benchmark
   tmux                                       # presenter tests in a terminal
   xvfb xdotool                               # presenter tests in a window
   lintian desktop-file-utils                 # the package and its install checks
