@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: brackwen [--window | --terminal | --headless] [--colors 24bit|256|16]\n"
     "                [--snapshots DIR] [GRID]\n"
+    "       brackwen filter|spectrum|view ...   your own grids (each has --help)\n"
     "\n"
     "BRACKWEN separates anomalies on gravity and magnetic grids by wavenumber\n"
     "filtering. It is driven from a one-letter menu; see the README.\n"
