@@ -23,9 +23,8 @@ export SOURCE_DATE_EPOCH
 
 echo "== package: build under /usr"
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
-CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+flags() { (cd "$here" && dpkg-buildflags --get "$1"); }  # file paths mapped from the source folder
+CFLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" CXXFLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" LDFLAGS="$(flags LDFLAGS)" \
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_INSTALL_PREFIX=/usr -DBRACKWEN_BENCH=OFF > /dev/null
 cmake --build "$build" -j "$jobs"

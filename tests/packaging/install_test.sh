@@ -137,6 +137,11 @@ if [ -n "$deb" ]; then
       check "apt install ./$(basename "$deb")" quietly apt-get install -y "$deb"
       session /usr/bin/brackwen "$work/apt"
       check "the packaged program runs the session" session_ok "$work/apt"
+      # Built with Debian's flags, it still computes and shows the same.
+      check "the packaged program writes what the built one writes" \
+        cmp -s "$work/apt/low.grd" "$work/built/low.grd"
+      check "the packaged program shows what the built one shows" \
+        cmp -s "$work/apt/transcript" "$work/built/transcript"
       version_ok() { [ "$(/usr/bin/brackwen --version)" = "brackwen $(dpkg-deb -f "$deb" Version)" ]; }
       check "the packaged program tells its version" version_ok
       check "apt remove --purge brackwen" quietly apt-get remove --purge -y brackwen
