@@ -8,6 +8,10 @@
 #
 # The maintainer field comes from DEBFULLNAME and DEBEMAIL when they are set.
 set -euo pipefail
+case "${1:-}" in
+  -h | --help) sed -n '2,9s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -*) echo "usage: $0 [OUTDIR]" >&2; exit 2 ;;
+esac
 here="$(cd "$(dirname "$0")/.." && pwd)"
 outdir="$(realpath -m "${1:-.}")"
 build="$here/build-deb"
