@@ -30,7 +30,7 @@ export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
 flags() { (cd "$here" && dpkg-buildflags --get "$1"); }  # file paths mapped from the source folder
 CFLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" CXXFLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" LDFLAGS="$(flags LDFLAGS)" \
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_INSTALL_PREFIX=/usr -DBRACKWEN_BENCH=OFF > /dev/null
+    -DCMAKE_INSTALL_PREFIX=/usr -DBRACKWEN_TESTS=OFF -DBRACKWEN_BENCH=OFF > /dev/null
 cmake --build "$build" -j "$jobs"
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
