@@ -13,29 +13,26 @@
 #include <vector>
 
 #include "bench/fixture.h"
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/progress.h"
-#include "menu/console/console.h"
-#include "screen/vpc/interrupts.h"
+#include "menu/run.h"
 #include "tests/fourier/reference.h"
 
 namespace bw::bench {
 namespace {
 
-void tablesFor(int n) {
-  COSTAB(COSTABS.COSROW, kDim, n / 4 + 1);
-  COSTAB(COSTABS.COSCOL, kDim, n / 4 + 1);
+void tablesFor(Blocks& b, int n) {
+  COSTAB(b.COSTABS.COSROW, kDim, n / 4 + 1);
+  COSTAB(b.COSTABS.COSCOL, kDim, n / 4 + 1);
 }
 
 void FFT2D_ForwardInverse(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ScriptedRun run;
-  fillGrid(n);
-  tablesFor(n);
+  ProgressLine progress(*run);
+  fillGrid(*run, n);
+  tablesFor(*run, n);
   for (auto _ : state) {
-    FFT2D(-1, kDim, kDim, n, n, kDim, n);
-    FFT2D(1, kDim, kDim, n, n, kDim, n);
+    run->FFT2D(-1, kDim, kDim, n, n, kDim, n, progress);
+    run->FFT2D(1, kDim, kDim, n, n, kDim, n, progress);
     benchmark::ClobberMemory();
   }
 }
@@ -46,17 +43,20 @@ BENCHMARK(FFT2D_ForwardInverse)->RangeMultiplier(2)->Range(4, 64);
 void PlainFFT2D_ForwardInverse(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ScriptedRun run;
-  tablesFor(n);
+  ProgressLine progress(*run);
+  tablesFor(*run, n);
   // The plain rendering takes its tables 1-based.
   std::array<float, kDim + 1> table{};
-  std::copy(COSTABS.COSROW, COSTABS.COSROW + n / 4 + 1, table.begin() + 1);
-  const auto plainFft2d = [&](int is) { testing::referenceFft2d(is, WKRE, WKIM, n, n, table.data(), table.data()); };
-  fillGrid(n);
-  FFT2D(-1, kDim, kDim, n, n, kDim, n);
-  const Wkgrid fast = WKGRID;
-  fillGrid(n);
+  std::copy(run->COSTABS.COSROW, run->COSTABS.COSROW + n / 4 + 1, table.begin() + 1);
+  const auto plainFft2d = [&](int is) {
+    testing::referenceFft2d(is, run->WKRE, run->WKIM, n, n, table.data(), table.data());
+  };
+  fillGrid(*run, n);
+  run->FFT2D(-1, kDim, kDim, n, n, kDim, n, progress);
+  const Wkgrid fast = run->WKGRID;
+  fillGrid(*run, n);
   plainFft2d(-1);
-  if (std::memcmp(&fast, &WKGRID, sizeof fast) != 0) state.SkipWithError("plain rendering differs from FFT2D");
+  if (std::memcmp(&fast, &run->WKGRID, sizeof fast) != 0) state.SkipWithError("plain rendering differs from FFT2D");
   for (auto _ : state) {
     plainFft2d(-1);
     plainFft2d(1);
@@ -72,9 +72,10 @@ class Fftw {
   explicit Fftw(int n) : data_(fftwf_alloc_complex(static_cast<std::size_t>(n) * n)) {
     forward_ = fftwf_plan_dft_2d(n, n, data_, data_, FFTW_FORWARD, FFTW_MEASURE);
     inverse_ = fftwf_plan_dft_2d(n, n, data_, data_, FFTW_BACKWARD, FFTW_MEASURE);
-    fillGrid(n);
+    const auto grid = std::make_unique<Blocks>();
+    fillGrid(*grid, n);
     for (int k = 0; k < n * n; ++k) {
-      data_[k][0] = WKRE.v[k % n + kDim * (k / n)];
+      data_[k][0] = grid->WKRE.v[k % n + kDim * (k / n)];
       data_[k][1] = 0.0f;
     }
   }
@@ -114,13 +115,14 @@ void FFT2D_PairedWithFFTW(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Fftw fftw(n);
   ScriptedRun run;
-  fillGrid(n);
-  tablesFor(n);
+  ProgressLine progress(*run);
+  fillGrid(*run, n);
+  tablesFor(*run, n);
   Clock::duration ours{}, theirs{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    FFT2D(-1, kDim, kDim, n, n, kDim, n);
-    FFT2D(1, kDim, kDim, n, n, kDim, n);
+    run->FFT2D(-1, kDim, kDim, n, n, kDim, n, progress);
+    run->FFT2D(1, kDim, kDim, n, n, kDim, n, progress);
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();
     fftw.forwardInverse();
@@ -139,10 +141,11 @@ BENCHMARK(FFT2D_PairedWithFFTW)->Arg(64)->UseManualTime();
 void ProgressLines(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ScriptedRun run;
+  ProgressLine progress(*run);
   for (auto _ : state)
     for (int pass = 0; pass < 2; ++pass) {
-      for (int i = 1; i <= n; ++i) showProgress("Transforming row ", i, n);
-      for (int j = 1; j <= n; ++j) showProgress("Transforming column ", j, n);
+      for (int i = 1; i <= n; ++i) progress.done("Transforming row ", i, n);
+      for (int j = 1; j <= n; ++j) progress.done("Transforming column ", j, n);
     }
   state.SetItemsProcessed(state.iterations() * 4 * n);
 }
@@ -162,7 +165,7 @@ void ProgressLinesByCharacter(benchmark::State& state) {
         records.push_back("\r              " + std::string(text) + formatI(k, 3) + " of " + formatI(n, 3));
   for (auto _ : state)
     for (const std::string& r : records)
-      for (char c : r) SINTWO(0x0200, 0, 0, static_cast<unsigned char>(c), 0x21);
+      for (char c : r) run->SINTWO(0x0200, 0, 0, static_cast<unsigned char>(c), 0x21);
   state.SetItemsProcessed(state.iterations() * 4 * n);
 }
 BENCHMARK(ProgressLinesByCharacter)->Arg(64);

@@ -9,13 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
-#include "screen/presenters/terminal.h"
-#include "screen/vpc/machine.h"
+#include "menu/run.h"
+#include "presenters/headless.h"
+#include "presenters/terminal.h"
 #ifdef BRACKWEN_HAVE_WINDOW
-#include "screen/presenters/window.h"
+#include "presenters/window.h"
 #endif
 
 namespace {
@@ -157,11 +155,11 @@ int main(int argc, char** argv) {
   Options options;
   if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
 
-  bw::vpc::Machine& pc = bw::vpc::machine();
-  std::unique_ptr<bw::vpc::Host> host = openHost(options, pc);
+  const auto run = std::make_unique<bw::Run>();
+  std::unique_ptr<bw::vpc::Host> host = openHost(options, run->pc);
   if (!host) return 1;
-  pc.attach(host.get());
-  const int status = bw::runToEnd(bw::MAIN);
-  pc.attach(nullptr);
+  run->pc.attach(host.get());
+  const int status = run->runToEnd([&run] { run->MAIN(); });
+  run->pc.attach(nullptr);
   return status;
 }
