@@ -12,9 +12,7 @@
 #include "menu/run.h"
 #include "presenters/headless.h"
 #include "presenters/terminal.h"
-#ifdef BRACKWEN_HAVE_WINDOW
-#include "presenters/window.h"
-#endif
+#include "presenters/windowmodule.h"
 
 namespace {
 
@@ -115,15 +113,13 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
   const bool scripted = automatic && inputIsScripted();
   if (o.presenter == Presenter::Window || (automatic && !scripted && displayAtHand())) {
 #ifdef BRACKWEN_HAVE_WINDOW
-    try {
-      bw::present::WindowOptions wo;
-      wo.snapshotDir = o.snapshots;
-      return std::make_unique<bw::present::WindowHost>(pc, wo);
-    } catch (const std::runtime_error& e) {
-      if (!automatic) {
-        std::fprintf(stderr, "brackwen: cannot start the window: %s\n", e.what());
-        return nullptr;
-      }
+    bw::present::WindowRequest request;
+    request.snapshotDir = o.snapshots;
+    std::string why;
+    if (auto window = bw::present::openWindow(pc, request, why)) return window;
+    if (!automatic) {
+      std::fprintf(stderr, "brackwen: cannot start the window: %s\n", why.c_str());
+      return nullptr;
     }
 #else
     if (!automatic) {

@@ -3,7 +3,8 @@
 # different benchmarks interleaved so that a drift of the machine's speed
 # falls on all of them alike, on one processor core. Prints Google
 # Benchmark's report, then the medians, the ratios measured side by side in
-# this run (FFT2D against FFTW, ...) and each goal met or missed.
+# this run (FFT2D against FFTW, the program's start against GMT's, ...) and
+# each goal met or missed.
 #
 #   scripts/bench.sh                  everything
 #   scripts/bench.sh FFT              only the benchmarks whose names match
@@ -12,6 +13,16 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build"
 "$here/scripts/setup.sh"
+
+# GMT is a peer the program's start is measured against; it is needed for
+# the benchmarks only, so it is installed here and not by setup.sh.
+if ! command -v gmt > /dev/null; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Installing gmt (for the start-up comparison)"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends gmt > /dev/null
+fi
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKWEN_BENCH=ON > /dev/null
 cmake --build "$build" -j "$(nproc)" --target brackwen_bench

@@ -3,13 +3,18 @@
 # then the fuzz targets for a bounded time.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 "$here/scripts/setup.sh"
 
 echo "== normal build"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" -j "$jobs" --output-on-failure
+
+echo "== install and package"
+rm -rf "$here/build-deb/dist"
+JOBS="$jobs" "$here/scripts/package.sh" "$here/build-deb/dist"
+"$here/tests/packaging/install_test.sh" "$here/build" "$here"/build-deb/dist/brackwen_*.deb
 
 echo "== sanitizer build (address, undefined)"
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRACKWEN_SANITIZE=ON \
