@@ -115,46 +115,63 @@ void writeOrExtract(Run& run, char c) {
   }
 }
 
-}  // namespace
+// Choice N once the name is known: the grid is read, asked about, drawn and
+// transformed; a refused file leaves everything as it was.
+void readNewGrid(Run& run) {
+  MenuState& s = run.menu;
+  run.CLS();
+  if (!run.READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, run.WKRE)) return;
+  newGrid(run);
+  spectrumStep(run, 'N');
+}
 
-void Run::MAIN() {
-  MenuState& s = menu;
+void menuLoop(Run& run) {
+  MenuState& s = run.menu;
   while (true) {
-    FILTMENU(s.CHOICE);
+    run.FILTMENU(s.CHOICE);
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s.CHOICE)));
     if (c == 'X') {
-      CLS();
-      programEnd(0);
+      run.CLS();
+      Console::programEnd(0);
     }
     if (c == 'D') {
-      CLS();
-      SHORTDOC();
+      run.CLS();
+      run.SHORTDOC();
       continue;
     }
     if (c == 'N') {
-      GETRFILE(s.INFIL);
-      CLS();
-      if (!READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, WKRE)) continue;
-      newGrid(*this);
+      run.GETRFILE(s.INFIL);
+      readNewGrid(run);
+      continue;
     } else if (c == 'T') {
-      TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
-      newGrid(*this);
+      run.TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
+      newGrid(run);
     } else if (s.IDATA == 0) {
-      CLS();
-      show("(///,10X,'Whoa!, You gotta read a file, or use \"T\",  the first time thru!'////)");
-      STALL();
+      run.CLS();
+      run.show("(///,10X,'Whoa!, You gotta read a file, or use \"T\",  the first time thru!'////)");
+      run.STALL();
       continue;
     } else if (c == 'W' || c == 'E') {
-      writeOrExtract(*this, c);
+      writeOrExtract(run, c);
     } else if (!isFilterOption(c)) {
-      CLS();
-      show("(////20X,'Yo!, Read the list more carefully!')");
-      STALL();
+      run.CLS();
+      run.show("(////20X,'Yo!, Read the list more carefully!')");
+      run.STALL();
       continue;
     }
-    spectrumStep(*this, c);
-    if (isFilterOption(c)) runOption(*this, c);
+    spectrumStep(run, c);
+    if (isFilterOption(c)) runOption(run, c);
   }
+}
+
+}  // namespace
+
+void Run::MAIN() { menuLoop(*this); }
+
+void Run::mainWithGrid(const std::string& gridFile) {
+  menu.INFIL = gridFile;
+  readNewGrid(*this);
+  menuLoop(*this);
 }
 
 }  // namespace bw

@@ -2,6 +2,8 @@
 // memory, the answers the screens remember and the virtual PC, as members
 // of one object. A new run is a new object; nothing outlives it.
 #pragma once
+#include <string>
+
 #include "filters/filters.h"
 #include "gridfiles/gridfiles.h"
 #include "menu/state.h"
@@ -15,6 +17,10 @@ class Run : public Filters, public Gridfiles, public Surface {
 
   // The program: the menu loop, until X. Never returns normally.
   void MAIN();
+
+  // The program with a grid file named at start: it is read as if chosen with
+  // N, then the menu runs as in MAIN.
+  void mainWithGrid(const std::string& gridFile);
 
   // Shows the filtering menu and reads the one-letter choice.
   void FILTMENU(char& CHOICE);
