@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "fourier/blocks.h"
-#include "screen/presenters/frame.h"
+#include <cstdint>
+#include <memory>
+
 #include "screen/vpc/host.h"
-#include "screen/vpc/machine.h"
 #include "screen/vpc/stop.h"
-#include "surface/drawit.h"
-#include "surface/view.h"
+#include "surface/surface.h"
 #include "workbench/args.h"
 #include "workbench/commands.h"
 #include "workbench/formats.h"
@@ -38,6 +37,12 @@ constexpr int kMostNodes = 64;  // the workspace of the surface display
 constexpr int kEga = 9;
 constexpr float kEgaWidth = 425, kEgaHeight = 232, kEgaRelief = 0.8f;
 constexpr int kScreenW = 640, kScreenH = 350, kStrip = 42;
+
+// The 16 colours of the EGA screen as 0xRRGGBB.
+constexpr std::uint32_t kEgaColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
 
 struct ViewJob {
   std::string input, png;
@@ -111,20 +116,19 @@ std::string fixed(double v) {
 Picture render(const Grid& g, const ViewJob& job) {
   const Thinned t = thin(g, kMostNodes);
   // Node (i, j) of the display is row i, column j of the thinned grid.
+  const auto display = std::make_unique<Surface>();
   for (int i = 1; i <= t.rows; ++i)
     for (int j = 1; j <= t.cols; ++j)
-      WKRE(i, j) = t.z[static_cast<std::size_t>(i - 1) * t.cols + (j - 1)] - t.minimum;
+      display->WKRE(i, j) = t.z[static_cast<std::size_t>(i - 1) * t.cols + (j - 1)] - t.minimum;
   QuietHost host;
-  vpc::Machine& pc = vpc::machine();
-  pc.attach(&host);
+  display->pc.attach(&host);
   int LINCOL = 0;
-  drawSurface(viewFrom(job.azimuth, job.elevation), t.rows, t.cols, kEga, kEgaWidth, kEgaHeight, LINCOL, kEgaRelief,
-              t.minimum);
+  display->drawSurface(viewFrom(job.azimuth, job.elevation), t.rows, t.cols, kEga, kEgaWidth, kEgaHeight, LINCOL,
+                       kEgaRelief, t.minimum);
   Picture p(kScreenW, kScreenH + kStrip, 0);
   for (int y = 0; y < kScreenH; ++y)
-    for (int x = 0; x < kScreenW; ++x) p.set(x, y, present::kEgaPalette[pc.pixel(x, y) & 15]);
-  pc.setMode(3);
-  pc.attach(nullptr);
+    for (int x = 0; x < kScreenW; ++x) p.set(x, y, kEgaColours[display->pc.pixel(x, y) & 15]);
+  display->pc.attach(nullptr);
 
   // The map-unit axes: the diagrams' x is the first index (rows, Y), their
   // y the second (columns, X).

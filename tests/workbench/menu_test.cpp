@@ -8,15 +8,9 @@
 #include <random>
 #include <string>
 
-#include "filters/azimuth.h"
-#include "filters/butterworth.h"
-#include "filters/continuation.h"
-#include "filters/derivative.h"
-#include "filters/highpass.h"
-#include "filters/lowpass.h"
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/setup.h"
+#include <memory>
+
+#include "filters/filters.h"
 #include "tests/gridfiles/consoletap.h"
 #include "tests/workbench/support.h"
 
@@ -38,51 +32,59 @@ Grid noise(int rows, int cols, unsigned seed) {
   return g;
 }
 
-// The menu's routines on the grid: the forward transform of the set-up,
-// the weighting, the inverse transform.
+struct Unseen : Progress {
+  void done(std::string_view, int, int) override {}
+};
+
+// The menu's routines on the grid, in a run of their own: the forward
+// transform of the set-up, the weighting, the inverse transform.
 Grid menuResult(const Grid& g, const Operation& op) {
   const std::string typed = op.kind == OpKind::Azimuth
                                 ? std::to_string(op.a) + "\n" + std::to_string(op.b) + "\n"
                                 : std::string();
-  testing::ConsoleTap console(typed);
+  const auto run = std::make_unique<Filters>();
+  Filters& menu = *run;
+  auto& WKRE = menu.WKRE;
+  testing::ConsoleTap console(menu.pc, typed);
+  Unseen unseen;
   for (int i = 1; i <= g.rows; ++i)
     for (int j = 1; j <= g.cols; ++j) WKRE(i, j) = g.at(i - 1, j - 1);
   int MDROW = 0, MDCOL = 0, MDF = 0, NTROW = 0, NTCOL = 0, NBIG = 0;
   const int NROW = g.rows, NCOL = g.cols;
-  SETUPFFT(MDROW, MDCOL, MDF, NTROW, NTCOL, NBIG, NROW, NCOL);
+  menu.SETUPFFT(MDROW, MDCOL, MDF, NTROW, NTCOL, NBIG, NROW, NCOL, menu);
   const auto f = [](double wl) { return static_cast<float>(1 / wl); };
   switch (op.kind) {
     case OpKind::LowPass:
-      LOPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f);
+      menu.LOPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f);
       break;
     case OpKind::HighPass:
-      HIPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f);
+      menu.HIPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f);
       break;
     case OpKind::BandPass:
-      LOPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.b), f(op.b), 1.0f);
-      HIPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f);
+      menu.LOPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.b), f(op.b), 1.0f);
+      menu.HIPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f);
       break;
     case OpKind::BandReject: {
       const float rows = static_cast<float>(NROW), cols = static_cast<float>(NCOL);
       const Butterworth terms[] = {{Response::LowPass, rows * f(op.a), cols * f(op.a)},
                                    {Response::HighPass, rows * f(op.b), cols * f(op.b)}};
-      butterworthWeighting(NROW, NCOL, 16, terms, 2);
+      menu.butterworthWeighting(NROW, NCOL, 16, terms, 2);
       break;
     }
     case OpKind::Continue:
-      CONT2D(MDROW, MDCOL, NROW, NCOL, static_cast<float>(op.a), 1.0f);
+      menu.CONT2D(MDROW, MDCOL, NROW, NCOL, static_cast<float>(op.a), 1.0f);
       break;
     case OpKind::Derivative:
-      VDRV2D(MDROW, MDCOL, NROW, NCOL, op.order, 1.0f);
+      menu.VDRV2D(MDROW, MDCOL, NROW, NCOL, op.order, 1.0f);
       break;
     case OpKind::Azimuth: {
       int NBORD = 4;
       float FLO = 0, FHI = 0;
-      AZFILT(MDROW, MDCOL, NROW, NCOL, MDF, NBIG, 0, 1, 0, 1, NBORD, FLO, FHI, "");
+      menu.AZFILT(MDROW, MDCOL, NROW, NCOL, MDF, NBIG, 0, 1, 0, 1, NBORD, FLO, FHI, "");
       break;
     }
   }
-  if (op.kind != OpKind::Azimuth) FFT2D(1, MDROW, MDCOL, NROW, NCOL, MDF, NBIG);
+  if (op.kind != OpKind::Azimuth) menu.FFT2D(1, MDROW, MDCOL, NROW, NCOL, MDF, NBIG, unseen);
   Grid out = g;
   for (int i = 1; i <= g.rows; ++i)
     for (int j = 1; j <= g.cols; ++j) out.at(i - 1, j - 1) = WKRE(i, j);
