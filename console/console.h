@@ -57,8 +57,14 @@ class Console : public virtual Screen, public RecordSink {
   // One typed line as text, trailing blanks removed.
   std::string readText(std::string_view routine, int line);
 
+  // The exit status of a run that a fault of the program itself ended: an
+  // unexpected exception, or no memory left.
+  static constexpr int kInternalError = 70;
+
   // Runs the program body and turns every way it ends into the console's
-  // closing report; returns the exit status (0, 254 or 255).
+  // closing report; returns the exit status (0, 254, 255, or kInternalError
+  // with what went wrong). The host is told the run finished either way, so
+  // that it can put back the terminal or close the window.
   template <class Body>
   int runToEnd(Body&& body) {
     try {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "presenters/headless.h"
 #include "screen/vpc/stop.h"
@@ -172,6 +174,29 @@ TEST_F(ConsoleTest, ClosingReports) {
   EXPECT_EQ(runToEnd(failReading), 255);
   EXPECT_EQ(err_.str().rfind("\r\nError at line 12 in READFILE  Error number -1\r\n      end of file encountered\r\n", 0),
             0u);
+}
+
+// A fault of the program itself ends the run like the others, with a report
+// of what went wrong and a status that is neither success nor one of the
+// console's.
+TEST_F(ConsoleTest, UnexpectedFailuresEndWithAReport) {
+  struct Case {
+    const char* what;
+    void (*fail)();
+    const char* report;
+  };
+  const Case cases[] = {
+      {"no memory", [] { throw std::bad_alloc(); }, "\r\nExecution terminated by an internal error: out of memory\r\n"},
+      {"a library's error", [] { throw std::runtime_error("bad layout"); },
+       "\r\nExecution terminated by an internal error: bad layout\r\n"},
+      {"anything else", [] { throw 42; }, "\r\nExecution terminated by an internal error\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    err_.str("");
+    EXPECT_EQ(runToEnd(c.fail), Console::kInternalError);
+    EXPECT_EQ(err_.str(), c.report);
+  }
 }
 
 }  // namespace
