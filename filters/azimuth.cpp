@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "filters/spectrum.h"
+#include "fourier/constants.h"
 
 namespace bw {
 
 namespace {
 
-constexpr float kRadian = 0.0174533f;  // one degree in radians
 constexpr float kMargin = 7.0f;        // degrees halved on either side of the slice
 
 // Folds a typed azimuth into -90..90 degrees; none beyond +-360.
@@ -121,7 +121,7 @@ constexpr SliceCase kSliceCases[] = {
 
 void weighQuadrants(Filters& f, Folded a, int NROW, int NCOL) {
   const float bounds[kBounds] = {
-      (a.AZ1 - kMargin) * kRadian, a.AZ1 * kRadian, a.AZ2 * kRadian, (a.AZ2 + kMargin) * kRadian,
+      (a.AZ1 - kMargin) * kDegree, a.AZ1 * kDegree, a.AZ2 * kDegree, (a.AZ2 + kMargin) * kDegree,
       0.0f, 1.5707f, 1.5708f, -1.5707f, -1.5708f, -1.708f};
   const int NX2 = NROW / 2, NY2 = NCOL / 2;
   for (const SliceCase& c : kSliceCases) {
