@@ -55,13 +55,9 @@ void Console::writeRecord(std::string_view record) {
   lastRecord_ = {pc.cursorRow(), pc.cursorCol(), extraLinesOf(text)};
 }
 
-void Console::show(std::string_view layout, std::initializer_list<Value> values) {
-  writeLayout(*this, layout, values);
-}
-
 void Console::CLS() {
   const char esc[] = {27, 0};
-  show("(1X,2A)", {std::string_view(esc, 1), std::string_view("[2J")});
+  show("(1X,2A)", std::string_view(esc, 1), std::string_view("[2J"));
 }
 
 void Console::STALL() { pc.host().pause(1500); }

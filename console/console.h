@@ -27,8 +27,11 @@ using FreeTarget = std::variant<int*, float*>;
 
 class Console : public virtual Screen, public RecordSink {
  public:
-  // Writes the records of a layout to the console.
-  void show(std::string_view layout, std::initializer_list<Value> values = {});
+  // Writes the records of a layout with its values to the console.
+  template <class... Args>
+  void show(LayoutOf<Args...> layout, const Args&... values) {
+    writeLayout(*this, layout, values...);
+  }
 
   // Writes one record to the console, its first character being carriage control.
   void writeRecord(std::string_view record) override;

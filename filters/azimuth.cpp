@@ -47,16 +47,14 @@ Folded readAzimuths(Filters& f) {
     f.show("(/15X,'Now, enter the upper azimuth of strike filtering:    ',//30X)");
     f.readFree("AZFILT", 40, {&AZ2});
     f.CLS();
-    std::string_view refusal;
     const std::optional<float> low = fold(AZ1), high = fold(AZ2);
-    if (AZ2 < AZ1)
-      refusal = "(////15X,'Whoops, the first angle must be less than the second.')";
-    else if (!low || !high)
-      refusal = "(////15X,'Whoops, you must have made a mistake.')";
-    else
-      return {*low, *high};
+    const bool inOrder = AZ2 >= AZ1;
+    if (inOrder && low && high) return {*low, *high};
     f.CLS();
-    f.show(refusal);
+    if (!inOrder)
+      f.show("(////15X,'Whoops, the first angle must be less than the second.')");
+    else
+      f.show("(////15X,'Whoops, you must have made a mistake.')");
     f.STALL();
     f.CLS();
   }

@@ -139,7 +139,7 @@ void toGridValues(Run& run) {
 void writeGrid(Run& run) {
   MenuState& s = run.menu;
   toGridValues(run);
-  run.show("(1X,////20X,'I write the data to:    '//24X,A32,//24X,'you wait.',///)", {std::string_view(s.OUTFIL)});
+  run.show("(1X,////20X,'I write the data to:    '//24X,A32,//24X,'you wait.',///)", std::string_view(s.OUTFIL));
   run.WRITESRF(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
 }
 
@@ -185,7 +185,7 @@ const MenuOption* optionFor(char letter) {
   return nullptr;
 }
 
-void refuse(Run& run, std::string_view layout) {
+void refuse(Run& run, Layout<> layout) {
   run.CLS();
   run.show(layout);
   run.STALL();

@@ -55,7 +55,7 @@ TEST_F(ConsoleTest, MenuHeadingOnTheThirdLineFromColumnNine) {
 
 TEST_F(ConsoleTest, ProgressLineOverwritesItself) {
   CLS();
-  for (int i = 1; i <= 32; ++i) show("('+',20X,'reading row ',I3,' of ',I3)", {i, 32});
+  for (int i = 1; i <= 32; ++i) show("('+',20X,'reading row ',I3,' of ',I3)", i, 32);
   EXPECT_EQ(row(0), std::string(20, ' ') + "reading row  32 of  32");
   EXPECT_EQ(row(1), "");
 }
@@ -72,7 +72,7 @@ TEST_F(ConsoleTest, ProgressLineOverTwoLinesOverwritesItselfWhole) {
     for (int k = 0; k < blankRecords; ++k) show("(1X)");
     const int top = blankRecords == 0 ? 0 : vpc::kTextRows - 2;
     for (int i = 1; i <= 32; ++i)
-      show("('+',13X,'Writing row ',I2,' out of ',I2,' to ',A32)", {i, 32, std::string_view(name)});
+      show("('+',13X,'Writing row ',I2,' out of ',I2,' to ',A32)", i, 32, std::string_view(name));
     EXPECT_EQ(row(top), last.substr(0, 80));
     EXPECT_EQ(row(top + 1), last.substr(80));
     EXPECT_EQ(row(top == 0 ? 2 : top - 1), "");  // no copy stacked below or above
@@ -87,7 +87,7 @@ TEST_F(ConsoleTest, CarriageControlZeroLeavesAnEmptyLine) {
 
 TEST_F(ConsoleTest, ScrollsAtTheBottom) {
   CLS();
-  for (int i = 0; i < 30; ++i) show("(1X,I2)", {i});
+  for (int i = 0; i < 30; ++i) show("(1X,I2)", i);
   EXPECT_EQ(row(24), "29");
   EXPECT_EQ(row(0), " 5");
 }
