@@ -28,20 +28,24 @@ struct Call {
 
 struct Case {
   bool (*applies)(float a1, float a2);
-  std::vector<Call> calls;
+  int count;
+  Call calls[3];
 };
 
 // Tested from the top; a pair that matches no row (equal azimuths other than
 // 0, or 90 with an upper azimuth up to 0) weights no quadrant.
-const Case kCases[] = {
-    {[](float a1, float a2) { return a1 < a2 && a2 <= 0; }, {{false, M1, E1, E2, M2}}},
-    {[](float a1, float a2) { return 0 <= a1 && a1 < a2; }, {{true, M1, E1, E2, M2}}},
-    {[](float a1, float a2) { return a1 < 0 && 0 < a2; }, {{false, M1, E1, ZERO, M2}, {true, M1, ZERO, E2, M2}}},
+constexpr Case kCases[] = {
+    {[](float a1, float a2) { return a1 < a2 && a2 <= 0; }, 1, {{false, M1, E1, E2, M2}}},
+    {[](float a1, float a2) { return 0 <= a1 && a1 < a2; }, 1, {{true, M1, E1, E2, M2}}},
+    {[](float a1, float a2) { return a1 < 0 && 0 < a2; }, 2, {{false, M1, E1, ZERO, M2}, {true, M1, ZERO, E2, M2}}},
     {[](float a1, float a2) { return a2 <= 0 && 0 <= a1 && a1 < 90; },  // through 90, or both 0
+     2,
      {{true, M1, E1, UP7, M2}, {false, NOMARGIN, DOWN8, E2, M2}}},
     {[](float a1, float a2) { return a2 < a1 && a1 < 0; },
+     3,
      {{true, M1, ZERO, UP8, M2}, {false, M1, E1, ZERO, M2}, {false, NOMARGIN, DOWN7, E2, M2}}},
     {[](float a1, float a2) { return 0 < a2 && a2 < a1; },
+     3,
      {{true, M1, ZERO, E2, M2}, {true, M1, E1, UP8, M2}, {false, NOMARGIN, DOWN7, ZERO, M2}}},
 };
 
@@ -60,8 +64,10 @@ SliceOrRefusal makeSlice(float from, float to) {
                                  0.0f, 1.5707f, 1.5708f, -1.5707f, -1.5708f, -1.708f};
   for (const Case& c : kCases) {
     if (!c.applies(a1, a2)) continue;
-    for (const Call& k : c.calls)
+    for (int n = 0; n < c.count; ++n) {
+      const Call& k = c.calls[n];
       s.ranges.push_back({k.positive, bounds[k.marglo], bounds[k.edgelo], bounds[k.edgehi], bounds[k.marghi]});
+    }
     break;
   }
   return {s, {}};

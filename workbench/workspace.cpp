@@ -18,10 +18,7 @@ std::mutex& planning() {  // FFTW's planner is not thread-safe
 }
 }  // namespace
 
-int workerThreads() {
-  static const int n = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
-  return n;
-}
+int workerThreads() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads); }
 
 Workspace::Workspace(long rows, long cols) : rows_(rows), cols_(cols), stride_(2 * (cols / 2 + 1)) {
   data_ = static_cast<double*>(fftw_malloc(bytes()));
