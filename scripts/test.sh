@@ -11,6 +11,10 @@ cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" -j "$jobs" --output-on-failure
 
+echo "== browser edition (emscripten; tests in chromium)"
+"$here/scripts/web.sh" --build-only
+(cd "$here/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent && node --test)
+
 echo "== sanitizer build (address, undefined)"
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRACKWEN_SANITIZE=ON \
   -DBRACKWEN_BENCH=OFF > /dev/null
