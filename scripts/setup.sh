@@ -12,6 +12,7 @@ packages=(
   gdal-bin                                   # a second reader and writer of grid files
   libfftw3-dev                               # the benchmarks' reference transform
   tmux xvfb xdotool                          # presenter tests in a terminal and a window
+  lintian desktop-file-utils man-db dpkg-dev fakeroot bash-completion  # the package and its install checks
   emscripten nodejs npm chromium             # the browser edition and its tests in a real browser
 )
 

@@ -11,6 +11,11 @@ cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" -j "$jobs" --output-on-failure
 
+echo "== install and package"
+rm -rf "$here/build-deb/dist"
+JOBS="$jobs" "$here/scripts/package.sh" "$here/build-deb/dist"
+"$here/tests/packaging/install_test.sh" "$here/build" "$here"/build-deb/dist/brackwen_*.deb
+
 echo "== browser edition (emscripten; tests in chromium)"
 "$here/scripts/web.sh" --build-only
 (cd "$here/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent && node --test)
