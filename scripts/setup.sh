@@ -13,8 +13,11 @@ packages=(
   libfftw3-dev                               # the benchmarks' reference transform
   tmux xvfb xdotool                          # presenter tests in a terminal and a window
   lintian desktop-file-utils man-db dpkg-dev fakeroot bash-completion  # the package and its install checks
-  emscripten nodejs npm chromium             # the browser edition and its tests in a real browser
+  emscripten nodejs chromium                 # the browser edition and its tests in a real browser
 )
+
+# npm comes with some builds of nodejs; Debian's own nodejs has it apart.
+command -v npm > /dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
