@@ -21,7 +21,7 @@ JOBS="$jobs" "$here/scripts/package.sh" "$here/build-deb/dist"
 "$here/tests/packaging/install_test.sh" "$here/build" "$here"/build-deb/dist/brackwen_*.deb
 
 echo "== browser edition (emscripten; tests in chromium)"
-"$here/scripts/web.sh" --build-only
+JOBS="$jobs" "$here/scripts/web.sh" --build-only --werror
 (cd "$here/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent && node --test)
 
 echo "== sanitizer build (address, undefined)"

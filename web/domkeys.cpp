@@ -1,7 +1,7 @@
 #include "web/domkeys.h"
 
-#include "screen/presenters/cp437.h"
-#include "screen/presenters/pckeys.h"
+#include "presenters/cp437.h"
+#include "presenters/pckeys.h"
 
 namespace bw::web {
 

@@ -10,9 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/vpc/machine.h"
+#include "menu/run.h"
 #include "web/bridge.h"
 #include "web/domkeys.h"
 #include "web/webhost.h"
@@ -51,7 +49,8 @@ EMSCRIPTEN_KEEPALIVE void brackwen_break() {
 
 // The screen as text, for copying it.
 EMSCRIPTEN_KEEPALIVE const char* brackwen_screen_text() {
-  lastText = bw::web::screenText(bw::vpc::machine());
+  if (!theHost) return "";
+  lastText = bw::web::screenText(theHost->machine());
   return lastText.c_str();
 }
 }
@@ -60,12 +59,12 @@ int main(int argc, char** argv) {
   // The browser's file system starts with every permission masked off, so
   // that a new file could not be read back; files get the usual rw-r--r--.
   ::umask(022);
-  bw::vpc::Machine& pc = bw::vpc::machine();
-  theHost = std::make_unique<bw::web::WebHost>(pc, scriptOf(argc, argv));
+  theHost = std::make_unique<bw::web::WebHost>(scriptOf(argc, argv));
   for (;;) {
-    pc.attach(theHost.get());
-    bw_ended(bw::runToEnd(bw::MAIN));
+    const auto run = std::make_unique<bw::Run>();
+    theHost->show(run->pc);
+    run->pc.attach(theHost.get());
+    bw_ended(run->runToEnd([&] { run->MAIN(); }));
     theHost->waitForRestart();
-    bw::resetRun();
   }
 }

@@ -1,6 +1,6 @@
 #include "web/script.h"
 
-#include "screen/presenters/pckeys.h"
+#include "presenters/pckeys.h"
 
 namespace bw::web {
 

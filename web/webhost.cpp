@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "screen/presenters/cp437.h"
-#include "screen/presenters/lineedit.h"
-#include "screen/presenters/pckeys.h"
+#include "presenters/cp437.h"
+#include "presenters/lineedit.h"
+#include "presenters/pckeys.h"
 #include "screen/vpc/stop.h"
 #include "web/bridge.h"
 
@@ -66,20 +66,23 @@ std::vector<std::string> folderListing() {
   return lines;
 }
 
-WebHost::WebHost(vpc::Machine& pc, KeyScript script) : pc_(pc), script_(std::move(script)) {}
+void WebHost::show(vpc::Machine& pc) {
+  pc_ = &pc;
+  shownGeneration_ = ~0ull;
+}
 
 // Hands the page the picture when it changed. While a line is typed on the
 // text screen, the cursor shows as an underline in the two bottom rows of
 // its cell, as in the window.
 void WebHost::present() {
-  const bool cursor = readingLine_ && !pc_.graphics();
-  if (pc_.generation() == shownGeneration_ && cursor == shownCursor_) return;
-  present::renderFrame(pc_, shown_);
-  shownGeneration_ = pc_.generation();
+  const bool cursor = readingLine_ && !pc_->graphics();
+  if (pc_->generation() == shownGeneration_ && cursor == shownCursor_) return;
+  present::renderFrame(*pc_, shown_);
+  shownGeneration_ = pc_->generation();
   shownCursor_ = cursor;
-  const int row = pc_.cursorRow(), col = pc_.cursorCol();
+  const int row = pc_->cursorRow(), col = pc_->cursorCol();
   if (cursor && row >= 0 && row < vpc::kTextRows && col >= 0 && col < vpc::kTextCols) {
-    const std::uint32_t colour = present::kEgaPalette[pc_.cell(row, col).attr & 0x0F];
+    const std::uint32_t colour = present::kEgaPalette[pc_->cell(row, col).attr & 0x0F];
     for (int y = 12; y < 14; ++y)
       for (int x = 0; x < 8; ++x)
         shown_.rgb[static_cast<std::size_t>(row * 14 + y) * shown_.width + col * 8 + x] = colour;
@@ -96,7 +99,7 @@ void WebHost::present() {
 
 void WebHost::noteWait() {
   present();
-  bw_waiting(pc_.graphics(), static_cast<double>(pc_.generation()), readingLine_);
+  bw_waiting(pc_->graphics(), static_cast<double>(pc_->generation()), readingLine_);
 }
 
 // The next key: from the script while it lasts (letting the page show each
@@ -119,7 +122,7 @@ vpc::KeyPress WebHost::waitKey() {
 
 // A line typed on the page, after what the script typed of it.
 std::string WebHost::typedLine(std::string typed) {
-  present::LineEditor editor(pc_);
+  present::LineEditor editor(*pc_);
   for (unsigned char c : typed) editor.take({c, 0});
   readingLine_ = true;
   noteWait();
@@ -146,9 +149,9 @@ std::string WebHost::readLine() {
     noteWait();
     emscripten_sleep(0);
     for (char ch : l->text)
-      if (static_cast<unsigned char>(ch) >= 32 && ch != 127) pc_.dosCharOut(static_cast<std::uint8_t>(ch));
-    pc_.dosCharOut('\r');
-    pc_.dosCharOut('\n');
+      if (static_cast<unsigned char>(ch) >= 32 && ch != 127) pc_->dosCharOut(static_cast<std::uint8_t>(ch));
+    pc_->dosCharOut('\r');
+    pc_->dosCharOut('\n');
     return l->text;
   }
   return typedLine({});
@@ -163,9 +166,9 @@ void WebHost::consoleLine(std::string_view text) {
     text.remove_prefix(n > 0 ? static_cast<std::size_t>(n) : 1);
     std::uint8_t ch = '?';
     if (n > 0 && c >= 32 && !present::unicodeToCp437(c, ch)) ch = '?';
-    pc_.dosCharOut(ch);
+    pc_->dosCharOut(ch);
   }
-  pc_.dosWrite("\r\n");
+  pc_->dosWrite("\r\n");
 }
 
 void WebHost::listFolder() {
@@ -177,7 +180,7 @@ void WebHost::listFolder() {
 // command interpreter.
 void WebHost::errorOutput(std::string_view text) {
   bw_error_output(std::string(text).c_str());
-  pc_.dosWrite(text);
+  pc_->dosWrite(text);
   if (text.find(kSuspended) != std::string_view::npos) {
     consoleLine(kNoInterpreter);
     listFolder();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/presenters/frame.h"
+#include "presenters/frame.h"
 #include "screen/vpc/host.h"
 #include "screen/vpc/machine.h"
 #include "web/script.h"
@@ -22,7 +22,11 @@ namespace bw::web {
 
 class WebHost : public vpc::Host {
  public:
-  WebHost(vpc::Machine& pc, KeyScript script);
+  explicit WebHost(KeyScript script) : script_(std::move(script)) {}
+
+  // The virtual PC of the run being shown; each run brings its own.
+  void show(vpc::Machine& pc);
+  const vpc::Machine& machine() const { return *pc_; }
 
   vpc::KeyPress waitKey() override;
   std::string readLine() override;
@@ -45,7 +49,7 @@ class WebHost : public vpc::Host {
   void consoleLine(std::string_view text);
   void listFolder();
 
-  vpc::Machine& pc_;
+  vpc::Machine* pc_ = nullptr;
   KeyScript script_;
   std::deque<vpc::KeyPress> keys_;
   present::Frame shown_;

@@ -1,6 +1,6 @@
 // The digit search must give exactly what std::to_chars gives, since the
 // browser edition writes its files with it.
-#include "menu/console/shortest.h"
+#include "formats/shortest.h"
 
 #include <gtest/gtest.h>
 
