@@ -30,7 +30,7 @@ function nativeScreenBefore(transcript, marker) {
   return screens.find((s) => s.includes(marker));
 }
 
-test('an EGA session: pictures and the written file are the native ones', async (t) => {
+test('an EGA session: pictures and the written file are the native ones', async () => {
   const native = freshDir('native-ega');
   runNative('T1RBcL8\ncPcWlow.grd\nX', native);
   const downloads = freshDir('downloads');
@@ -45,10 +45,7 @@ test('an EGA session: pictures and the written file are the native ones', async 
   await page.click('#files li[data-name="low.grd"] a');
   const got = await downloaded(join(downloads, 'low.grd'), want.length);
   assert.ok(got, 'low.grd was not downloaded');
-  await t.test('the downloaded file is the native one, byte for byte',
-    { todo: 'the browser\'s sine and cosine differ from the native ones in the last bit' }, () => {
-      assert.ok(got.equals(want), 'the downloaded low.grd differs from the native one');
-    });
+  assert.ok(got.equals(want), 'the downloaded low.grd differs from the native one');
 
   const end = await step(page, 'X');
   assert.deepEqual([end.ended, end.status], [true, 0]);
