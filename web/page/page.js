@@ -122,9 +122,12 @@
     wake();
   }
 
+  // Some systems deliver PrintScreen only when it is let go.
+  let printScreenDown = false;
   document.addEventListener('keydown', (e) => {
     if (e.target instanceof HTMLInputElement && e.target.id !== 'typing') return;
     if (e.key === 'PrintScreen') {
+      printScreenDown = true;
       savePicture();
       e.preventDefault();
       return;
@@ -132,11 +135,11 @@
     if (e.altKey || e.metaKey || e.isComposing) return;
     if (sendKey(e.key, e.ctrlKey)) e.preventDefault();
   });
-  // Some systems deliver PrintScreen only when it is let go.
   document.addEventListener('keyup', (e) => {
-    if (e.key === 'PrintScreen' && !e.repeat) {
-      e.preventDefault();
-    }
+    if (e.key !== 'PrintScreen') return;
+    if (!printScreenDown) savePicture();
+    printScreenDown = false;
+    e.preventDefault();
   });
 
   // Touch screens: the row of menu keys, and a hidden input that brings up
@@ -245,7 +248,6 @@
       }
     }
     notice(messages.join(' '));
-    state.placed = (state.placed || 0) + 1;
   }
 
   const open = document.getElementById('open');
