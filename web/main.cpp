@@ -17,8 +17,9 @@
 
 namespace {
 
-std::unique_ptr<bw::web::WebHost> theHost;  // the page's one host, for the calls below
-std::string lastText;
+// The page's one host: the calls below come from the page's script, which
+// has no other way to name it.
+std::unique_ptr<bw::web::WebHost> theHost;
 
 bw::web::KeyScript scriptOf(int argc, char** argv) {
   for (int k = 1; k + 1 < argc; ++k)
@@ -49,9 +50,7 @@ EMSCRIPTEN_KEEPALIVE void brackwen_break() {
 
 // The screen as text, for copying it.
 EMSCRIPTEN_KEEPALIVE const char* brackwen_screen_text() {
-  if (!theHost) return "";
-  lastText = bw::web::screenText(theHost->machine());
-  return lastText.c_str();
+  return theHost ? theHost->screenText().c_str() : "";
 }
 }
 

@@ -66,6 +66,11 @@ std::vector<std::string> folderListing() {
   return lines;
 }
 
+const std::string& WebHost::screenText() {
+  text_ = web::screenText(*pc_);
+  return text_;
+}
+
 void WebHost::show(vpc::Machine& pc) {
   pc_ = &pc;
   shownGeneration_ = ~0ull;

@@ -26,7 +26,9 @@ class WebHost : public vpc::Host {
 
   // The virtual PC of the run being shown; each run brings its own.
   void show(vpc::Machine& pc);
-  const vpc::Machine& machine() const { return *pc_; }
+
+  // The screen as text (see below), kept until the next call.
+  const std::string& screenText();
 
   vpc::KeyPress waitKey() override;
   std::string readLine() override;
@@ -57,6 +59,7 @@ class WebHost : public vpc::Host {
   std::uint64_t shownGeneration_ = ~0ull;
   bool shownCursor_ = false;
   bool readingLine_ = false;
+  std::string text_;
 };
 
 // The text screen as lines of Unicode text (25 rows, trailing blanks
