@@ -92,7 +92,11 @@ bool parseFilter(int argc, char** argv, FilterJob& job) {
       job.ops.push_back({OpKind::Continue, parseNumber(a, v), 0, 0, {}});
     else if (a == "--derivative") {
       const long n = parseWhole(a, v);
-      if (n < 1 || n > 3) throw UsageError(a + ": the order is 1, 2 or 3, not " + v);
+      if (n < 1 || n > 3) {
+        std::string why = a;
+        why += ": the order is 1, 2 or 3, not ";
+        throw UsageError(why += v);
+      }
       job.ops.push_back({OpKind::Derivative, 0, 0, static_cast<int>(n), {}});
     } else if (a == "--azimuth") {
       const auto [from, to] = parsePair(a, v);

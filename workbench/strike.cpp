@@ -77,11 +77,10 @@ double sliceFactor(const Slice& s, bool positive, float theta) {
   double f = 1;
   for (const SliceRange& r : s.ranges) {
     if (r.positive != positive) continue;
-    if (r.marglo <= theta && theta < r.edgelo)
-      f *= 0.5;
-    else if (r.edgelo <= theta && theta <= r.edgehi)
+    const bool inMargin = (r.marglo <= theta && theta < r.edgelo) || (r.edgehi < theta && theta <= r.marghi);
+    if (r.edgelo <= theta && theta <= r.edgehi)
       f = 0;
-    else if (r.edgehi < theta && theta <= r.marghi)
+    else if (inMargin)
       f *= 0.5;
   }
   return f;

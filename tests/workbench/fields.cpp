@@ -35,7 +35,7 @@ Body prism(double x1, double x2, double y1, double y2, double z1, double z2, dou
     for (int p = 0; p < kParts; ++p) {
       const double lo = a + (b - a) * p / kParts, hi = a + (b - a) * (p + 1) / kParts;
       for (std::size_t k = 0; k < t.size(); ++k)
-        out.push_back({0.5 * (lo + hi) + 0.5 * (hi - lo) * t[k], 0.5 * (hi - lo) * w[k]});
+        out.emplace_back(0.5 * (lo + hi) + 0.5 * (hi - lo) * t[k], 0.5 * (hi - lo) * w[k]);
     }
   };
   std::vector<std::pair<double, double>> xs, ys, zs;

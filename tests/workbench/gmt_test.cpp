@@ -116,10 +116,14 @@ TEST(AgainstGmt, ContinuationAndDerivative) {
                              std::to_string(wb::transformLength(c.rows, true));
     for (const std::string& sizing : {std::string("a+a"), size + "+a", size + "+d"}) {
       const Grid trend = trendOf(data, sizing.back() == 'd');
-      expectAtLeastAsGood({where + ", up 2, -N" + sizing, oursUp,
-                           errors(plus(gmtResult(data, "-C" + std::to_string(kHeight), sizing, dir), trend), up,
-                                  kBorder)});
-      expectAtLeastAsGood({where + ", dz, -N" + sizing, oursDz, errors(gmtResult(data, "-D", sizing, dir), dz, kBorder)});
+      auto label = [&](const char* what) {
+        std::string s = where;
+        s += what;
+        return s += sizing;
+      };
+      const Grid gmtUp = plus(gmtResult(data, "-C" + std::to_string(kHeight), sizing, dir), trend);
+      expectAtLeastAsGood({label(", up 2, -N"), oursUp, errors(gmtUp, up, kBorder)});
+      expectAtLeastAsGood({label(", dz, -N"), oursDz, errors(gmtResult(data, "-D", sizing, dir), dz, kBorder)});
     }
   }
 }
