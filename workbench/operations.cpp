@@ -8,17 +8,17 @@ namespace bw::wb {
 
 namespace {
 
-constexpr int kExponent = 16;  // the Butterworth order squared
-
-double lowPass(double k, double wavelength) {
-  const double r = k * wavelength;
-  return std::sqrt(1.0 / (1.0 + std::pow(r, kExponent)));
+// r^16, the Butterworth order squared, by repeated squaring of r^2.
+double power16(double k, double wavelength) {
+  double p = (k * wavelength) * (k * wavelength);
+  p *= p;
+  p *= p;
+  return p * p;
 }
 
-double highPass(double k, double wavelength) {
-  const double r = k * wavelength;
-  return std::sqrt(1.0 - 1.0 / (1.0 + std::pow(r, kExponent)));
-}
+double lowPass(double k, double wavelength) { return std::sqrt(1.0 / (1.0 + power16(k, wavelength))); }
+
+double highPass(double k, double wavelength) { return std::sqrt(1.0 - 1.0 / (1.0 + power16(k, wavelength))); }
 
 // The pie-slice factor of one element as the full spectrum gives it, before
 // the element is paired with its conjugate.
