@@ -81,8 +81,9 @@ Grid readDsaa(const std::string& path) {
   Grid g;
   g.cols = in.number<int>("the number of columns (NX)");
   g.rows = in.number<int>("the number of rows (NY)");
-  if (g.cols < 2 || g.rows < 2) in.fail("a grid needs at least 2 columns and 2 rows, not " +
-                                        std::to_string(g.cols) + " by " + std::to_string(g.rows));
+  if (g.cols < 2 || g.rows < 2)
+    in.fail("a grid needs at least 2 columns and 2 rows, not " + std::to_string(g.cols) + " by " +
+            std::to_string(g.rows));
   const double xlo = in.number<double>("XLO"), xhi = in.number<double>("XHI");
   const double ylo = in.number<double>("YLO"), yhi = in.number<double>("YHI");
   in.number<double>("ZLO");
@@ -116,8 +117,8 @@ void writeDsaa(const Grid& g, const std::string& path) {
       hi = std::max(hi, v);
     }
   if (lo > hi) lo = hi = 0;
-  std::fprintf(f.get(), "DSAA\r\n%d %d\r\n%.17g %.17g\r\n%.17g %.17g\r\n%.9g %.9g\r\n", g.cols, g.rows, g.xlo,
-               g.xhi(), g.ylo, g.yhi(), static_cast<double>(lo), static_cast<double>(hi));
+  std::fprintf(f.get(), "DSAA\r\n%d %d\r\n%.17g %.17g\r\n%.17g %.17g\r\n%.9g %.9g\r\n", g.cols, g.rows, g.xlo, g.xhi(),
+               g.ylo, g.yhi(), static_cast<double>(lo), static_cast<double>(hi));
   // Each value in the shortest form that reads back as the same 4-byte real,
   // ten to a line, a blank line after each row.
   std::string line;

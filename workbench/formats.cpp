@@ -34,11 +34,7 @@ struct ByExtension {
   const char* format;
 };
 constexpr ByExtension kExtensions[] = {
-    {"grd", "dsaa"},
-    {"dat", "dsaa"},
-    {"tif", "GTiff"},
-    {"tiff", "GTiff"},
-    {"nc", "netCDF"},
+    {"grd", "dsaa"}, {"dat", "dsaa"}, {"tif", "GTiff"}, {"tiff", "GTiff"}, {"nc", "netCDF"},
 };
 
 }  // namespace
@@ -49,7 +45,8 @@ std::string outputFormat(const std::string& target, const std::string& name) {
     for (const Named& f : kNamed)
       if (n == f.name) return f.name;
     if (gdalCanWrite(name)) return name;
-    throw std::invalid_argument("--format: '" + name + "' is not a format that can be written (dsaa, dsbb, dsrb, "
+    throw std::invalid_argument("--format: '" + name +
+                                "' is not a format that can be written (dsaa, dsbb, dsrb, "
                                 "or a GDAL driver such as GTiff or netCDF)");
   }
   std::string ext = std::filesystem::path(target).extension().string();

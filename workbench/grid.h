@@ -33,9 +33,9 @@ struct Grid {
   std::vector<float> z;
 
   // Carried from a file read through GDAL to a file written through it.
-  std::string projection;           // well-known text, or empty
-  std::optional<double> nodata;     // the file's NoData value
-  bool georeferenced = false;       // the file gave real coordinates
+  std::string projection;        // well-known text, or empty
+  std::optional<double> nodata;  // the file's NoData value
+  bool georeferenced = false;    // the file gave real coordinates
 
   std::size_t size() const { return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols); }
   float& at(int r, int c) { return z[static_cast<std::size_t>(r) * cols + c]; }

@@ -49,28 +49,20 @@ bool keepsMean(const Operation& op) {
     case OpKind::LowPass:
     case OpKind::Continue:
     case OpKind::Azimuth:
-    case OpKind::BandReject:
-      return true;
-    default:
-      return false;
+    case OpKind::BandReject: return true;
+    default: return false;
   }
 }
 
 double factor(const Operation& op, const Wave& w, const Shape& s) {
   constexpr double kTwoPi = 2 * std::numbers::pi;
   switch (op.kind) {
-    case OpKind::LowPass:
-      return lowPass(w.k, op.a);
-    case OpKind::HighPass:
-      return highPass(w.k, op.a);
-    case OpKind::BandPass:
-      return lowPass(w.k, op.b) * highPass(w.k, op.a);
-    case OpKind::BandReject:
-      return lowPass(w.k, op.a) + highPass(w.k, op.b);
-    case OpKind::Continue:
-      return std::exp(-kTwoPi * op.a * w.k);
-    case OpKind::Derivative:
-      return std::pow(kTwoPi * w.k, op.order);
+    case OpKind::LowPass: return lowPass(w.k, op.a);
+    case OpKind::HighPass: return highPass(w.k, op.a);
+    case OpKind::BandPass: return lowPass(w.k, op.b) * highPass(w.k, op.a);
+    case OpKind::BandReject: return lowPass(w.k, op.a) + highPass(w.k, op.b);
+    case OpKind::Continue: return std::exp(-kTwoPi * op.a * w.k);
+    case OpKind::Derivative: return std::pow(kTwoPi * w.k, op.order);
     case OpKind::Azimuth: {
       // The grid is real: an element and its conjugate partner share one
       // factor, the mean of theirs where the slice treats them apart.

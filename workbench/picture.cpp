@@ -44,8 +44,8 @@ Picture Picture::scaled(int width, int height) const {
   Picture p(width, height, 0);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      p.px_[static_cast<std::size_t>(y) * width + x] =
-          get(static_cast<int>(static_cast<long>(x) * w_ / width), static_cast<int>(static_cast<long>(y) * h_ / height));
+      p.px_[static_cast<std::size_t>(y) * width + x] = get(static_cast<int>(static_cast<long>(x) * w_ / width),
+                                                           static_cast<int>(static_cast<long>(y) * h_ / height));
   return p;
 }
 

@@ -113,8 +113,9 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
     }
   }
   if (overflow)
-    throw Failure("the result does not fit 4-byte reals (continuing that far down amplifies the short "
-                  "wavelengths without bound)");
+    throw Failure(
+        "the result does not fit 4-byte reals (continuing that far down amplifies the short "
+        "wavelengths without bound)");
 }
 
 }  // namespace bw::wb

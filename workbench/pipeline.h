@@ -27,10 +27,10 @@ struct Treatment {
 // A grid transformed forward.
 struct Transformed {
   std::unique_ptr<Workspace> ws;
-  Plane plane;                 // removed from the data (zero without mirror edges)
+  Plane plane;                      // removed from the data (zero without mirror edges)
   std::vector<std::uint8_t> blank;  // 1 at the blank nodes (empty: none)
-  double dx = 1, dy = 1;       // the spacing in the units of the wavenumbers
-  double scale = 1;            // the divisor that makes the spectrum FFTW's / (rows * cols)
+  double dx = 1, dy = 1;            // the spacing in the units of the wavenumbers
+  double scale = 1;                 // the divisor that makes the spectrum FFTW's / (rows * cols)
 };
 
 // Throws Failure when every node is blank, or the map spacing is not

@@ -43,8 +43,9 @@ DepthFit fitDepth(const std::vector<SpectrumBin>& bins, double k1, double k2) {
     const double y = std::log(b.power);
     n += 1, sx += b.k, sy += y, sxx += b.k * b.k, sxy += b.k * y;
   }
-  if (n < 3) throw Failure("--depth: fewer than 3 wavenumbers of the spectrum lie between " + std::to_string(k1) +
-                           " and " + std::to_string(k2));
+  if (n < 3)
+    throw Failure("--depth: fewer than 3 wavenumbers of the spectrum lie between " + std::to_string(k1) + " and " +
+                  std::to_string(k2));
   DepthFit f{};
   f.points = static_cast<int>(n);
   const double sxxc = sxx - sx * sx / n;

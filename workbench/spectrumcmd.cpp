@@ -88,8 +88,8 @@ void writePlot(const std::string& target, const std::vector<SpectrumBin>& bins, 
   if (s.x.size() < 2) throw Failure(job.input + ": too few wavenumbers with power to plot");
   std::vector<Series> all{s};
   if (fit) all.push_back({{job.k1, job.k2}, {fit->a + fit->b * job.k1, fit->a + fit->b * job.k2}, 0xD02020});
-  const Picture p = drawChart(all, {"Radially averaged power spectrum", "wavenumber (cycles per map unit)", "ln power"},
-                              720, 480);
+  const Picture p =
+      drawChart(all, {"Radially averaged power spectrum", "wavenumber (cycles per map unit)", "ln power"}, 720, 480);
   StagedOutput out(target);
   p.writePng(out.path());
   out.commit();

@@ -57,11 +57,19 @@ SliceOrRefusal makeSlice(float from, float to) {
   if (!f1 || !f2) return {std::nullopt, "azimuths lie between -360 and 360 degrees"};
   const float a1 = *f1, a2 = *f2;
   Slice s;
-  s.zeroNinety = (0 <= a2 && a2 < a1) || (a2 < a1 && a1 <= 0) || (a2 <= 0 && 0 <= a1 && a1 < 90) || a1 == -90 ||
-                 a2 == 90;
+  s.zeroNinety =
+      (0 <= a2 && a2 < a1) || (a2 < a1 && a1 <= 0) || (a2 <= 0 && 0 <= a1 && a1 < 90) || a1 == -90 || a2 == 90;
   s.zeroZero = (0 <= a2 && a2 < a1) || (a2 < a1 && a1 <= 0) || (a1 < 0 && 0 < a2) || a1 == 0 || a2 == 0;
-  const float bounds[kBounds] = {(a1 - kMargin) * kRadian, a1 * kRadian, a2 * kRadian, (a2 + kMargin) * kRadian,
-                                 0.0f, 1.5707f, 1.5708f, -1.5707f, -1.5708f, -1.708f};
+  const float bounds[kBounds] = {(a1 - kMargin) * kRadian,
+                                 a1 * kRadian,
+                                 a2 * kRadian,
+                                 (a2 + kMargin) * kRadian,
+                                 0.0f,
+                                 1.5707f,
+                                 1.5708f,
+                                 -1.5707f,
+                                 -1.5708f,
+                                 -1.708f};
   for (const Case& c : kCases) {
     if (!c.applies(a1, a2)) continue;
     for (int n = 0; n < c.count; ++n) {

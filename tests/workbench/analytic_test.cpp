@@ -25,7 +25,8 @@ constexpr double kDx = 0.5, kDy = 0.25;
 constexpr double kWaveX = kCols * kDx / 3, kWaveY = kRows * kDy / 5;
 
 Grid twoWaves(double ax, double ay) {
-  return sample([=](double x, double y, double) { return ax * std::cos(2 * kPi * x / kWaveX) + ay * std::sin(2 * kPi * y / kWaveY); },
+  return sample([=](double x, double y,
+                    double) { return ax * std::cos(2 * kPi * x / kWaveX) + ay * std::sin(2 * kPi * y / kWaveY); },
                 kRows, kCols, kDx, kDy);
 }
 
@@ -71,11 +72,12 @@ TEST(Analytic, GridUnitsAreIntervalsAndMapUnitsTheFilesSpacing) {
   Grid g = sample(sphere(10, 12, 3, 100).field, 30, 26, 0.5, 0.5);
   EXPECT_LE(worstDifference(filtered(g, {continuation(1)}), filtered(g, {continuation(2)}, false)), 1e-6);
   EXPECT_LE(worstDifference(filtered(g, {lowPass(4)}), filtered(g, {lowPass(8)}, false)), 1e-6);
-  EXPECT_LE(worstDifference(filtered(g, {derivative(1)}), [&] {
-              Grid d = filtered(g, {derivative(1)}, false);
-              for (float& v : d.z) v *= 2;  // per map unit: twice per interval
-              return d;
-            }()),
+  EXPECT_LE(worstDifference(filtered(g, {derivative(1)}),
+                            [&] {
+                              Grid d = filtered(g, {derivative(1)}, false);
+                              for (float& v : d.z) v *= 2;  // per map unit: twice per interval
+                              return d;
+                            }()),
             1e-5);
 }
 
@@ -85,8 +87,8 @@ TEST(Analytic, ThePlaneComesBackOnlyAfterOperationsThatKeepTheMean) {
     Operation op;
     bool kept;
   };
-  const Row rows[] = {{lowPass(8), true},         {continuation(2), true},  {azimuth(20, 60), true},
-                      {bandReject(12, 4), true}, {highPass(8), false},     {bandPass(12, 4), false},
+  const Row rows[] = {{lowPass(8), true},        {continuation(2), true}, {azimuth(20, 60), true},
+                      {bandReject(12, 4), true}, {highPass(8), false},    {bandPass(12, 4), false},
                       {derivative(1), false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(wb::describe(r.op));

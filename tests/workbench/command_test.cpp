@@ -106,7 +106,8 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
   ASSERT_GT(png.size(), 24u);
   // The width and height in the header, big-endian.
   auto word = [&](std::size_t at) {
-    return (unsigned(static_cast<unsigned char>(png[at])) << 24) | (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+    return (unsigned(static_cast<unsigned char>(png[at])) << 24) |
+           (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
            (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) | unsigned(static_cast<unsigned char>(png[at + 3]));
   };
   EXPECT_EQ(word(16), 800u);

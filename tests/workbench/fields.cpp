@@ -24,8 +24,7 @@ Body prism(double x1, double x2, double y1, double y2, double z1, double z2, dou
   // in two halves so that no point mass lies far from its neighbours.
   constexpr std::array<double, 4> t = {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563,
                                        0.8611363115940526};
-  constexpr std::array<double, 4> w = {0.3478548451374538, 0.6521451548625461, 0.6521451548625461,
-                                       0.3478548451374538};
+  constexpr std::array<double, 4> w = {0.3478548451374538, 0.6521451548625461, 0.6521451548625461, 0.3478548451374538};
   struct Mass {
     double x, y, z, m;
   };

@@ -61,8 +61,8 @@ TEST(Formats, EveryFormatRoundTrips) {
     bool projection;           // GDAL reads the projection back
   };
   const Row rows[] = {
-      {"a.grd", "", false},    {"b.grd", "dsbb", false}, {"c.grd", "dsrb", false}, {"d.tif", "", true},
-      {"e.nc", "", true},      {"f.ers", "", false},      {"g.xyz", "", false},     {"h.dat", "DSAA", false},
+      {"a.grd", "", false}, {"b.grd", "dsbb", false}, {"c.grd", "dsrb", false}, {"d.tif", "", true},
+      {"e.nc", "", true},   {"f.ers", "", false},     {"g.xyz", "", false},     {"h.dat", "DSAA", false},
   };
   testing::TempDir dir;
   for (const Row& r : rows) {

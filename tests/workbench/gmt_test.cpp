@@ -91,8 +91,8 @@ struct Measured {
 
 void expectAtLeastAsGood(const Measured& m) {
   SCOPED_TRACE(m.what);
-  std::printf("%-52s ours %.2e / %.2e   gmt %.2e / %.2e\n", m.what.c_str(), m.ours.inside, m.ours.edge,
-              m.gmt.inside, m.gmt.edge);
+  std::printf("%-52s ours %.2e / %.2e   gmt %.2e / %.2e\n", m.what.c_str(), m.ours.inside, m.ours.edge, m.gmt.inside,
+              m.gmt.edge);
   EXPECT_LE(m.ours.inside, m.gmt.inside);
   EXPECT_LE(m.ours.edge, m.gmt.edge);
 }
@@ -112,8 +112,8 @@ TEST(AgainstGmt, ContinuationAndDerivative) {
     // GMT at the size it finds most accurate with the mean removed, and at
     // our size with the mean or the plane removed; what it removed is
     // added back to its continuation, which leaves a plane as it is.
-    const std::string size = std::to_string(wb::transformLength(c.cols, true)) + "/" +
-                             std::to_string(wb::transformLength(c.rows, true));
+    const std::string size =
+        std::to_string(wb::transformLength(c.cols, true)) + "/" + std::to_string(wb::transformLength(c.rows, true));
     for (const std::string& sizing : {std::string("a+a"), size + "+a", size + "+d"}) {
       const Grid trend = trendOf(data, sizing.back() == 'd');
       auto label = [&](const char* what) {

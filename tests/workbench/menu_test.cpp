@@ -17,9 +17,9 @@
 namespace bw::wbtest {
 namespace {
 
-using wb::OpKind;
 using wb::Grid;
 using wb::Operation;
+using wb::OpKind;
 
 Grid noise(int rows, int cols, unsigned seed) {
   std::mt19937 gen(seed);
@@ -39,9 +39,8 @@ struct Unseen : Progress {
 // The menu's routines on the grid, in a run of their own: the forward
 // transform of the set-up, the weighting, the inverse transform.
 Grid menuResult(const Grid& g, const Operation& op) {
-  const std::string typed = op.kind == OpKind::Azimuth
-                                ? std::to_string(op.a) + "\n" + std::to_string(op.b) + "\n"
-                                : std::string();
+  const std::string typed =
+      op.kind == OpKind::Azimuth ? std::to_string(op.a) + "\n" + std::to_string(op.b) + "\n" : std::string();
   const auto run = std::make_unique<Filters>();
   Filters& menu = *run;
   auto& WKRE = menu.WKRE;
@@ -54,12 +53,8 @@ Grid menuResult(const Grid& g, const Operation& op) {
   menu.SETUPFFT(MDROW, MDCOL, MDF, NTROW, NTCOL, NBIG, NROW, NCOL, menu);
   const auto f = [](double wl) { return static_cast<float>(1 / wl); };
   switch (op.kind) {
-    case OpKind::LowPass:
-      menu.LOPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f);
-      break;
-    case OpKind::HighPass:
-      menu.HIPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f);
-      break;
+    case OpKind::LowPass: menu.LOPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f); break;
+    case OpKind::HighPass: menu.HIPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f); break;
     case OpKind::BandPass:
       menu.LOPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.b), f(op.b), 1.0f);
       menu.HIPAS2D(MDROW, MDCOL, NROW, NCOL, 4, f(op.a), f(op.a), 1.0f);
@@ -71,12 +66,8 @@ Grid menuResult(const Grid& g, const Operation& op) {
       menu.butterworthWeighting(NROW, NCOL, 16, terms, 2);
       break;
     }
-    case OpKind::Continue:
-      menu.CONT2D(MDROW, MDCOL, NROW, NCOL, static_cast<float>(op.a), 1.0f);
-      break;
-    case OpKind::Derivative:
-      menu.VDRV2D(MDROW, MDCOL, NROW, NCOL, op.order, 1.0f);
-      break;
+    case OpKind::Continue: menu.CONT2D(MDROW, MDCOL, NROW, NCOL, static_cast<float>(op.a), 1.0f); break;
+    case OpKind::Derivative: menu.VDRV2D(MDROW, MDCOL, NROW, NCOL, op.order, 1.0f); break;
     case OpKind::Azimuth: {
       int NBORD = 4;
       float FLO = 0, FHI = 0;
@@ -93,11 +84,11 @@ Grid menuResult(const Grid& g, const Operation& op) {
 
 TEST(AsTheMenu, EveryOperationOnPowerOfTwoGrids) {
   const std::vector<Operation> ops = {
-      lowPass(8),         lowPass(2.5),        highPass(6),         bandPass(16, 4),     bandReject(16, 4),
-      continuation(1.5),  continuation(-0.5),  derivative(1),       derivative(2),       derivative(3),
-      azimuth(0, 90),     azimuth(-45, 45),    azimuth(80, 100),    azimuth(270, 360),   azimuth(0, 0),
-      azimuth(30, 30),    azimuth(90, 90),     azimuth(90, 300),    azimuth(-80, -30),   azimuth(20, 60),
-      azimuth(100, 170),  azimuth(60, 120),    azimuth(-120, -100), azimuth(-360, -300), azimuth(-90, 10),
+      lowPass(8),        lowPass(2.5),       highPass(6),         bandPass(16, 4),     bandReject(16, 4),
+      continuation(1.5), continuation(-0.5), derivative(1),       derivative(2),       derivative(3),
+      azimuth(0, 90),    azimuth(-45, 45),   azimuth(80, 100),    azimuth(270, 360),   azimuth(0, 0),
+      azimuth(30, 30),   azimuth(90, 90),    azimuth(90, 300),    azimuth(-80, -30),   azimuth(20, 60),
+      azimuth(100, 170), azimuth(60, 120),   azimuth(-120, -100), azimuth(-360, -300), azimuth(-90, 10),
   };
   const std::pair<int, int> sizes[] = {{4, 4}, {8, 32}, {64, 16}, {32, 32}, {64, 64}};
   unsigned seed = 1;

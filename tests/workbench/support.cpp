@@ -8,8 +8,8 @@
 
 namespace bw::wbtest {
 
-using wb::OpKind;
 using wb::Operation;
+using wb::OpKind;
 
 Operation lowPass(double wl) { return {OpKind::LowPass, wl, 0, 0, {}}; }
 Operation highPass(double wl) { return {OpKind::HighPass, wl, 0, 0, {}}; }
@@ -32,7 +32,8 @@ int runProgram(const std::string& folder, const std::string& arguments, std::str
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   output.clear();
   std::array<char, 4096> buffer;
-  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) output.append(buffer.data(), n);
+  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
+    output.append(buffer.data(), n);
   const int status = pclose(pipe.release());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
