@@ -19,6 +19,7 @@ for tool in gmt /usr/bin/time; do
 done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+cd "$work"  # where GMT keeps its history file
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
