@@ -28,12 +28,15 @@ std::vector<std::string> linesOf(const std::string& text) {
 // that reports the exit status and the terminal's mode afterwards.
 class TmuxRun {
  public:
-  explicit TmuxRun(const std::string& options = "--terminal --colors 24bit", int cols = 170, int rows = 50) {
+  // With errorsToFile false the program's error output goes to the terminal.
+  explicit TmuxRun(const std::string& options = "--terminal --colors 24bit", int cols = 170, int rows = 50,
+                   bool errorsToFile = true) {
     static int runs = 0;
     socket_ = "brackwen-test-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
     writeFile(dir_.file("run.sh"),
               "cd " + quoted(dir_.path()) + "\n"
-              "sh -c 'echo $$ > pid; exec \"$0\" " + options + " 2>stderr.txt' " + quoted(kProgram) + "\n"
+              "sh -c 'echo $$ > pid; exec \"$0\" " + options + (errorsToFile ? " 2>stderr.txt" : "") + "' " +
+              quoted(kProgram) + "\n"
               "echo \"status=$?\"\n"
               "echo \"mode=$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' ')\"\n"
               "sleep 120\n");
@@ -204,6 +207,27 @@ TEST(TerminalEndToEnd, TooSmallATerminalIsToldAndRedrawnWhenItGrows) {
   EXPECT_TRUE(lines[2 + 2].starts_with(std::string(10, ' ') + "        Here are the filtering options, ")) << lines[4];
   run.keys("X");
   EXPECT_EQ(run.ending(), "status=0\n" + kRestored);
+}
+
+// Error output to the terminal: a message the program shows on its screen
+// while it waits (the pause prompt) is read there, and only the closing
+// report comes after the end, on the terminal's own screen.
+TEST(TerminalEndToEnd, ErrorOutputComesInItsPlace) {
+  if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+  TmuxRun run("--terminal", 170, 50, false);
+  run.waitForText("Exit the program");
+  run.keys("N");
+  run.waitForText("to be filtered");
+  run.keys("no-such-file.grd");
+  run.key("Enter");
+  EXPECT_NE(run.waitForText("Execution suspended").find("Now try DIR/W"), std::string::npos);
+  run.key("Enter");
+  run.waitForText("to be filtered");
+  run.key("C-c");
+  EXPECT_EQ(run.ending(), "status=254\n" + kRestored);
+  const std::string after = run.screen();
+  EXPECT_NE(after.find("Execution terminated because of CTRL-BREAK"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Execution suspended"), std::string::npos) << after;
 }
 
 }  // namespace
