@@ -1,4 +1,4 @@
-#include "screen/presenters/picturetext.h"
+#include "presenters/picturetext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screen/presenters/termscreen.h"
+#include "presenters/termscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <regex>
 #include <utility>
 
-#include "screen/presenters/frame.h"
+#include "presenters/frame.h"
 
 namespace bw::present {
 namespace {
