@@ -80,35 +80,30 @@ std::string freshPictureName() {
 WindowHost::WindowHost(vpc::Machine& pc, WindowOptions options)
     : pc_(pc), options_(std::move(options)), snapshots_(options_.snapshotDir) {
   const SystemLibraryAllocations system;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw std::runtime_error(std::string("no graphical display: ") + SDL_GetError());
+  video_.emplace();
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!options_.acceptVirtualDriver && (driver == nullptr || isVirtualDriver(driver))) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!options_.acceptVirtualDriver && (driver == nullptr || isVirtualDriver(driver)))
     throw std::runtime_error(std::string("no graphical display (SDL found only its ") + (driver ? driver : "null") +
                              " driver)");
-  }
   const int k = initialScale();
-  window_ = SDL_CreateWindow(titleWith("").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * k, 480 * k,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
-    const std::string why = SDL_GetError();
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot open a window: " + why);
-  }
+  window_.reset(SDL_CreateWindow(titleWith("").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * k,
+                                 480 * k, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (window_.get()) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (window_ && !renderer_.get())
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer_.get()) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_StartTextInput();
 }
 
+// The SDL objects go in the reverse order of taking, while the system
+// library's own allocations are not counted as leaks.
 WindowHost::~WindowHost() {
   const SystemLibraryAllocations system;
-  if (sharp_) SDL_DestroyTexture(sharp_);
-  if (screen_) SDL_DestroyTexture(screen_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sharp_.reset();
+  screen_.reset();
+  renderer_.reset();
+  window_.reset();
+  video_.reset();
 }
 
 // Brings the picture up to date with the virtual PC and draws it when it
@@ -134,34 +129,32 @@ void WindowHost::present() {
 // opaque.
 void WindowHost::upload() {
   int w = 0, h = 0;
-  if (screen_) SDL_QueryTexture(screen_, nullptr, nullptr, &w, &h);
-  if (w != shown_.width || h != shown_.height) {
-    if (screen_) SDL_DestroyTexture(screen_);
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, shown_.width,
-                                shown_.height);
-  }
+  if (screen_.get()) SDL_QueryTexture(screen_.get(), nullptr, nullptr, &w, &h);
+  if (w != shown_.width || h != shown_.height)
+    screen_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    shown_.width, shown_.height));
   void* pixels = nullptr;
   int pitch = 0;
-  if (!screen_ || SDL_LockTexture(screen_, nullptr, &pixels, &pitch) != 0) return;
+  if (!screen_ || SDL_LockTexture(screen_.get(), nullptr, &pixels, &pitch) != 0) return;
   for (int y = 0; y < shown_.height; ++y) {
     auto* line = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
     const std::uint32_t* from = &shown_.rgb[static_cast<std::size_t>(y) * shown_.width];
     for (int x = 0; x < shown_.width; ++x) line[x] = 0xFF000000u | from[x];
   }
-  SDL_UnlockTexture(screen_);
+  SDL_UnlockTexture(screen_.get());
 }
 
 // Draws the picture into the window.
 void WindowHost::draw() {
   needsDraw_ = false;
   int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   const Placement p = placePicture(outW, outH, shown_.width, shown_.height);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
   drawPicture(nullptr, p);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_.get());
 }
 
 // Draws the picture into `target` (nullptr: the window) at p: enlarged by
@@ -172,22 +165,21 @@ void WindowHost::drawPicture(SDL_Texture* target, const Placement& p) {
   if (p.exact || (p.factorX == 1 && p.factorY == 1)) {
     // One copy: the enlargement is exact, or there is no whole-number
     // enlargement to make first and the picture is smoothed straight away.
-    SDL_SetTextureScaleMode(screen_, p.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer_, screen_, nullptr, &dst);
+    SDL_SetTextureScaleMode(screen_.get(), p.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_.get(), screen_.get(), nullptr, &dst);
   } else {
     const int w = shown_.width * p.factorX, h = shown_.height * p.factorY;
     if (!sharp_ || w != sharpWidth_ || h != sharpHeight_) {
-      if (sharp_) SDL_DestroyTexture(sharp_);
-      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+      sharp_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+      SDL_SetTextureScaleMode(sharp_.get(), SDL_ScaleModeLinear);
       sharpWidth_ = w;
       sharpHeight_ = h;
     }
-    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(renderer_, sharp_);
-    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_RenderCopy(renderer_, sharp_, nullptr, &dst);
+    SDL_SetTextureScaleMode(screen_.get(), SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(renderer_.get(), sharp_.get());
+    SDL_RenderCopy(renderer_.get(), screen_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_.get(), target);
+    SDL_RenderCopy(renderer_.get(), sharp_.get(), nullptr, &dst);
   }
   drawCursor(dst);
 }
@@ -215,38 +207,38 @@ void WindowHost::drawCursor(const SDL_Rect& dst) {
   const int y1 = scaleY((row + 1) * cellHeight);
   const int y0 = std::min(scaleY((row + 1) * cellHeight - 2), y1 - 2);
   const SDL_Rect bar{x0, y0, std::max(1, x1 - x0), y1 - y0};
-  SDL_SetRenderDrawColor(renderer_, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, 255);
-  SDL_RenderFillRect(renderer_, &bar);
+  SDL_SetRenderDrawColor(renderer_.get(), (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, 255);
+  SDL_RenderFillRect(renderer_.get(), &bar);
 }
 
 // Full screen and back. Where no window manager carries out the request,
 // the window itself is made borderless and as large as the display.
 void WindowHost::toggleFullScreen() {
   if (fullScreen_ == FullScreen::Off) {
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
     SDL_Rect display{0, 0, 0, 0};
-    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &display);
     if (managerMakesFullScreen()) {
-      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
       fullScreen_ = FullScreen::Desktop;
     } else {
-      SDL_SetWindowBordered(window_, SDL_FALSE);
-      SDL_SetWindowPosition(window_, display.x, display.y);
-      SDL_SetWindowSize(window_, display.w, display.h);
+      SDL_SetWindowBordered(window_.get(), SDL_FALSE);
+      SDL_SetWindowPosition(window_.get(), display.x, display.y);
+      SDL_SetWindowSize(window_.get(), display.w, display.h);
       fullScreen_ = FullScreen::Covering;
     }
   } else {
     if (fullScreen_ == FullScreen::Desktop) {
-      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowFullscreen(window_.get(), 0);
     } else {
-      SDL_SetWindowBordered(window_, SDL_TRUE);
-      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+      SDL_SetWindowSize(window_.get(), windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
     }
     fullScreen_ = FullScreen::Off;
   }
-  SDL_RaiseWindow(window_);
+  SDL_RaiseWindow(window_.get());
   needsDraw_ = true;
 }
 
@@ -256,7 +248,7 @@ bool WindowHost::managerMakesFullScreen() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string_view(driver) != "x11") return true;
   int top = 0, left = 0, bottom = 0, right = 0;
-  return SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0;
+  return SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0;
 }
 
 void WindowHost::handle(const SDL_Event& e) {
@@ -317,29 +309,28 @@ void WindowHost::savePicture() {
     news = "cannot save " + name + ": " + std::strerror(errno);
   else
     news = "saved " + name;
-  SDL_SetWindowTitle(window_, titleWith(news).c_str());
+  SDL_SetWindowTitle(window_.get(), titleWith(news).c_str());
 }
 
 bool WindowHost::captureSeen(Frame& seen) {
   int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   Placement p = placePicture(outW, outH, shown_.width, shown_.height);
   if (p.width < kSavedWidth) p = placePicture(kSavedWidth, kSavedHeight, shown_.width, shown_.height);
   p.x = p.y = 0;
-  SDL_Texture* target =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.width, p.height);
+  const sdl::Texture target(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.width, p.height));
   if (!target) return false;
   seen.width = p.width;
   seen.height = p.height;
   seen.rgb.assign(static_cast<std::size_t>(p.width) * p.height, 0);
-  SDL_SetRenderTarget(renderer_, target);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  drawPicture(target, p);
-  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, seen.rgb.data(),
+  SDL_SetRenderTarget(renderer_.get(), target.get());
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  drawPicture(target.get(), p);
+  const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, seen.rgb.data(),
                                          p.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_DestroyTexture(target);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
   for (std::uint32_t& c : seen.rgb) c &= 0xFFFFFF;
   needsDraw_ = true;
   return read;
@@ -385,7 +376,7 @@ void WindowHost::close() {
   if (closed_) return;
   closed_ = true;
   keys_.push_back(pckey::kBreak);
-  SDL_HideWindow(window_);
+  SDL_HideWindow(window_.get());
 }
 
 std::string WindowHost::readLine() {
