@@ -17,7 +17,8 @@ void drawText(vpc::Machine& pc, int row, int col, const std::string& text, std::
 
 // The placed text as lines of the picture's area, blanks where none is.
 std::vector<std::string> linesOf(const PictureText& t, CellArea area) {
-  std::vector<std::string> lines(static_cast<std::size_t>(area.rows), std::string(static_cast<std::size_t>(area.cols), ' '));
+  std::vector<std::string> lines(static_cast<std::size_t>(area.rows),
+                                 std::string(static_cast<std::size_t>(area.cols), ' '));
   for (const PlacedChar& c : t.chars) {
     EXPECT_GE(c.col, 0);
     EXPECT_LT(c.col, area.cols);
@@ -50,13 +51,14 @@ TEST(PictureText, LabelsReadExactlyAtEverySize) {
     int row, col;
     const char* text;
   } labels[] = {
-      {1, 2, "Proper: 0.598"}, {2, 2, "-0.217"},    {2, 10, "1024"},
-      {12, 70, "0.598"},       {13, 71, "-0.217"},  {24, 0, "Rotate (R), or any key to go on"},
+      {1, 2, "Proper: 0.598"}, {2, 2, "-0.217"},   {2, 10, "1024"},
+      {12, 70, "0.598"},       {13, 71, "-0.217"}, {24, 0, "Rotate (R), or any key to go on"},
       {24, 74, "X=64"},
   };
   for (const auto& l : labels) drawText(*pc, l.row, l.col, l.text);
 
-  for (const CellArea area : {CellArea{60, 20}, CellArea{80, 25}, CellArea{120, 39}, CellArea{133, 50}, CellArea{40, 15}}) {
+  for (const CellArea area :
+       {CellArea{60, 20}, CellArea{80, 25}, CellArea{120, 39}, CellArea{133, 50}, CellArea{40, 15}}) {
     SCOPED_TRACE(std::to_string(area.cols) + " x " + std::to_string(area.rows));
     PictureText t;
     layOutPictureText(*pc, area, t);
@@ -69,9 +71,9 @@ TEST(PictureText, OnlyWhatShowsIsText) {
   auto pc = std::make_unique<vpc::Machine>();
   pc->setMode(16);
   drawText(*pc, 5, 5, "AB");
-  drawText(*pc, 5, 9, "C", 0);   // drawn in the background colour: invisible
+  drawText(*pc, 5, 9, "C", 0);  // drawn in the background colour: invisible
   drawText(*pc, 6, 5, "DE");
-  drawText(*pc, 6, 6, " ");      // blanked again
+  drawText(*pc, 6, 6, " ");                                 // blanked again
   for (int x = 0; x < 640; ++x) pc->writePixel(x, 100, 4);  // a line is no text
   PictureText t;
   layOutPictureText(*pc, {80, 25}, t);
