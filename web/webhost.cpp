@@ -176,8 +176,10 @@ void WebHost::consoleLine(std::string_view text) {
   pc_->dosWrite("\r\n");
 }
 
-void WebHost::listFolder() {
+void WebHost::offerFolder() {
+  consoleLine(kNoInterpreter);
   for (const std::string& line : folderListing()) consoleLine(line);
+  consoleLine(kGoOn);
 }
 
 // The console's error output goes on the screen, as the window shows it;
@@ -186,11 +188,7 @@ void WebHost::listFolder() {
 void WebHost::errorOutput(std::string_view text) {
   bw_error_output(std::string(text).c_str());
   pc_->dosWrite(text);
-  if (text.find(kSuspended) != std::string_view::npos) {
-    consoleLine(kNoInterpreter);
-    listFolder();
-    consoleLine(kGoOn);
-  }
+  if (text.find(kSuspended) != std::string_view::npos) offerFolder();
   present();
 }
 
@@ -200,9 +198,7 @@ void WebHost::pause(int milliseconds) {
 }
 
 void WebHost::runCommand(const std::string&) {
-  consoleLine(kNoInterpreter);
-  listFolder();
-  consoleLine(kGoOn);
+  offerFolder();
   present();
 }
 
