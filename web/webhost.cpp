@@ -18,8 +18,7 @@ namespace {
 // The pause prompt's first words, after which the page lists its folder.
 constexpr std::string_view kSuspended = "Execution suspended";
 
-constexpr std::string_view kNoInterpreter =
-    "A web page has no command interpreter. The page's folder holds:";
+constexpr std::string_view kNoInterpreter = "A web page has no command interpreter. The page's folder holds:";
 constexpr std::string_view kGoOn = "Enter alone goes on.";
 
 constexpr int kWideColumn = 16;  // DIR/W's column width, five names to a line
