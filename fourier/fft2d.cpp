@@ -45,63 +45,64 @@ BW_WIDE_TARGETS void stages(const radix2::Plan& plan, float* re, float* im, int 
 
 // The transforms of all NROW rows (along the second index) at once, in
 // place: element j of every row is column j of the workspace, NROW
-// contiguous reals. The progress line still counts the rows. The forward
-// transform's division by NCOL is left to the column pass, which makes it
-// as it copies the columns in.
-void rowPass(int is, int nrow, int ncol) {
-  const radix2::Plan plan(is, ncol, COSTABS.COSCOL, ncol / 4 + 1);
-  const auto column = [](Plane& p, int j) { return &p(1, j); };
-
+// contiguous reals. The progress line still counts the rows. The rows are
+// left in the order the stages leave them (bit-reversed) and the forward
+// transform's division by NCOL is not made: the column pass reads the
+// columns in natural order and divides as it copies them in.
+void rowPass(const radix2::Plan& plan, int nrow) {
   for (int i = 1; i <= nrow; ++i) showProgress("Transforming row ", i, nrow);
-
   stages(plan, WKRE.v, WKIM.v, kDim, nrow);
-
-  for (int j = 0; j < plan.nn; ++j) {
-    const int k = radix2::reversedBits(j, plan.m);
-    if (k > j)
-      for (Plane* p : {&WKRE, &WKIM}) radix2::exchange(column(*p, j + 1), column(*p, k + 1), nrow);
-  }
 }
 
-// The transforms along the first index, four columns at a time: the
-// columns are copied side by side into the work vector (element i of the
-// l-th at i * 4 + l), transformed there together, and copied back in
-// natural order, which takes the place of the reordering exchanges. The
-// forward transform divides by NCOL on the way in (the row pass's
-// division) and by NROW on the way back. Both copies move four by four
-// reals at once, so NROW and NCOL are multiples of four, as every valid
-// grid size is.
-void columnPass(int is, int nrow, int ncol) {
-  static_assert(kWorkLanes == 4, "the copies move four columns at once");
+// The transforms along the first index, all NCOL columns at once: the
+// grid is copied into the work vector transposed (element i of column j at
+// i * kDim + j), so that element i of every column is a run of NCOL
+// contiguous reals, the stages are run over those runs as the row pass
+// runs them, and the columns are copied back in natural order, which takes
+// the place of the reordering exchanges of both passes. The forward
+// transform divides by NCOL on the way in (the row pass's division) and by
+// NROW on the way back. The copies move four by four blocks at once, so NROW and NCOL are
+// multiples of four, as every valid grid size is.
+void columnPass(int is, const radix2::Plan& rows, int nrow, int ncol) {
+  static_assert(kWorkLanes == kDim, "the work vector holds every column");
   const radix2::Plan plan(is, nrow, COSTABS.COSROW, nrow / 4 + 1);
+  int stored[kDim];  // where the row pass left column j, as an offset into a plane
+  for (int j = 0; j < ncol; ++j) stored[j] = kDim * radix2::reversedBits(j, rows.m);
   float* const vr = WORKVEC.VECRE;
   float* const vi = WORKVEC.VECIM;
   // Powers of two: the products with the reciprocals are the quotients.
   const float fr = 1.0f / static_cast<float>(ncol), fc = 1.0f / static_cast<float>(plan.nn);
   const radix2::Quad rowScale = {fr, fr, fr, fr}, scale = {fc, fc, fc, fc};
-  int reversed[kDim];  // where element i of the natural order sits after the stages, times 4
-  for (int i = 0; i < nrow; ++i) reversed[i] = 4 * radix2::reversedBits(i, plan.m);
-  for (int j0 = 1; j0 <= ncol; j0 += 4) {
-    for (int j = j0; j < j0 + 4; ++j) showProgress("Transforming column ", j, ncol);
-    for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}}) {
-      float* const c0 = &(*plane)(1, j0);
+
+  for (int j = 1; j <= ncol; ++j) showProgress("Transforming column ", j, ncol);
+
+  for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}})
+    for (int j0 = 0; j0 < ncol; j0 += 4) {
+      const float *const c0 = plane->v + stored[j0], *const c1 = plane->v + stored[j0 + 1],
+                         *const c2 = plane->v + stored[j0 + 2], *const c3 = plane->v + stored[j0 + 3];
       for (int i = 0; i < nrow; i += 4) {
-        radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c0 + kDim + i),
-                     c = radix2::load(c0 + 2 * kDim + i), d = radix2::load(c0 + 3 * kDim + i);
+        radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c1 + i), c = radix2::load(c2 + i),
+                     d = radix2::load(c3 + i);
         if (is != 1) a *= rowScale, b *= rowScale, c *= rowScale, d *= rowScale;
         radix2::transpose(a, b, c, d);
-        radix2::store(work + 4 * i, a);
-        radix2::store(work + 4 * (i + 1), b);
-        radix2::store(work + 4 * (i + 2), c);
-        radix2::store(work + 4 * (i + 3), d);
+        float* const w = work + i * kDim + j0;
+        radix2::store(w, a);
+        radix2::store(w + kDim, b);
+        radix2::store(w + 2 * kDim, c);
+        radix2::store(w + 3 * kDim, d);
       }
     }
-    stages(plan, vr, vi, 4, 4);
-    for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}}) {
-      float* const c0 = &(*plane)(1, j0);
+
+  stages(plan, vr, vi, kDim, ncol);
+
+  int reversed[kDim];  // where element i of the natural order sits after the stages, times kDim
+  for (int i = 0; i < nrow; ++i) reversed[i] = kDim * radix2::reversedBits(i, plan.m);
+  for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}})
+    for (int j0 = 0; j0 < ncol; j0 += 4) {
+      float* const c0 = &(*plane)(1, j0 + 1);
       for (int i = 0; i < nrow; i += 4) {
-        radix2::Quad a = radix2::load(work + reversed[i]), b = radix2::load(work + reversed[i + 1]),
-                     c = radix2::load(work + reversed[i + 2]), d = radix2::load(work + reversed[i + 3]);
+        radix2::Quad a = radix2::load(work + reversed[i] + j0), b = radix2::load(work + reversed[i + 1] + j0),
+                     c = radix2::load(work + reversed[i + 2] + j0), d = radix2::load(work + reversed[i + 3] + j0);
         radix2::transpose(a, b, c, d);
         if (is != 1) a *= scale, b *= scale, c *= scale, d *= scale;
         radix2::store(c0 + i, a);
@@ -110,7 +111,6 @@ void columnPass(int is, int nrow, int ncol) {
         radix2::store(c0 + 3 * kDim + i, d);
       }
     }
-  }
 }
 
 }  // namespace
@@ -118,8 +118,9 @@ void columnPass(int is, int nrow, int ncol) {
 // Rows first, then columns, in both directions; nothing outside the leading
 // NROW by NCOL part of the workspace is read or written.
 void FFT2D(int IS, int, int, int NROW, int NCOL, int, int) {
-  rowPass(IS, NROW, NCOL);
-  columnPass(IS, NROW, NCOL);
+  const radix2::Plan rows(IS, NCOL, COSTABS.COSCOL, NCOL / 4 + 1);
+  rowPass(rows, NROW);
+  columnPass(IS, rows, NROW, NCOL);
 }
 
 }  // namespace bw

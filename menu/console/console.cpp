@@ -35,6 +35,7 @@ struct RecordEnd {
 RecordEnd lastRecord;
 
 int extraLinesOf(std::string_view text) {
+  if (text.size() <= static_cast<std::size_t>(vpc::kTextCols)) return 0;  // within one line
   for (const char c : text)
     if (static_cast<unsigned char>(c) < 32) return 0;  // control characters move the cursor their own way
   return text.empty() ? 0 : static_cast<int>((text.size() - 1) / vpc::kTextCols);
@@ -43,10 +44,9 @@ int extraLinesOf(std::string_view text) {
 // Carriage control '+': the record overprints the one before, all of it
 // when that one ran over more than one line (a long file name), as long as
 // nothing else moved the cursor since.
-void overprint() {
-  vpc::Machine& pc = vpc::machine();
+void overprint(vpc::Machine& pc) {
   const bool rightAfter = pc.cursorRow() == lastRecord.row && pc.cursorCol() == lastRecord.col;
-  putString("\r");
+  pc.dosCharOut('\r');
   if (rightAfter && lastRecord.extraLines > 0 && pc.cursorRow() >= lastRecord.extraLines)
     pc.setCursor(pc.cursorRow() - lastRecord.extraLines, 0);
 }
@@ -58,15 +58,15 @@ void writeRecord(std::string_view record) {
     putString("\r\n");
     return;
   }
+  vpc::Machine& pc = vpc::machine();
   switch (record[0]) {
-    case '+': overprint(); break;
-    case '0': putString("\r\n\r\n"); break;
-    case '1': putString("\f\r"); break;
-    default: putString("\r\n"); break;
+    case '+': overprint(pc); break;
+    case '0': pc.dosWrite("\r\n\r\n"); break;
+    case '1': pc.dosWrite("\f\r"); break;
+    default: pc.dosWrite("\r\n"); break;
   }
   const std::string_view text = record.substr(1);
-  putString(text);
-  const vpc::Machine& pc = vpc::machine();
+  pc.dosWrite(text);
   lastRecord = {pc.cursorRow(), pc.cursorCol(), extraLinesOf(text)};
 }
 
