@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,20 +16,60 @@ extern char** environ;
 
 namespace bw::present {
 
-std::string transcriptOf(const vpc::Machine& pc) {
+namespace {
+
+// The UTF-8 form of a cell character; every one is in the Basic
+// Multilingual Plane, so at most three bytes.
+struct Utf8Char {
+  std::uint8_t length;
+  char bytes[3];
+};
+
+// Every cell character's UTF-8 form, made once.
+const std::array<Utf8Char, 256>& utf8Forms() {
+  static const std::array<Utf8Char, 256> forms = [] {
+    std::array<Utf8Char, 256> t{};
+    for (int ch = 0; ch < 256; ++ch) {
+      std::string form;
+      appendUtf8(form, static_cast<std::uint8_t>(ch));
+      if (form.size() > sizeof t[ch].bytes) std::abort();  // not a character of the PC screen
+      t[ch].length = static_cast<std::uint8_t>(form.size());
+      std::memcpy(t[ch].bytes, form.data(), form.size());
+    }
+    return t;
+  }();
+  return forms;
+}
+
+}  // namespace
+
+void appendTranscript(const vpc::Machine& pc, std::string& text) {
   if (pc.graphics()) {
     const vpc::ModeInfo& m = pc.info();
-    return "[graphics mode " + std::to_string(m.bios) + ": " + std::to_string(m.width) + "x" +
-           std::to_string(m.height) + ", " + std::to_string(m.colours) + " colours]\n";
+    text += "[graphics mode " + std::to_string(m.bios) + ": " + std::to_string(m.width) + "x" +
+            std::to_string(m.height) + ", " + std::to_string(m.colours) + " colours]\n";
+    return;
   }
-  std::string text;
+  // A row at a time into a buffer of the longest row, trailing blanks left
+  // out, then appended whole.
+  const std::array<Utf8Char, 256>& utf8 = utf8Forms();
+  char line[vpc::kTextCols * sizeof Utf8Char::bytes + 1];
   for (int row = 0; row < vpc::kTextRows; ++row) {
-    std::string line;
-    for (int col = 0; col < vpc::kTextCols; ++col) appendUtf8(line, pc.cell(row, col).ch);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line;
-    text += '\n';
+    std::size_t length = 0, shown = 0;
+    for (int col = 0; col < vpc::kTextCols; ++col) {
+      const Utf8Char& c = utf8[pc.cell(row, col).ch];
+      std::memcpy(line + length, c.bytes, sizeof c.bytes);
+      length += c.length;
+      if (c.length != 1 || c.bytes[0] != ' ') shown = length;
+    }
+    line[shown] = '\n';
+    text.append(line, shown + 1);
   }
+}
+
+std::string transcriptOf(const vpc::Machine& pc) {
+  std::string text;
+  appendTranscript(pc, text);
   return text;
 }
 
@@ -51,23 +92,22 @@ HeadlessHost::HeadlessHost(vpc::Machine& pc, std::istream& in, std::ostream& tra
                            HeadlessOptions options)
     : pc_(pc), in_(in), out_(transcript), err_(errors), options_(std::move(options)), snapshots_(options_.snapshotDir) {}
 
-std::string HeadlessHost::screenText() const { return transcriptOf(pc_); }
-
 void HeadlessHost::printScreen(bool waiting) {
   if (pc_.graphics()) {
     if (pc_.generation() == lastGraphicsGeneration_) return;
     lastGraphicsGeneration_ = pc_.generation();
-    out_ << screenText() << kSeparator << '\n';
+    out_ << transcriptOf(pc_) << kSeparator << '\n';
     lastPrinted_.clear();
     if (waiting && snapshots_.enabled()) snapshots_.write(renderFrame(pc_), err_);
     return;
   }
   lastGraphicsGeneration_ = ~0ull;
-  std::string text = screenText();
-  if (text == lastPrinted_) return;
-  if (!waiting && text.find_first_not_of(" \n") == std::string::npos) return;
-  out_ << text << kSeparator << '\n';
-  lastPrinted_ = std::move(text);
+  screen_.clear();
+  appendTranscript(pc_, screen_);
+  if (screen_ == lastPrinted_) return;
+  if (!waiting && screen_.find_first_not_of(" \n") == std::string::npos) return;
+  out_ << screen_ << kSeparator << '\n';
+  std::swap(lastPrinted_, screen_);
 }
 
 void HeadlessHost::screenChanging() { printScreen(false); }

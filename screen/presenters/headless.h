@@ -45,7 +45,6 @@ class HeadlessHost : public vpc::Host {
 
  private:
   void printScreen(bool waiting);
-  std::string screenText() const;
 
   vpc::Machine& pc_;
   std::istream& in_;
@@ -53,12 +52,16 @@ class HeadlessHost : public vpc::Host {
   std::ostream& err_;
   HeadlessOptions options_;
   std::string lastPrinted_;
+  std::string screen_;  // the text of the screen now; kept to reuse its storage
   std::uint64_t lastGraphicsGeneration_ = ~0ull;
   Snapshots snapshots_;
 };
 
 // The text of the screen as the transcript shows it (25 rows, or the marker).
 std::string transcriptOf(const vpc::Machine& pc);
+
+// The same text appended to `text`.
+void appendTranscript(const vpc::Machine& pc, std::string& text);
 
 // Runs a command line with the user's shell ($SHELL -c, or /bin/sh -c).
 void runShellCommand(const std::string& line);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "fourier/progress.h"
+#include "screen/presenters/cp437.h"
+#include "screen/presenters/headless.h"
 #include "menu/console/layout.h"
 #include "screen/vpc/host.h"
 #include "screen/vpc/machine.h"
@@ -103,6 +105,39 @@ TEST(ConsoleWrite, TellsThePresenterTheScreenChanged) {
   EXPECT_EQ(pc->generation(), before) << "nothing written, nothing changed";
   pc->dosWrite("text");
   EXPECT_GT(pc->generation(), before);
+}
+
+// The transcript of a text screen the plain way: every cell's character
+// appended in turn, each row's trailing blanks taken off.
+std::string plainTranscript(const vpc::Machine& pc) {
+  std::string text;
+  for (int row = 0; row < vpc::kTextRows; ++row) {
+    std::string line;
+    for (int col = 0; col < vpc::kTextCols; ++col) present::appendUtf8(line, pc.cell(row, col).ch);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + '\n';
+  }
+  return text;
+}
+
+TEST(Transcript, SameAsOneCharacterAtATime) {
+  auto pc = std::make_unique<vpc::Machine>();
+  // Every character code, some rows ending in blanks, cells never written
+  // (code 0), and the non-breaking space, which is not a blank.
+  for (int ch = 1; ch < 256; ++ch) {
+    pc->setCursor(ch / 40, ch % 40 * 2);
+    pc->writeCharAttr(static_cast<std::uint8_t>(ch), 0x07, 1);
+  }
+  pc->setCursor(10, 0);
+  pc->writeCharAttr(' ', 0x07, 80);
+  pc->setCursor(11, 0);
+  pc->writeCharAttr(255, 0x07, 3);
+  pc->setCursor(12, 79);
+  pc->writeCharAttr(219, 0x07, 1);
+  EXPECT_EQ(present::transcriptOf(*pc), plainTranscript(*pc));
+  std::string appended = "before\n";
+  present::appendTranscript(*pc, appended);
+  EXPECT_EQ(appended, "before\n" + plainTranscript(*pc));
 }
 
 TEST(ProgressRecord, SameAsItsLayoutForEveryCounter) {
