@@ -3,7 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +43,36 @@ const std::array<Utf8Char, 256>& utf8Forms() {
   return forms;
 }
 
+// Sixteen characters at once.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+constexpr int kBlock = sizeof(Bytes);
+
+// The characters of 16 cells, those never written (code 0) as blanks; false
+// when one of them is not plain ASCII, whose UTF-8 form is the byte itself.
+bool asciiBlock(const vpc::Cell* cells, Bytes& chars) {
+  static_assert(sizeof(vpc::Cell) == 2 && offsetof(vpc::Cell, ch) == 0);
+  Bytes a, b;
+  std::memcpy(&a, cells, sizeof a);
+  std::memcpy(&b, cells + kBlock / 2, sizeof b);
+  Bytes v = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  v |= static_cast<Bytes>(v == 0) & ' ';
+  const Bytes outside = static_cast<Bytes>(v < ' ') | static_cast<Bytes>(v > '~');
+  std::uint64_t any[2];
+  std::memcpy(any, &outside, sizeof any);
+  chars = v;
+  return (any[0] | any[1]) == 0;
+}
+
+// The place of the last character of a block that is not a blank, or -1.
+int lastNonBlank(const Bytes& chars) {
+  const Bytes shown = static_cast<Bytes>(chars != ' ');
+  std::uint64_t half[2];
+  std::memcpy(half, &shown, sizeof half);
+  if (half[1]) return 8 + (63 - __builtin_clzll(half[1])) / 8;
+  if (half[0]) return (63 - __builtin_clzll(half[0])) / 8;
+  return -1;
+}
+
 }  // namespace
 
 void appendTranscript(const vpc::Machine& pc, std::string& text) {
@@ -51,16 +83,32 @@ void appendTranscript(const vpc::Machine& pc, std::string& text) {
     return;
   }
   // A row at a time into a buffer of the longest row, trailing blanks left
-  // out, then appended whole.
+  // out, then appended whole. Sixteen cells of plain ASCII (or never
+  // written, which shows as a blank) at once; any other character through
+  // the table.
   const std::array<Utf8Char, 256>& utf8 = utf8Forms();
   char line[vpc::kTextCols * sizeof Utf8Char::bytes + 1];
   for (int row = 0; row < vpc::kTextRows; ++row) {
+    const vpc::Cell* const cells = &pc.cell(row, 0);
     std::size_t length = 0, shown = 0;
-    for (int col = 0; col < vpc::kTextCols; ++col) {
-      const Utf8Char& c = utf8[pc.cell(row, col).ch];
-      std::memcpy(line + length, c.bytes, sizeof c.bytes);
-      length += c.length;
-      if (c.length != 1 || c.bytes[0] != ' ') shown = length;
+    for (int col = 0; col < vpc::kTextCols;) {
+      if (col + kBlock <= vpc::kTextCols) {
+        Bytes chars;
+        if (asciiBlock(cells + col, chars)) {
+          std::memcpy(line + length, &chars, kBlock);
+          if (const int last = lastNonBlank(chars); last >= 0) shown = length + static_cast<std::size_t>(last) + 1;
+          length += kBlock;
+          col += kBlock;
+          continue;
+        }
+      }
+      const int end = std::min(col + kBlock, vpc::kTextCols);
+      for (; col < end; ++col) {
+        const Utf8Char& c = utf8[cells[col].ch];
+        std::memcpy(line + length, c.bytes, sizeof c.bytes);
+        length += c.length;
+        if (c.length != 1 || c.bytes[0] != ' ') shown = length;
+      }
     }
     line[shown] = '\n';
     text.append(line, shown + 1);
@@ -98,16 +146,22 @@ void HeadlessHost::printScreen(bool waiting) {
     lastGraphicsGeneration_ = pc_.generation();
     out_ << transcriptOf(pc_) << kSeparator << '\n';
     lastPrinted_.clear();
+    printedGeneration_ = ~0ull;
     if (waiting && snapshots_.enabled()) snapshots_.write(renderFrame(pc_), err_);
     return;
   }
   lastGraphicsGeneration_ = ~0ull;
+  if (pc_.generation() == printedGeneration_) return;  // the screen printed last, untouched since
   screen_.clear();
   appendTranscript(pc_, screen_);
-  if (screen_ == lastPrinted_) return;
+  if (screen_ == lastPrinted_) {
+    printedGeneration_ = pc_.generation();
+    return;
+  }
   if (!waiting && screen_.find_first_not_of(" \n") == std::string::npos) return;
   out_ << screen_ << kSeparator << '\n';
   std::swap(lastPrinted_, screen_);
+  printedGeneration_ = pc_.generation();
 }
 
 void HeadlessHost::screenChanging() { printScreen(false); }

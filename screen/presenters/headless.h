@@ -52,6 +52,7 @@ class HeadlessHost : public vpc::Host {
   std::ostream& err_;
   HeadlessOptions options_;
   std::string lastPrinted_;
+  std::uint64_t printedGeneration_ = ~0ull;  // the screen's change count when lastPrinted_ was its text
   std::string screen_;  // the text of the screen now; kept to reuse its storage
   std::uint64_t lastGraphicsGeneration_ = ~0ull;
   Snapshots snapshots_;
