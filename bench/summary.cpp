@@ -110,8 +110,8 @@ void SummaryReporter::printSummary() const {
     if (ta > 0 && tb > 0) std::printf("  %-58s %7.2f\n", what, ta / tb);
   };
   for (int n = 4; n <= 64; n *= 2) {
-    const std::string size = "/" + std::to_string(n);
-    const std::string label = " " + std::to_string(n) + "x" + std::to_string(n);
+    const std::string size = std::string("/").append(std::to_string(n));
+    const std::string label = std::string(" ").append(std::to_string(n)) + "x" + std::to_string(n);
     ratio(("FFT2D fwd+inv / FFTW fwd+inv," + label).c_str(), "FFT2D_ForwardInverse" + size, "FFTW_ForwardInverse" + size);
     ratio(("plain scalar fwd+inv / FFTW fwd+inv," + label).c_str(), "PlainFFT2D_ForwardInverse" + size,
           "FFTW_ForwardInverse" + size);

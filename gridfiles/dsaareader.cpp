@@ -24,8 +24,11 @@ bool isGridSize(int n) {
 // A token as the user is shown it: quoted, and cut when it is very long.
 std::string quoted(std::string_view token) {
   constexpr std::size_t kShown = 20;
-  if (token.size() > kShown) return "\"" + std::string(token.substr(0, kShown)) + "...\"";
-  return "\"" + std::string(token) + "\"";
+  const bool cut = token.size() > kShown;
+  std::string shown = "\"";
+  shown.append(token.substr(0, kShown));
+  shown.append(cut ? "...\"" : "\"");
+  return shown;
 }
 
 bool spellsNonFinite(std::string_view token) {

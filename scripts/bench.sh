@@ -12,20 +12,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" test
 
-# GMT is a peer the program's start is measured against; it is needed for
-# the benchmarks only, so it is installed here and not by setup.sh.
-if ! command -v gmt > /dev/null; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  echo "Installing gmt (for the start-up comparison)"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends gmt > /dev/null
-fi
-
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKWEN_BENCH=ON > /dev/null
-cmake --build "$build" -j "$(nproc)" --target brackwen_bench
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKWEN_TESTS=ON -DBRACKWEN_BENCH=ON > /dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target brackwen_bench
 
 # One core, the same one for the whole run, where taskset is at hand.
 pin=()
