@@ -29,8 +29,9 @@ std::string readLine(std::string_view routine, int line) {
 // past the one it began on. Every record begins at the first column, so a
 // text of n plain characters runs (n - 1) / 80 lines further.
 struct RecordEnd {
-  int row = -1, col = -1;
-  int extraLines = 0;
+  int row = -1;
+  int extraLines = 0;  // between the two, so that they are read from the machine one at a time
+  int col = -1;
 };
 RecordEnd lastRecord;
 
@@ -67,7 +68,7 @@ void writeRecord(std::string_view record) {
   }
   const std::string_view text = record.substr(1);
   pc.dosWrite(text);
-  lastRecord = {pc.cursorRow(), pc.cursorCol(), extraLinesOf(text)};
+  lastRecord = {pc.cursorRow(), extraLinesOf(text), pc.cursorCol()};
 }
 
 void show(std::string_view layout, std::initializer_list<Value> values) {
