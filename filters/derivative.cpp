@@ -1,9 +1,7 @@
 // Menu choice V: the first, second or third vertical derivative.
-#include "filters/derivative.h"
+#include "filters/filters.h"
 
-#include "filters/dialogue.h"
 #include "filters/spectrum.h"
-#include "menu/console/console.h"
 
 namespace bw {
 
@@ -21,7 +19,7 @@ constexpr const char* kCalculated[] = {
 
 }  // namespace
 
-void WCHDERIV(int& IDERIV) {
+void Filters::WCHDERIV(int& IDERIV) {
   while (true) {
     show(
         "(////19X,'You have the choice of the first, second or '/14X,'third vertical derivative.  Enhancement of "
@@ -40,7 +38,7 @@ void WCHDERIV(int& IDERIV) {
   }
 }
 
-void SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int IDERIV,
+void Filters::SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int IDERIV,
             const std::string&) {
   const float DX = 1.0f;
   const int NORD = (IDERIV == 1 || IDERIV == 2) ? IDERIV : 3;
@@ -51,9 +49,9 @@ void SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, 
 }
 
 // F = (2 pi |k| / DX)^NORD: the power of the product, 0 for the mean.
-void VDRV2D(int, int, int NROW, int NCOL, int NORD, float DX) {
+void Filters::VDRV2D(int, int, int NROW, int NCOL, int NORD, float DX) {
   const float C = spectrum::kTwoPi / DX;
-  spectrum::radialWalk(NROW, NCOL, [C, NORD](float k) { return spectrum::realPower(C * k, NORD); });
+  spectrum::radialWalk(WKGRID, NROW, NCOL, [C, NORD](float k) { return spectrum::realPower(C * k, NORD); });
 }
 
 }  // namespace bw

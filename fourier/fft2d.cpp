@@ -1,9 +1,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/progress.h"
+#include "fourier/engine.h"
 #include "fourier/radix2.h"
 
 namespace bw {
@@ -45,13 +43,13 @@ BW_WIDE_TARGETS void stages(const radix2::Plan& plan, float* re, float* im, int 
 
 // The transforms of all NROW rows (along the second index) at once, in
 // place: element j of every row is column j of the workspace, NROW
-// contiguous reals. The progress line still counts the rows. The rows are
-// left in the order the stages leave them (bit-reversed) and the forward
-// transform's division by NCOL is not made: the column pass reads the
-// columns in natural order and divides as it copies them in.
-void rowPass(const radix2::Plan& plan, int nrow) {
-  for (int i = 1; i <= nrow; ++i) showProgress("Transforming row ", i, nrow);
-  stages(plan, WKRE.v, WKIM.v, kDim, nrow);
+// contiguous reals. All rows are done together, and then told one by one.
+// The rows are left in the order the stages leave them (bit-reversed) and
+// the forward transform's division by NCOL is not made: the column pass
+// reads the columns in natural order and divides as it copies them in.
+void rowPass(Blocks& b, const radix2::Plan& plan, int nrow, Progress& progress) {
+  stages(plan, b.WKRE.v, b.WKIM.v, kDim, nrow);
+  for (int i = 1; i <= nrow; ++i) progress.done("Transforming row ", i, nrow);
 }
 
 // The transforms along the first index, all NCOL columns at once: the
@@ -59,24 +57,23 @@ void rowPass(const radix2::Plan& plan, int nrow) {
 // i * kDim + j), so that element i of every column is a run of NCOL
 // contiguous reals, the stages are run over those runs as the row pass
 // runs them, and the columns are copied back in natural order, which takes
-// the place of the reordering exchanges of both passes. The forward
-// transform divides by NCOL on the way in (the row pass's division) and by
-// NROW on the way back. The copies move four by four blocks at once, so NROW and NCOL are
+// the place of the reordering exchanges of both passes. All columns are
+// done together, and then told one by one. The forward transform divides
+// by NCOL on the way in (the row pass's division) and by NROW on the way
+// back. The copies move four by four blocks at once, so NROW and NCOL are
 // multiples of four, as every valid grid size is.
-void columnPass(int is, const radix2::Plan& rows, int nrow, int ncol) {
+void columnPass(Blocks& b, int is, const radix2::Plan& rows, int nrow, int ncol, Progress& progress) {
   static_assert(kWorkLanes == kDim, "the work vector holds every column");
-  const radix2::Plan plan(is, nrow, COSTABS.COSROW, nrow / 4 + 1);
+  const radix2::Plan plan(is, nrow, b.COSTABS.COSROW, nrow / 4 + 1);
   int stored[kDim];  // where the row pass left column j, as an offset into a plane
   for (int j = 0; j < ncol; ++j) stored[j] = kDim * radix2::reversedBits(j, rows.m);
-  float* const vr = WORKVEC.VECRE;
-  float* const vi = WORKVEC.VECIM;
+  float* const vr = b.WORKVEC.VECRE;
+  float* const vi = b.WORKVEC.VECIM;
   // Powers of two: the products with the reciprocals are the quotients.
   const float fr = 1.0f / static_cast<float>(ncol), fc = 1.0f / static_cast<float>(plan.nn);
   const radix2::Quad rowScale = {fr, fr, fr, fr}, scale = {fc, fc, fc, fc};
 
-  for (int j = 1; j <= ncol; ++j) showProgress("Transforming column ", j, ncol);
-
-  for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}})
+  for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}})
     for (int j0 = 0; j0 < ncol; j0 += 4) {
       const float *const c0 = plane->v + stored[j0], *const c1 = plane->v + stored[j0 + 1],
                          *const c2 = plane->v + stored[j0 + 2], *const c3 = plane->v + stored[j0 + 3];
@@ -97,7 +94,7 @@ void columnPass(int is, const radix2::Plan& rows, int nrow, int ncol) {
 
   int reversed[kDim];  // where element i of the natural order sits after the stages, times kDim
   for (int i = 0; i < nrow; ++i) reversed[i] = kDim * radix2::reversedBits(i, plan.m);
-  for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}})
+  for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}})
     for (int j0 = 0; j0 < ncol; j0 += 4) {
       float* const c0 = &(*plane)(1, j0 + 1);
       for (int i = 0; i < nrow; i += 4) {
@@ -111,16 +108,18 @@ void columnPass(int is, const radix2::Plan& rows, int nrow, int ncol) {
         radix2::store(c0 + 3 * kDim + i, d);
       }
     }
+
+  for (int j = 1; j <= ncol; ++j) progress.done("Transforming column ", j, ncol);
 }
 
 }  // namespace
 
 // Rows first, then columns, in both directions; nothing outside the leading
 // NROW by NCOL part of the workspace is read or written.
-void FFT2D(int IS, int, int, int NROW, int NCOL, int, int) {
+void Engine::FFT2D(int IS, int, int, int NROW, int NCOL, int, int, Progress& progress) {
   const radix2::Plan rows(IS, NCOL, COSTABS.COSCOL, NCOL / 4 + 1);
-  rowPass(rows, NROW);
-  columnPass(IS, rows, NROW, NCOL);
+  rowPass(*this, rows, NROW, progress);
+  columnPass(*this, IS, rows, NROW, NCOL, progress);
 }
 
 }  // namespace bw

@@ -1,5 +1,4 @@
-#include "fourier/blocks.h"
-#include "fourier/setup.h"
+#include "fourier/engine.h"
 
 namespace bw {
 
@@ -15,7 +14,7 @@ float multiplicity(int index, int half) { return (index == 1 || index == half + 
 // wavenumbers, f = 1 at the corners, 2 on the edges and 4 inside; the
 // elements of negative wavenumber are taken to have the same power and are
 // not read.
-void POWER2D(int, int, int NROW, int NCOL) {
+void Engine::POWER2D(int, int, int NROW, int NCOL) {
   const int nx2 = NROW / 2;
   const int ny2 = NCOL / 2;
   for (int j = 1; j <= ny2 + 1; ++j) {

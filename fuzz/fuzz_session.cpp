@@ -5,23 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 
-#include "fourier/blocks.h"
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
-#include "screen/vpc/machine.h"
+#include "menu/run.h"
+#include "presenters/headless.h"
 
 namespace {
 
 // The workspace may never hold an infinity or a NaN, whatever was typed.
-void checkWorkspace() {
-  for (float v : bw::WKGRID.WKRE.v)
+void checkWorkspace(const bw::Wkgrid& WKGRID) {
+  for (float v : WKGRID.WKRE.v)
     if (!std::isfinite(v)) std::abort();
-  for (float v : bw::WKGRID.WKIM.v)
+  for (float v : WKGRID.WKIM.v)
     if (!std::isfinite(v)) std::abort();
 }
 
@@ -42,16 +39,15 @@ std::string confined(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  bw::resetRun();
-  std::memset(&bw::WKGRID, 0, sizeof bw::WKGRID);
+  const auto run = std::make_unique<bw::Run>();
   std::istringstream in(confined(data, size));
   std::ostringstream out, err;
   bw::present::HeadlessOptions options;
   options.runCommand = [](const std::string&) {};
-  bw::present::HeadlessHost host(bw::vpc::machine(), in, out, err, options);
-  bw::vpc::machine().attach(&host);
-  bw::runToEnd(bw::MAIN);
-  bw::vpc::machine().attach(nullptr);
-  checkWorkspace();
+  bw::present::HeadlessHost host(run->pc, in, out, err, options);
+  run->pc.attach(&host);
+  run->runToEnd([&run] { run->MAIN(); });
+  run->pc.attach(nullptr);
+  checkWorkspace(run->WKGRID);
   return 0;
 }

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "menu/console/console.h"
-#include "menu/console/freeform.h"
+#include "console/console.h"
+#include "formats/freeform.h"
 
 namespace bw {
 

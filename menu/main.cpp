@@ -10,12 +10,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
-#include "screen/presenters/terminal.h"
-#include "screen/presenters/windowmodule.h"
-#include "screen/vpc/machine.h"
+#include "menu/run.h"
+#include "presenters/headless.h"
+#include "presenters/terminal.h"
+#include "presenters/windowmodule.h"
 
 namespace {
 
@@ -181,12 +179,16 @@ int main(int argc, char** argv) {
   if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
   if (!options.grid.empty() && !gridReadable(options.grid)) return 1;
 
-  bw::vpc::Machine& pc = bw::vpc::machine();
-  std::unique_ptr<bw::vpc::Host> host = openHost(options, pc);
+  const auto run = std::make_unique<bw::Run>();
+  std::unique_ptr<bw::vpc::Host> host = openHost(options, run->pc);
   if (!host) return 1;
-  pc.attach(host.get());
-  const int status =
-      options.grid.empty() ? bw::runToEnd(bw::MAIN) : bw::runToEnd([&] { bw::mainWithGrid(options.grid); });
-  pc.attach(nullptr);
+  run->pc.attach(host.get());
+  const int status = run->runToEnd([&] {
+    if (options.grid.empty())
+      run->MAIN();
+    else
+      run->mainWithGrid(options.grid);
+  });
+  run->pc.attach(nullptr);
   return status;
 }

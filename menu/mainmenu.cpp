@@ -1,28 +1,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "filters/azimuth.h"
-#include "filters/bandpass.h"
-#include "filters/continuation.h"
-#include "filters/derivative.h"
-#include "filters/highpass.h"
-#include "filters/lowpass.h"
-#include "filters/notch.h"
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/setup.h"
-#include "gridfiles/profile.h"
-#include "gridfiles/readgrid.h"
-#include "gridfiles/testgrid.h"
-#include "gridfiles/writegrid.h"
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "menu/state.h"
-#include "plot/plotst.h"
-#include "screen/txtst.h"
-#include "screen/videomodes.h"
-#include "screen/vpc/machine.h"
-#include "surface/drawit.h"
+#include "menu/run.h"
 
 namespace bw {
 
@@ -31,15 +10,19 @@ namespace {
 // Options that work on a grid and start from the stored spectrum.
 bool isFilterOption(char c) { return c != 0 && std::strchr("ABCHLPRSV", c) != nullptr; }
 
-void draw(MenuState& s, int nrow, int ncol) { DRAWIT(nrow, ncol, s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF); }
+void draw(Run& run, int nrow, int ncol) {
+  MenuState& s = run.menu;
+  run.DRAWIT(nrow, ncol, s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF);
+}
 
 // The adapter question and the first drawing of a new grid, then its flags.
-void newGrid(MenuState& s) {
+void newGrid(Run& run) {
+  MenuState& s = run.menu;
   if (s.IADAPT != 1) {
-    WCHSCR(s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF);
+    run.WCHSCR(s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF);
     s.IADAPT = 1;
   }
-  draw(s, s.NROW, s.NCOL);
+  draw(run, s.NROW, s.NCOL);
   s.IDATA = 1;
   s.ITRANS = 0;
   s.INVDON = 0;
@@ -47,156 +30,148 @@ void newGrid(MenuState& s) {
 
 // Every filter, display and restore starts from the stored spectrum; a new
 // grid is transformed and stored here once.
-void spectrumStep(MenuState& s, char c) {
+void spectrumStep(Run& run, char c) {
+  MenuState& s = run.menu;
   if (s.ITRANS == 1) {
     if (c == 'W' || c == 'E') return;
-    CLS();
-    copyPlanes(ORGRE, ORGIM, WKRE, WKIM, s.NROW, s.NCOL);
+    run.CLS();
+    copyPlanes(run.ORGRE, run.ORGIM, run.WKRE, run.WKIM, s.NROW, s.NCOL);
     return;
   }
-  CLS();
-  SETUPFFT(s.MDROW, s.MDCOL, s.MDF, s.NTROW, s.NTCOL, s.NBIG, s.NROW, s.NCOL);
+  run.CLS();
+  run.SETUPFFT(s.MDROW, s.MDCOL, s.MDF, s.NTROW, s.NTCOL, s.NBIG, s.NROW, s.NCOL, run);
   s.ITRANS = 1;
-  for (float& p : PSPEC.v) p = 0;
-  POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL);
-  copyPlanes(WKRE, WKIM, ORGRE, ORGIM, s.NROW, s.NCOL);
+  for (float& p : run.PSPEC.v) p = 0;
+  run.POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL);
+  copyPlanes(run.WKRE, run.WKIM, run.ORGRE, run.ORGIM, s.NROW, s.NCOL);
 }
 
 // Choice P: the power spectrum in the corner of the workspace, zeros elsewhere.
-void powerSpectrumView(MenuState& s) {
+void powerSpectrumView(Run& run) {
+  MenuState& s = run.menu;
   s.NPROW = s.NROW / 2 + 1;
   s.NPCOL = s.NCOL / 2 + 1;
   for (int i = 1; i <= s.NROW; ++i)
-    for (int j = 1; j <= s.NCOL; ++j) WKRE(i, j) = (i > s.NPROW || j > s.NPCOL) ? 0.0f : PSPEC(i, j);
-  draw(s, s.NPROW, s.NPCOL);
+    for (int j = 1; j <= s.NCOL; ++j) run.WKRE(i, j) = (i > s.NPROW || j > s.NPCOL) ? 0.0f : run.PSPEC(i, j);
+  draw(run, s.NPROW, s.NPCOL);
 }
 
-void runOption(MenuState& s, char c) {
-  CLS();
+void runOption(Run& run, char c) {
+  MenuState& s = run.menu;
+  run.CLS();
   switch (c) {
     case 'A':
-      AZFILT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
+      run.AZFILT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
              s.OUTFIL);
       break;
     case 'B':
-      BPASS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
+      run.BPASS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
             s.OUTFIL);
       break;
-    case 'C': CONTSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL); break;
+    case 'C': run.CONTSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL); break;
     case 'H':
-      HIPAS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
+      run.HIPAS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
             s.OUTFIL);
       break;
     case 'L':
-      LOPAS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
+      run.LOPAS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
             s.OUTFIL);
       break;
-    case 'P': powerSpectrumView(s); break;
+    case 'P': powerSpectrumView(run); break;
     case 'R':
-      NOTCH(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
+      run.NOTCH(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
             s.OUTFIL);
       break;
-    case 'S': PLTORG(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL); break;
+    case 'S': run.PLTORG(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL, run);
+      break;
     case 'V':
-      WCHDERIV(s.IDERIV);
-      SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL);
+      run.WCHDERIV(s.IDERIV);
+      run.SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL);
       break;
     default: return;
   }
-  if (c != 'P') draw(s, s.NROW, s.NCOL);
+  if (c != 'P') draw(run, s.NROW, s.NCOL);
   s.INVDON = 1;
 }
 
 // Choices W and E work on grid values: a fresh spectrum is turned back first.
-void writeOrExtract(MenuState& s, char c) {
-  CLS();
-  GETWFILE(s.OUTFIL);
-  CLS();
+void writeOrExtract(Run& run, char c) {
+  MenuState& s = run.menu;
+  run.CLS();
+  run.GETWFILE(s.OUTFIL);
+  run.CLS();
   if (s.INVDON == 0) {
-    show("(////15X,'I have to do the inverse transform, you wait.'//)");
-    FFT2D(1, s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG);
+    run.show("(////15X,'I have to do the inverse transform, you wait.'//)");
+    ProgressLine progress(run);
+    run.FFT2D(1, s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, progress);
     s.INVDON = 1;
-    CLS();
+    run.CLS();
   }
   if (c == 'E') {
-    EXTRACT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.OUTFIL);
+    run.EXTRACT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.OUTFIL);
   } else {
-    show("(1X,////20X,'I write the data to:    '//24X,A32,//24X,'you wait.',///)", {std::string_view(s.OUTFIL)});
-    WRITESRF(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
+    run.show("(1X,////20X,'I write the data to:    '//24X,A32,//24X,'you wait.',///)", {std::string_view(s.OUTFIL)});
+    run.WRITESRF(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
   }
 }
-
-}  // namespace
-
-void resetRun() {
-  vpc::machine().reset();
-  resetVideoModes();
-  TXTST = Txtst{};
-  PLOTST = Plotst{};
-  resetSurfaceDisplay();
-}
-
-namespace {
 
 // Choice N once the name is known: the grid is read, asked about, drawn and
 // transformed; a refused file leaves everything as it was.
-void readNewGrid(MenuState& s) {
-  CLS();
-  if (!READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, WKRE)) return;
-  newGrid(s);
-  spectrumStep(s, 'N');
+void readNewGrid(Run& run) {
+  MenuState& s = run.menu;
+  run.CLS();
+  if (!run.READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, run.WKRE)) return;
+  newGrid(run);
+  spectrumStep(run, 'N');
 }
 
-void menuLoop(MenuState& s) {
+void menuLoop(Run& run) {
+  MenuState& s = run.menu;
   while (true) {
-    FILTMENU(s.CHOICE);
+    run.FILTMENU(s.CHOICE);
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s.CHOICE)));
     if (c == 'X') {
-      CLS();
-      programEnd(0);
+      run.CLS();
+      Console::programEnd(0);
     }
     if (c == 'D') {
-      CLS();
-      SHORTDOC();
+      run.CLS();
+      run.SHORTDOC();
       continue;
     }
     if (c == 'N') {
-      GETRFILE(s.INFIL);
-      readNewGrid(s);
+      run.GETRFILE(s.INFIL);
+      readNewGrid(run);
       continue;
     } else if (c == 'T') {
-      TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
-      newGrid(s);
+      run.TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
+      newGrid(run);
     } else if (s.IDATA == 0) {
-      CLS();
-      show("(///,10X,'Whoa!, You gotta read a file, or use \"T\",  the first time thru!'////)");
-      STALL();
+      run.CLS();
+      run.show("(///,10X,'Whoa!, You gotta read a file, or use \"T\",  the first time thru!'////)");
+      run.STALL();
       continue;
     } else if (c == 'W' || c == 'E') {
-      writeOrExtract(s, c);
+      writeOrExtract(run, c);
     } else if (!isFilterOption(c)) {
-      CLS();
-      show("(////20X,'Yo!, Read the list more carefully!')");
-      STALL();
+      run.CLS();
+      run.show("(////20X,'Yo!, Read the list more carefully!')");
+      run.STALL();
       continue;
     }
-    spectrumStep(s, c);
-    if (isFilterOption(c)) runOption(s, c);
+    spectrumStep(run, c);
+    if (isFilterOption(c)) runOption(run, c);
   }
 }
 
 }  // namespace
 
-void MAIN() {
-  MenuState s;
-  menuLoop(s);
-}
+void Run::MAIN() { menuLoop(*this); }
 
-void mainWithGrid(const std::string& gridFile) {
-  MenuState s;
-  s.INFIL = gridFile;
-  readNewGrid(s);
-  menuLoop(s);
+void Run::mainWithGrid(const std::string& gridFile) {
+  menu.INFIL = gridFile;
+  readNewGrid(*this);
+  menuLoop(*this);
 }
 
 }  // namespace bw

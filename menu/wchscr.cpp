@@ -1,6 +1,4 @@
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/keyboard.h"
+#include "menu/run.h"
 
 namespace bw {
 
@@ -24,7 +22,7 @@ constexpr Adapter kAdapters[] = {
 
 }  // namespace
 
-void WCHSCR(int& ISCR, float& PLTWID, float& PLTHGT, int& LINCOL, float& RELIEF) {
+void Run::WCHSCR(int& ISCR, float& PLTWID, float& PLTHGT, int& LINCOL, float& RELIEF) {
   char answer = 0;
   const int color = 0;
   while (true) {

@@ -1,40 +1,35 @@
 // The console on the virtual PC: records, carriage control, reads.
-#include "menu/console/console.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
-#include "screen/vpc/machine.h"
+#include "presenters/headless.h"
 #include "screen/vpc/stop.h"
 
 namespace bw {
 namespace {
 
 // A virtual PC fed from a string, with the transcript and errors kept.
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public ::testing::Test, public Console {
  protected:
   void type(const std::string& text) {
     in_.str(text);
     in_.clear();
   }
-  void SetUp() override {
-    resetRun();
-    vpc::machine().attach(&host_);
-  }
-  void TearDown() override { vpc::machine().attach(nullptr); }
+  void SetUp() override { pc.attach(&host_); }
+  void TearDown() override { pc.attach(nullptr); }
   std::string row(int r) const {
     std::string s;
-    for (int c = 0; c < vpc::kTextCols; ++c) s += static_cast<char>(vpc::machine().cell(r, c).ch);
+    for (int c = 0; c < vpc::kTextCols; ++c) s += static_cast<char>(pc.cell(r, c).ch);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
 
   std::istringstream in_;
   std::ostringstream out_, err_;
-  present::HeadlessHost host_{vpc::machine(), in_, out_, err_,
+  present::HeadlessHost host_{pc, in_, out_, err_,
                               present::HeadlessOptions{"", [this](const std::string& l) { commands_ += l + ";"; }}};
   std::string commands_;
 };
@@ -53,7 +48,7 @@ TEST_F(ConsoleTest, MenuHeadingOnTheThirdLineFromColumnNine) {
   CLS();
   show("(/9X,'Heading')");
   EXPECT_EQ(row(2), "        Heading");
-  EXPECT_EQ(vpc::machine().cursorRow(), 2);
+  EXPECT_EQ(pc.cursorRow(), 2);
 }
 
 TEST_F(ConsoleTest, ProgressLineOverwritesItself) {
@@ -117,7 +112,7 @@ TEST_F(ConsoleTest, NotANumberIsAnsweredAndReadAgain) {
   float cutoff = 0;
   readFree("LOPAS", 4, {&cutoff});
   EXPECT_EQ(cutoff, 8.0f);
-  const std::string screen = present::transcriptOf(vpc::machine());
+  const std::string screen = present::transcriptOf(pc);
   EXPECT_NE(screen.find(std::string(kNotANumber)), std::string::npos);
   EXPECT_NE(screen.find(std::string(kOutOfRange)), std::string::npos);
 }
@@ -163,7 +158,7 @@ TEST_F(ConsoleTest, TextReadDropsTrailingBlanksOnly) {
 }
 
 // The ways the program ends, as the entry point reports them.
-void endNormally() { programEnd(0); }
+void endNormally() { Console::programEnd(0); }
 void breakConsole() { throw ConsoleBreak{}; }
 void failReading() { throw FatalIoError{12, "READFILE", -1, "end of file encountered"}; }
 

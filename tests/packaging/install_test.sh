@@ -67,6 +67,17 @@ check "the installed program writes what the built one writes" \
 check "the installed program shows what the built one shows" \
   cmp -s "$work/installed/transcript" "$work/built/transcript"
 
+# The window comes from a module in the installed module folder: reaching
+# SDL (which finds no display here) shows that the program found it there.
+window_module_loads() {
+  local program="$1"
+  SDL_VIDEODRIVER=offscreen "$program" --window < /dev/null > /dev/null 2> "$work/window.err"
+  grep -q "no graphical display" "$work/window.err"
+}
+if [ -f "$build/menu/brackwen_window.so" ]; then
+  check "the installed program opens its window module" window_module_loads "$top/bin/brackwen"
+fi
+
 echo "== manual page"
 man_renders() {
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$top/share/man/man1/brackwen.1" > "$work/man.txt" 2> "$work/man.err" &&
@@ -95,9 +106,10 @@ echo "== bash completion"
 completions_file=/usr/share/bash-completion/bash_completion
 if [ -f "$completions_file" ]; then
   # Each row: the words typed so far (the last one being completed), and a
-  # word the completion must offer.
+  # word the completion must offer; in a folder that holds one grid file.
+  mkdir -p "$work/complete" && touch "$work/complete/input.grd"
   while IFS='|' read -r line expected; do
-    got="$(bash -c '
+    got="$(cd "$work/complete" && bash -c '
       source "$1"; source "$2"
       read -ra COMP_WORDS <<< "$3"
       [[ $3 == *" " ]] && COMP_WORDS+=("")
@@ -107,6 +119,8 @@ if [ -f "$completions_file" ]; then
     check "completing '$line' offers $expected" grep -qx -- "$expected" <<< "$got"
   done <<'EOF'
 brackwen --he|--headless
+brackwen |view
+brackwen --headless in|input.grd
 brackwen --co|--colors
 brackwen --colors |256
 brackwen fi|filter
@@ -137,6 +151,12 @@ if [ -n "$deb" ]; then
       check "apt install ./$(basename "$deb")" quietly apt-get install -y "$deb"
       session /usr/bin/brackwen "$work/apt"
       check "the packaged program runs the session" session_ok "$work/apt"
+      # Built with Debian's flags, it still computes and shows the same.
+      check "the packaged program writes what the built one writes" \
+        cmp -s "$work/apt/low.grd" "$work/built/low.grd"
+      check "the packaged program shows what the built one shows" \
+        cmp -s "$work/apt/transcript" "$work/built/transcript"
+      check "the packaged program opens its window module" window_module_loads /usr/bin/brackwen
       version_ok() { [ "$(/usr/bin/brackwen --version)" = "brackwen $(dpkg-deb -f "$deb" Version)" ]; }
       check "the packaged program tells its version" version_ok
       check "apt remove --purge brackwen" quietly apt-get remove --purge -y brackwen

@@ -1,4 +1,4 @@
-#include "screen/presenters/glyphscan.h"
+#include "presenters/glyphscan.h"
 
 #include <gtest/gtest.h>
 
