@@ -1,6 +1,8 @@
 #include "console/console.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <vector>
 
 #include "formats/freeform.h"
@@ -54,13 +56,9 @@ void Console::writeRecord(std::string_view record) {
   lastRecord_ = {pc.cursorRow(), extraLinesOf(text), pc.cursorCol()};
 }
 
-void Console::show(std::string_view layout, std::initializer_list<Value> values) {
-  writeLayout(*this, layout, values);
-}
-
 void Console::CLS() {
   const char esc[] = {27, 0};
-  show("(1X,2A)", {std::string_view(esc, 1), std::string_view("[2J")});
+  show("(1X,2A)", std::string_view(esc, 1), std::string_view("[2J"));
 }
 
 void Console::STALL() { pc.host().pause(1500); }
@@ -152,6 +150,15 @@ int Console::closingReport(std::exception_ptr ended) {
     report += "\r\n  " + padded8(e.routine) + " called from MAIN\r\n";
     pc.host().errorOutput(report);
     status = 255;
+  } catch (const std::bad_alloc&) {
+    pc.host().errorOutput("\r\nExecution terminated by an internal error: out of memory\r\n");
+    status = kInternalError;
+  } catch (const std::exception& e) {
+    pc.host().errorOutput(std::string("\r\nExecution terminated by an internal error: ") + e.what() + "\r\n");
+    status = kInternalError;
+  } catch (...) {
+    pc.host().errorOutput("\r\nExecution terminated by an internal error\r\n");
+    status = kInternalError;
   }
   pc.host().finish();
   return status;

@@ -27,8 +27,11 @@ using FreeTarget = std::variant<int*, float*>;
 
 class Console : public virtual Screen, public RecordSink {
  public:
-  // Writes the records of a layout to the console.
-  void show(std::string_view layout, std::initializer_list<Value> values = {});
+  // Writes the records of a layout with its values to the console.
+  template <class... Args>
+  void show(LayoutOf<Args...> layout, const Args&... values) {
+    writeLayout(*this, layout, values...);
+  }
 
   // Writes one record to the console, its first character being carriage control.
   void writeRecord(std::string_view record) override;
@@ -57,8 +60,14 @@ class Console : public virtual Screen, public RecordSink {
   // One typed line as text, trailing blanks removed.
   std::string readText(std::string_view routine, int line);
 
+  // The exit status of a run that a fault of the program itself ended: an
+  // unexpected exception, or no memory left.
+  static constexpr int kInternalError = 70;
+
   // Runs the program body and turns every way it ends into the console's
-  // closing report; returns the exit status (0, 254 or 255).
+  // closing report; returns the exit status (0, 254, 255, or kInternalError
+  // with what went wrong). The host is told the run finished either way, so
+  // that it can put back the terminal or close the window.
   template <class Body>
   int runToEnd(Body&& body) {
     try {

@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "filters/spectrum.h"
+#include "fourier/constants.h"
 
 namespace bw {
 
 namespace {
 
-constexpr float kRadian = 0.0174533f;  // one degree in radians
 constexpr float kMargin = 7.0f;        // degrees halved on either side of the slice
 
 // Folds a typed azimuth into -90..90 degrees; none beyond +-360.
@@ -47,16 +47,14 @@ Folded readAzimuths(Filters& f) {
     f.show("(/15X,'Now, enter the upper azimuth of strike filtering:    ',//30X)");
     f.readFree("AZFILT", 40, {&AZ2});
     f.CLS();
-    std::string_view refusal;
     const std::optional<float> low = fold(AZ1), high = fold(AZ2);
-    if (AZ2 < AZ1)
-      refusal = "(////15X,'Whoops, the first angle must be less than the second.')";
-    else if (!low || !high)
-      refusal = "(////15X,'Whoops, you must have made a mistake.')";
-    else
-      return {*low, *high};
+    const bool inOrder = AZ2 >= AZ1;
+    if (inOrder && low && high) return {*low, *high};
     f.CLS();
-    f.show(refusal);
+    if (!inOrder)
+      f.show("(////15X,'Whoops, the first angle must be less than the second.')");
+    else
+      f.show("(////15X,'Whoops, you must have made a mistake.')");
     f.STALL();
     f.CLS();
   }
@@ -121,7 +119,7 @@ constexpr SliceCase kSliceCases[] = {
 
 void weighQuadrants(Filters& f, Folded a, int NROW, int NCOL) {
   const float bounds[kBounds] = {
-      (a.AZ1 - kMargin) * kRadian, a.AZ1 * kRadian, a.AZ2 * kRadian, (a.AZ2 + kMargin) * kRadian,
+      (a.AZ1 - kMargin) * kDegree, a.AZ1 * kDegree, a.AZ2 * kDegree, (a.AZ2 + kMargin) * kDegree,
       0.0f, 1.5707f, 1.5708f, -1.5707f, -1.5708f, -1.708f};
   const int NX2 = NROW / 2, NY2 = NCOL / 2;
   for (const SliceCase& c : kSliceCases) {

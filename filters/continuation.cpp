@@ -57,7 +57,7 @@ float readHeight(Filters& f, int NROW, int NCOL) {
     f.show(
         "(//15X,'Continuing that far down would blow up the data.'/15X,'These data go down to ',F6.2,' grid "
         "units at most, try again.')",
-        {shown});
+        shown);
     f.STALL();
   }
 }
@@ -73,7 +73,7 @@ void Filters::CONTSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBI
   show(
       "(////15X,'transformed data continued to  ',F6.2,//15X,'I now do the inverse transform on those data, you "
       "wait.'//)",
-      {H});
+      H);
   powerAndInverse(MDROW, MDCOL, NROW, NCOL, MDF, NBIG);
 }
 

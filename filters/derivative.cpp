@@ -8,7 +8,7 @@ namespace bw {
 namespace {
 
 // The confirmation shown for each order.
-constexpr const char* kCalculated[] = {
+constexpr Layout<> kCalculated[] = {
     "(////15X,'The first vertical derivative is calculated. ',/15X,'I now do the inverse transform, you wait.     "
     "         '//)",
     "(////15X,'The second vertical derivative is calculated.',/15X,'I now do the inverse transform, you wait.     "

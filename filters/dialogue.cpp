@@ -4,7 +4,7 @@ namespace bw {
 
 // The answers live across the askings again: a slash typed for one keeps
 // what was typed for it before.
-float Filters::readCutoff(std::string_view routine, std::string_view explanation) {
+float Filters::readCutoff(std::string_view routine, Layout<> explanation) {
   float CUTOFF = 0;
   while (true) {
     CLS();
@@ -16,8 +16,8 @@ float Filters::readCutoff(std::string_view routine, std::string_view explanation
   }
 }
 
-Band Filters::readBand(std::string_view routine, std::string_view explanation, std::string_view minimumPrompt,
-              std::string_view cutoffMessage) {
+Band Filters::readBand(std::string_view routine, Layout<> explanation, Layout<> minimumPrompt,
+                       Layout<> cutoffMessage) {
   Band band{0, 0};
   while (true) {
     CLS();

@@ -110,13 +110,12 @@ class Filters : public virtual Engine, public virtual Console {
 
   // Shows the explanation and reads a cutoff wavelength until one above 0 is
   // typed; a refused cutoff gets its message and the longer pause.
-  float readCutoff(std::string_view routine, std::string_view explanation);
+  float readCutoff(std::string_view routine, Layout<> explanation);
 
   // Shows the explanation and reads the maximum, then the minimum wavelength,
   // until both are above 0 and the minimum is below the maximum. Every
   // refusal shows its message, pauses and asks for both again.
-  Band readBand(std::string_view routine, std::string_view explanation, std::string_view minimumPrompt,
-                std::string_view cutoffMessage);
+  Band readBand(std::string_view routine, Layout<> explanation, Layout<> minimumPrompt, Layout<> cutoffMessage);
 
   // Takes the power spectrum of the weighted spectrum for the spectrum view
   // and transforms the workspace back into a grid, counting on the console.

@@ -12,11 +12,12 @@
 #include <cmath>
 
 #include "fourier/blocks.h"
+#include "fourier/constants.h"
 
 namespace bw::spectrum {
 
 // 2 pi as the continuation and derivative operators take it.
-inline constexpr float kTwoPi = 6.28318f;
+inline constexpr float kTwoPi = kTwoPiOperators;
 
 // Multiplies both parts of element (i, j) by w.
 inline void scale(Wkgrid& g, int i, int j, float w) {

@@ -2,17 +2,11 @@
 
 namespace bw {
 
-namespace {
-
-constexpr int kDeclared = 64;  // declared dimensions of the grids and tables
-
-}  // namespace
-
 void Engine::SETUPFFT(int& MDROW, int& MDCOL, int& MDF, int& NTROW, int& NTCOL, int& NBIG, int NROW, int NCOL,
                       RecordSink& console) {
-  MDROW = kDeclared;
-  MDCOL = kDeclared;
-  MDF = kDeclared;
+  MDROW = kDim;
+  MDCOL = kDim;
+  MDF = kDim;
   NTROW = NROW / 4 + 1;
   NTCOL = NCOL / 4 + 1;
   NBIG = NROW > NCOL ? NROW : NCOL;

@@ -15,7 +15,7 @@ void Gridfiles::showReason(std::string_view reason) {
       cut = reason.rfind(' ', kWidth);
       if (cut == std::string_view::npos || cut == 0) cut = kWidth;
     }
-    show("(14X,A)", {reason.substr(0, cut)});
+    show("(14X,A)", reason.substr(0, cut));
     reason.remove_prefix(cut);
     while (!reason.empty() && reason.front() == ' ') reason.remove_prefix(1);
   }
@@ -23,7 +23,7 @@ void Gridfiles::showReason(std::string_view reason) {
 
 void Gridfiles::reportWriteFailure(const std::string& name, const std::string& reason) {
   CLS();
-  show("(////14X,'Yo, there was an error writing:'//24X,A32,/)", {std::string_view(name)});
+  show("(////14X,'Yo, there was an error writing:'//24X,A32,/)", std::string_view(name));
   showReason(reason);
   pausePrompt(kWaitForEnter);
 }

@@ -23,7 +23,7 @@ void askEnds(Gridfiles& g, int NROW, int NCOL, int& I1, int& J1, int& I2, int& J
   g.show(
       "(19X,'You are working with a',I3,' by',I3,' grid.'/15X,'Enter the (row, column) of one end of the "
       "line',/15X,'remember to use integers, for example:  3,13.',5X)",
-      {NROW, NCOL});
+      NROW, NCOL);
   g.readFree("EXTRACT", 4, {&I1, &J1});
   g.show("(/15X,'Enter the (row, col) of the other end.',5X)");
   g.readFree("EXTRACT", 5, {&I2, &J2});
@@ -33,13 +33,13 @@ void askEnds(Gridfiles& g, int NROW, int NCOL, int& I1, int& J1, int& I2, int& J
 // One line per node: row, column and value; false when the file cannot be put in place.
 bool writeProfile(Gridfiles& g, const ProfilePath& path, const std::string& FNAME) {
   OutputFile out(FNAME);
-  g.show("(////,15X,'Writing to: ',A32,//)", {std::string_view(FNAME)});
+  g.show("(////,15X,'Writing to: ',A32,//)", std::string_view(FNAME));
   for (const ProfileNode& n : path.nodes) {
     out.line(freeFormRecord({n.row, n.col, g.WKRE(n.row, n.col)}));
     if (path.alongColumn)
-      g.show("('+',14X,'I write column',I3,', row',I3,', you wait.')", {n.col, n.row});
+      g.show("('+',14X,'I write column',I3,', row',I3,', you wait.')", n.col, n.row);
     else
-      g.show("('+',14X,'I write row',I3,', column',I3,', you wait.')", {n.row, n.col});
+      g.show("('+',14X,'I write row',I3,', column',I3,', you wait.')", n.row, n.col);
   }
   if (out.commit()) return true;
   g.reportWriteFailure(FNAME, out.reason());

@@ -20,7 +20,7 @@ void refuse(Gridfiles& g, std::string& INFIL, const std::string& reason) {
   g.show(
       "(////14X,'Yo, there was an error reading:               '//24X,A32,//14X,'push <ENTER> to go back and "
       "start again.              '/////)",
-      {std::string_view(INFIL)});
+      std::string_view(INFIL));
   g.showReason(reason);
   g.pausePrompt(kWaitForEnter);
   INFIL = std::string(kUnlikely);
@@ -31,12 +31,12 @@ Refusal readWhole(Gridfiles& files, const std::string& name, StagedGrid& g) {
   LineSource in;
   if (!in.open(name)) return in.reason();
   if (Refusal r = readDsaaHeader(in, g)) return r;
-  files.show("(1X,////,20X,'I read the data from: '//26X,A32,//24X,'you wait.  ',///)", {std::string_view(name)});
+  files.show("(1X,////,20X,'I read the data from: '//26X,A32,//24X,'you wait.  ',///)", std::string_view(name));
   for (int i = 1; i <= g.nrow; ++i) {
-    files.show("('+',20X,'reading row ',I3,' of ',I3)", {i, g.nrow});
+    files.show("('+',20X,'reading row ',I3,' of ',I3)", i, g.nrow);
     if (Refusal r = readDsaaRow(in, i, g)) return r;
   }
-  files.show("(//20X,'All done reading data from: ',A32,//)", {std::string_view(name)});
+  files.show("(//20X,'All done reading data from: ',A32,//)", std::string_view(name));
   return std::nullopt;
 }
 
@@ -53,7 +53,7 @@ void Gridfiles::GETRFILE(std::string& FNAME) {
         "After    '/14X,'the execution suspended prompt comes up, you can use DOS'' '/14X,'DIR/w, etc., to get a "
         "directory listing to help find the   '/14X,'correct file.  Then, type <ENTER> to get back to this      "
         "'/14X,'program.                                                '///)",
-        {std::string_view(FNAME)});
+        std::string_view(FNAME));
     pausePrompt("     Now try DIR/W and/or <RETURN>.                   ");
     CLS();
     FNAME.clear();

@@ -33,12 +33,12 @@ bool Gridfiles::WRITESRF(int, int, int NROW, int NCOL, float XLO, float XHI, flo
     }
   OutputFile out(FNAME);
   out.line(formatLayout("('DSAA')")[0]);
-  out.line(formatLayout("(2I3)", {NCOL, NROW})[0]);
+  out.line(formatRecords("(2I3)", NCOL, NROW)[0]);
   out.line(freeFormRecord({XLO, XHI}));
   out.line(freeFormRecord({YLO, YHI}));
   out.line(freeFormRecord({ZFMIN, ZFMAX}));
   for (int i = 1; i <= NROW; ++i) {
-    show("('+',13X,'Writing row ',I2,' out of ',I2,' to ',A32)", {i, NROW, std::string_view(FNAME)});
+    show("('+',13X,'Writing row ',I2,' out of ',I2,' to ',A32)", i, NROW, std::string_view(FNAME));
     out.line(rowRecord(*this, i, NCOL));
   }
   if (out.commit()) return true;

@@ -172,13 +172,9 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
   return std::make_unique<bw::present::HeadlessHost>(pc, std::cin, std::cout, std::cerr, ho);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
-  if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
-  if (!options.grid.empty() && !gridReadable(options.grid)) return 1;
-
+// The run, from its presenter to its end; failures inside the run are the
+// console's to report.
+int runProgram(const Options& options) {
   const auto run = std::make_unique<bw::Run>();
   std::unique_ptr<bw::vpc::Host> host = openHost(options, run->pc);
   if (!host) return 1;
@@ -191,4 +187,22 @@ int main(int argc, char** argv) {
   });
   run->pc.attach(nullptr);
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
+  if (!options.grid.empty() && !gridReadable(options.grid)) return 1;
+  // What fails before the run starts (no memory for it, a presenter that
+  // breaks while it opens) is said here, after every owner has let go.
+  try {
+    return runProgram(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brackwen: internal error: %s\n", e.what());
+  } catch (...) {
+    std::fputs("brackwen: internal error\n", stderr);
+  }
+  return bw::Console::kInternalError;
 }

@@ -1,5 +1,6 @@
 #include <cctype>
-#include <cstring>
+#include <iterator>
+#include <string>
 
 #include "menu/run.h"
 
@@ -7,13 +8,12 @@ namespace bw {
 
 namespace {
 
-// Options that work on a grid and start from the stored spectrum.
-bool isFilterOption(char c) { return c != 0 && std::strchr("ABCHLPRSV", c) != nullptr; }
-
 void draw(Run& run, int nrow, int ncol) {
   MenuState& s = run.menu;
   run.DRAWIT(nrow, ncol, s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF);
 }
+
+void drawGrid(Run& run) { draw(run, run.menu.NROW, run.menu.NCOL); }
 
 // The adapter question and the first drawing of a new grid, then its flags.
 void newGrid(Run& run) {
@@ -22,28 +22,93 @@ void newGrid(Run& run) {
     run.WCHSCR(s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF);
     s.IADAPT = 1;
   }
-  draw(run, s.NROW, s.NCOL);
+  drawGrid(run);
   s.IDATA = 1;
   s.ITRANS = 0;
   s.INVDON = 0;
 }
 
-// Every filter, display and restore starts from the stored spectrum; a new
-// grid is transformed and stored here once.
-void spectrumStep(Run& run, char c) {
+// A new grid is transformed and its spectrum stored, once.
+void storeSpectrum(Run& run) {
   MenuState& s = run.menu;
-  if (s.ITRANS == 1) {
-    if (c == 'W' || c == 'E') return;
-    run.CLS();
-    copyPlanes(run.ORGRE, run.ORGIM, run.WKRE, run.WKIM, s.NROW, s.NCOL);
-    return;
-  }
   run.CLS();
   run.SETUPFFT(s.MDROW, s.MDCOL, s.MDF, s.NTROW, s.NTCOL, s.NBIG, s.NROW, s.NCOL, run);
   s.ITRANS = 1;
   for (float& p : run.PSPEC.v) p = 0;
   run.POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL);
   copyPlanes(run.WKRE, run.WKIM, run.ORGRE, run.ORGIM, s.NROW, s.NCOL);
+}
+
+// Every filter, display and restore starts from the stored spectrum.
+void restoreSpectrum(Run& run) {
+  MenuState& s = run.menu;
+  run.CLS();
+  copyPlanes(run.ORGRE, run.ORGIM, run.WKRE, run.WKIM, s.NROW, s.NCOL);
+}
+
+// Choice N once the name is known: the grid is read, asked about, drawn and
+// transformed; a refused file leaves everything as it was.
+void readNewGrid(Run& run) {
+  MenuState& s = run.menu;
+  run.CLS();
+  if (!run.READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, run.WKRE)) return;
+  newGrid(run);
+  storeSpectrum(run);
+}
+
+// --- the routine of each menu option
+
+void endProgram(Run& run) {
+  run.CLS();
+  Console::programEnd(0);
+}
+
+void documentation(Run& run) {
+  run.CLS();
+  run.SHORTDOC();
+}
+
+void newFile(Run& run) {
+  run.GETRFILE(run.menu.INFIL);
+  readNewGrid(run);
+}
+
+void demonstrationGrid(Run& run) {
+  MenuState& s = run.menu;
+  run.TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
+  newGrid(run);
+  storeSpectrum(run);
+}
+
+// The filters whose dialogue takes the Butterworth order and cutoffs: one
+// call with the menu's variables for all of them, then the result drawn.
+using BandDialogue = void (Filters::*)(int, int, int, int, int, int, float, float, float, float, int&, float&,
+                                       float&, const std::string&);
+template <BandDialogue dialogue>
+void bandFilter(Run& run) {
+  MenuState& s = run.menu;
+  (run.*dialogue)(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO,
+                  s.FHI, s.OUTFIL);
+  drawGrid(run);
+}
+
+void continuation(Run& run) {
+  MenuState& s = run.menu;
+  run.CONTSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
+  drawGrid(run);
+}
+
+void verticalDerivative(Run& run) {
+  MenuState& s = run.menu;
+  run.WCHDERIV(s.IDERIV);
+  run.SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL);
+  drawGrid(run);
+}
+
+void unfilteredGrid(Run& run) {
+  MenuState& s = run.menu;
+  run.PLTORG(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL, run);
+  drawGrid(run);
 }
 
 // Choice P: the power spectrum in the corner of the workspace, zeros elsewhere.
@@ -56,46 +121,8 @@ void powerSpectrumView(Run& run) {
   draw(run, s.NPROW, s.NPCOL);
 }
 
-void runOption(Run& run, char c) {
-  MenuState& s = run.menu;
-  run.CLS();
-  switch (c) {
-    case 'A':
-      run.AZFILT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-             s.OUTFIL);
-      break;
-    case 'B':
-      run.BPASS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-            s.OUTFIL);
-      break;
-    case 'C': run.CONTSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL); break;
-    case 'H':
-      run.HIPAS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-            s.OUTFIL);
-      break;
-    case 'L':
-      run.LOPAS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-            s.OUTFIL);
-      break;
-    case 'P': powerSpectrumView(run); break;
-    case 'R':
-      run.NOTCH(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-            s.OUTFIL);
-      break;
-    case 'S': run.PLTORG(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL, run);
-      break;
-    case 'V':
-      run.WCHDERIV(s.IDERIV);
-      run.SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL);
-      break;
-    default: return;
-  }
-  if (c != 'P') draw(run, s.NROW, s.NCOL);
-  s.INVDON = 1;
-}
-
 // Choices W and E work on grid values: a fresh spectrum is turned back first.
-void writeOrExtract(Run& run, char c) {
+void toGridValues(Run& run) {
   MenuState& s = run.menu;
   run.CLS();
   run.GETWFILE(s.OUTFIL);
@@ -107,22 +134,75 @@ void writeOrExtract(Run& run, char c) {
     s.INVDON = 1;
     run.CLS();
   }
-  if (c == 'E') {
-    run.EXTRACT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.OUTFIL);
-  } else {
-    run.show("(1X,////20X,'I write the data to:    '//24X,A32,//24X,'you wait.',///)", {std::string_view(s.OUTFIL)});
-    run.WRITESRF(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
-  }
 }
 
-// Choice N once the name is known: the grid is read, asked about, drawn and
-// transformed; a refused file leaves everything as it was.
-void readNewGrid(Run& run) {
+void writeGrid(Run& run) {
   MenuState& s = run.menu;
+  toGridValues(run);
+  run.show("(1X,////20X,'I write the data to:    '//24X,A32,//24X,'you wait.',///)", std::string_view(s.OUTFIL));
+  run.WRITESRF(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
+}
+
+void extractProfile(Run& run) {
+  MenuState& s = run.menu;
+  toGridValues(run);
+  run.EXTRACT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.OUTFIL);
+}
+
+// --- the menu: each letter, what it needs, and its routine. An option that
+// restores the spectrum starts from the stored spectrum of the grid and
+// leaves grid values in the workspace.
+enum class Needs { Nothing, Grid };
+
+struct MenuOption {
+  char letter;
+  Needs needs;
+  bool restoresSpectrum;
+  void (*routine)(Run&);
+};
+
+constexpr MenuOption kOptions[] = {
+    {'A', Needs::Grid, true, bandFilter<&Filters::AZFILT>},
+    {'B', Needs::Grid, true, bandFilter<&Filters::BPASS>},
+    {'C', Needs::Grid, true, continuation},
+    {'D', Needs::Nothing, false, documentation},
+    {'E', Needs::Grid, false, extractProfile},
+    {'H', Needs::Grid, true, bandFilter<&Filters::HIPAS>},
+    {'L', Needs::Grid, true, bandFilter<&Filters::LOPAS>},
+    {'N', Needs::Nothing, false, newFile},
+    {'P', Needs::Grid, true, powerSpectrumView},
+    {'R', Needs::Grid, true, bandFilter<&Filters::NOTCH>},
+    {'S', Needs::Grid, true, unfilteredGrid},
+    {'T', Needs::Nothing, false, demonstrationGrid},
+    {'V', Needs::Grid, true, verticalDerivative},
+    {'W', Needs::Grid, false, writeGrid},
+    {'X', Needs::Nothing, false, endProgram},
+};
+
+const MenuOption* optionFor(char letter) {
+  for (const MenuOption& o : kOptions)
+    if (o.letter == letter) return &o;
+  return nullptr;
+}
+
+void refuse(Run& run, Layout<> layout) {
   run.CLS();
-  if (!run.READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, run.WKRE)) return;
-  newGrid(run);
-  spectrumStep(run, 'N');
+  run.show(layout);
+  run.STALL();
+}
+
+// Every grid is transformed and stored as soon as it is in (ITRANS is 1
+// whenever IDATA is), so an option that restores the spectrum finds it.
+void serve(Run& run, const MenuOption& option) {
+  MenuState& s = run.menu;
+  if (!option.restoresSpectrum) return option.routine(run);
+  if (s.ITRANS == 1)
+    restoreSpectrum(run);
+  else
+    storeSpectrum(run);
+  run.CLS();
+  option.routine(run);
+  s.INVDON = 1;
 }
 
 void menuLoop(Run& run) {
@@ -130,37 +210,13 @@ void menuLoop(Run& run) {
   while (true) {
     run.FILTMENU(s.CHOICE);
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s.CHOICE)));
-    if (c == 'X') {
-      run.CLS();
-      Console::programEnd(0);
-    }
-    if (c == 'D') {
-      run.CLS();
-      run.SHORTDOC();
-      continue;
-    }
-    if (c == 'N') {
-      run.GETRFILE(s.INFIL);
-      readNewGrid(run);
-      continue;
-    } else if (c == 'T') {
-      run.TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
-      newGrid(run);
-    } else if (s.IDATA == 0) {
-      run.CLS();
-      run.show("(///,10X,'Whoa!, You gotta read a file, or use \"T\",  the first time thru!'////)");
-      run.STALL();
-      continue;
-    } else if (c == 'W' || c == 'E') {
-      writeOrExtract(run, c);
-    } else if (!isFilterOption(c)) {
-      run.CLS();
-      run.show("(////20X,'Yo!, Read the list more carefully!')");
-      run.STALL();
-      continue;
-    }
-    spectrumStep(run, c);
-    if (isFilterOption(c)) runOption(run, c);
+    const MenuOption* option = optionFor(c);
+    if ((!option || option->needs == Needs::Grid) && s.IDATA == 0)
+      refuse(run, "(///,10X,'Whoa!, You gotta read a file, or use \"T\",  the first time thru!'////)");
+    else if (!option)
+      refuse(run, "(////20X,'Yo!, Read the list more carefully!')");
+    else
+      serve(run, *option);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "presenters/glyphscan.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "screen/font/font.h"
 
@@ -9,13 +8,8 @@ namespace bw::present {
 
 namespace {
 
-using Pattern = std::array<std::uint8_t, 14>;
-
-struct Entry {
-  Pattern rows;
-  std::uint8_t ch;
-  bool operator<(const Entry& o) const { return rows < o.rows; }
-};
+using Pattern = GlyphScanner::Pattern;
+using Entry = GlyphScanner::Entry;
 
 // Every glyph of one cell height with at least one lit pixel, sorted by its
 // rows; where two characters share a glyph the lower code is kept.
@@ -31,12 +25,6 @@ std::vector<Entry> buildIndex(int cellHeight) {
   index.erase(std::unique(index.begin(), index.end(), [](const Entry& a, const Entry& b) { return a.rows == b.rows; }),
               index.end());
   return index;
-}
-
-const std::vector<Entry>& indexFor(int cellHeight) {
-  static const std::vector<Entry> tall = buildIndex(14);
-  static const std::vector<Entry> small = buildIndex(8);
-  return cellHeight == 14 ? tall : small;
 }
 
 // The glyph rows and the one colour of the cell; false when it has two colours.
@@ -56,12 +44,14 @@ bool readCell(const vpc::Machine& pc, int row, int col, int h, Pattern& rows, st
 
 }  // namespace
 
-void scanCells(const vpc::Machine& pc, CellTexts& out) {
+GlyphScanner::GlyphScanner() : tall_(buildIndex(14)), small_(buildIndex(8)) {}
+
+void GlyphScanner::scanCells(const vpc::Machine& pc, CellTexts& out) const {
   out.fill(CellText{});
   const vpc::ModeInfo& m = pc.info();
   if (!m.graphics) return;
   const int h = m.cellHeight;
-  const std::vector<Entry>& index = indexFor(h);
+  const std::vector<Entry>& index = h == 14 ? tall_ : small_;
   const int rows = std::min(vpc::kTextRows, m.height / h);
   const int cols = std::min(vpc::kTextCols, m.width / 8);
   Entry probe{};

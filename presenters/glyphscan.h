@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "screen/vpc/machine.h"
 
@@ -16,8 +17,25 @@ struct CellText {
 
 using CellTexts = std::array<CellText, vpc::kTextCols * vpc::kTextRows>;
 
-// A cell holds a character when its lit pixels are all of one colour and
-// form exactly the glyph of that character in the current font.
-void scanCells(const vpc::Machine& pc, CellTexts& out);
+// Knows every glyph of both cell heights, sorted by its rows, from the
+// moment it is made; reading cells then only looks them up.
+class GlyphScanner {
+ public:
+  GlyphScanner();
+
+  // A cell holds a character when its lit pixels are all of one colour and
+  // form exactly the glyph of that character in the current font.
+  void scanCells(const vpc::Machine& pc, CellTexts& out) const;
+
+  using Pattern = std::array<std::uint8_t, 14>;
+  struct Entry {
+    Pattern rows;
+    std::uint8_t ch;
+    bool operator<(const Entry& o) const { return rows < o.rows; }
+  };
+
+ private:
+  std::vector<Entry> tall_, small_;
+};
 
 }  // namespace bw::present

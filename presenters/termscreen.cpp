@@ -161,7 +161,7 @@ void TermScreen::composeGraphics(const vpc::Machine& pc) {
   // Characters in the picture become text: each takes the first terminal
   // cell of its screen cell, and every other terminal cell that shows a
   // part of it is cleared, so that no stray dots of the glyph remain.
-  scanCells(pc, texts_);
+  scanner_.scanCells(pc, texts_);
   for (int row = 0; row < vpc::kTextRows; ++row)
     for (int col = 0; col < vpc::kTextCols; ++col) {
       const CellText& t = texts_[static_cast<std::size_t>(row) * vpc::kTextCols + col];

@@ -60,6 +60,7 @@ class TermScreen {
   std::vector<TermCell> shown_;
   bool shownValid_ = false;
   std::vector<BrailleCell> braille_;
+  GlyphScanner scanner_;
   CellTexts texts_{};
 };
 

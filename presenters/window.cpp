@@ -69,35 +69,30 @@ std::string freshPictureName() {
 WindowHost::WindowHost(vpc::Machine& pc, WindowOptions options)
     : pc_(pc), options_(std::move(options)), snapshots_(options_.snapshotDir) {
   const SystemLibraryAllocations system;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw std::runtime_error(std::string("no graphical display: ") + SDL_GetError());
+  video_.emplace();
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!options_.acceptVirtualDriver && (driver == nullptr || isVirtualDriver(driver))) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!options_.acceptVirtualDriver && (driver == nullptr || isVirtualDriver(driver)))
     throw std::runtime_error(std::string("no graphical display (SDL found only its ") + (driver ? driver : "null") +
                              " driver)");
-  }
   const int k = initialScale();
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * k, 480 * k,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
-    const std::string why = SDL_GetError();
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot open a window: " + why);
-  }
+  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * k, 480 * k,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (window_ && !renderer_)
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_StartTextInput();
 }
 
+// The SDL objects go in the reverse order of taking, while the system
+// library's own allocations are not counted as leaks.
 WindowHost::~WindowHost() {
   const SystemLibraryAllocations system;
-  if (sharp_) SDL_DestroyTexture(sharp_);
-  if (screen_) SDL_DestroyTexture(screen_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sharp_.reset();
+  screen_.reset();
+  renderer_.reset();
+  window_.reset();
+  video_.reset();
 }
 
 // Brings the picture up to date with the virtual PC and draws it when it changed.
@@ -126,21 +121,19 @@ void WindowHost::present() {
 // opaque.
 void WindowHost::upload() {
   int w = 0, h = 0;
-  if (screen_) SDL_QueryTexture(screen_, nullptr, nullptr, &w, &h);
-  if (w != shown_.width || h != shown_.height) {
-    if (screen_) SDL_DestroyTexture(screen_);
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, shown_.width,
-                                shown_.height);
-  }
+  if (screen_) SDL_QueryTexture(screen_.get(), nullptr, nullptr, &w, &h);
+  if (w != shown_.width || h != shown_.height)
+    screen_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    shown_.width, shown_.height));
   void* pixels = nullptr;
   int pitch = 0;
-  if (!screen_ || SDL_LockTexture(screen_, nullptr, &pixels, &pitch) != 0) return;
+  if (!screen_ || SDL_LockTexture(screen_.get(), nullptr, &pixels, &pitch) != 0) return;
   for (int y = 0; y < shown_.height; ++y) {
     auto* line = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
     const std::uint32_t* from = &shown_.rgb[static_cast<std::size_t>(y) * shown_.width];
     for (int x = 0; x < shown_.width; ++x) line[x] = 0xFF000000u | from[x];
   }
-  SDL_UnlockTexture(screen_);
+  SDL_UnlockTexture(screen_.get());
 }
 
 // Draws the picture: enlarged by whole numbers without smoothing, then
@@ -148,33 +141,32 @@ void WindowHost::upload() {
 void WindowHost::draw() {
   needsDraw_ = false;
   int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   const Placement p = placePicture(outW, outH, shown_.width, shown_.height);
   const SDL_Rect dst{p.x, p.y, p.width, p.height};
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
   if (p.exact || (p.factorX == 1 && p.factorY == 1)) {
     // One copy: the enlargement is exact, or there is no whole-number
     // enlargement to make first and the picture is smoothed straight away.
-    SDL_SetTextureScaleMode(screen_, p.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer_, screen_, nullptr, &dst);
+    SDL_SetTextureScaleMode(screen_.get(), p.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_.get(), screen_.get(), nullptr, &dst);
   } else {
     const int w = shown_.width * p.factorX, h = shown_.height * p.factorY;
     if (!sharp_ || w != sharpWidth_ || h != sharpHeight_) {
-      if (sharp_) SDL_DestroyTexture(sharp_);
-      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+      sharp_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+      SDL_SetTextureScaleMode(sharp_.get(), SDL_ScaleModeLinear);
       sharpWidth_ = w;
       sharpHeight_ = h;
     }
-    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(renderer_, sharp_);
-    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, sharp_, nullptr, &dst);
+    SDL_SetTextureScaleMode(screen_.get(), SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(renderer_.get(), sharp_.get());
+    SDL_RenderCopy(renderer_.get(), screen_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_RenderCopy(renderer_.get(), sharp_.get(), nullptr, &dst);
   }
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_.get());
 }
 
 void WindowHost::handle(const SDL_Event& e) {
@@ -198,8 +190,8 @@ void WindowHost::handle(const SDL_Event& e) {
       const SDL_Keycode sym = e.key.keysym.sym;
       const Uint16 mod = e.key.keysym.mod;
       if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
-        const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         needsDraw_ = true;
       } else if (sym == SDLK_PRINTSCREEN) {
         savePicture();
@@ -232,7 +224,7 @@ void WindowHost::savePicture() {
     title += "saved " + name;
   else
     title += "cannot save " + name + ": " + std::strerror(errno);
-  SDL_SetWindowTitle(window_, title.c_str());
+  SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 // At every wait for the user, the picture of a graphics screen is written
@@ -272,7 +264,7 @@ void WindowHost::close() {
   if (closed_) return;
   closed_ = true;
   keys_.push_back(pckey::kBreak);
-  SDL_HideWindow(window_);
+  SDL_HideWindow(window_.get());
 }
 
 std::string WindowHost::readLine() {

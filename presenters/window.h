@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "presenters/frame.h"
+#include "presenters/sdl.h"
 #include "presenters/snapshots.h"
 #include "screen/vpc/host.h"
 #include "screen/vpc/machine.h"
@@ -55,10 +57,12 @@ class WindowHost : public vpc::Host {
 
   vpc::Machine& pc_;
   WindowOptions options_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;  // the picture at its own size
-  SDL_Texture* sharp_ = nullptr;   // the picture enlarged by whole numbers
+  // Declared in the order they are taken, so released in the reverse order.
+  std::optional<sdl::Video> video_;
+  sdl::Window window_;
+  sdl::Renderer renderer_;
+  sdl::Texture screen_;  // the picture at its own size
+  sdl::Texture sharp_;   // the picture enlarged by whole numbers
   int sharpWidth_ = 0, sharpHeight_ = 0;
   Frame shown_;
   std::uint64_t shownGeneration_ = ~0ull;

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "screen/adapters.h"
 #include "screen/screen.h"
 
 namespace bw {
@@ -30,7 +31,7 @@ void dosOut(Screen& scr, char c) { scr.SINTWO(0x0200, 0, 0, static_cast<unsigned
 
 void Screen::SCRN(int MODE, int IPAL, int IBKG) {
   TXTST.IBACK = static_cast<std::int16_t>(IBKG);
-  TXTST.ICURCH = MODE == 2 ? 22 : 219;
+  TXTST.ICURCH = MODE == kCgaScreen ? 22 : 219;
   int bios = 3;
   if (MODE == 64 || MODE == 33 || MODE == 32)
     bios = MODE;
@@ -54,8 +55,8 @@ void Screen::SETMOD(int MODE, int IPAL, int IBKG, int IBIOS) {
     for (char c : {'\x1b', '[', '4', '0', 'm', '\x1b', '[', '2', 'J'}) dosOut(*this, c);
     return;
   }
-  if (MODE == 2) return;
-  if (MODE == 9) SINTWO(0x1000, (IBKG & 0xFF) << 8, 0, 0, kVideo);
+  if (MODE == kCgaScreen) return;
+  if (MODE == kEgaScreen) SINTWO(0x1000, (IBKG & 0xFF) << 8, 0, 0, kVideo);
 }
 
 void Screen::CRSTYP(int ICH) { TXTST.ICURCH = static_cast<std::int16_t>(ICH); }

@@ -4,13 +4,6 @@ namespace bw {
 
 namespace {
 
-constexpr int kNoAdapter = 4;
-constexpr int kCga = 2;
-constexpr int kEga = 9;
-
-// Prompts and lines are yellow on the EGA screen, colour 1 on the CGA screen.
-int baseColour(int ISCR) { return ISCR == kEga ? 14 : 1; }
-
 // The range of the drawn values and the thresholds of the three bands.
 struct Range {
   float ZMAX, ZMIN, ZA, ZB, R;
@@ -37,9 +30,9 @@ Range scanRange(const Plane& z, int NROW, int NCOL) {
 // EGA segment colour by the band both ends lie in: light blue for the lowest
 // third, light red below the top third, yellow otherwise.
 int bandColour(const Range& g, float a, float b) {
-  if (a <= g.ZB && b <= g.ZB) return 9;
-  if (a <= g.ZA && b <= g.ZA) return 12;
-  return 14;
+  if (a <= g.ZB && b <= g.ZB) return ega::kLightBlue;
+  if (a <= g.ZA && b <= g.ZA) return ega::kLightRed;
+  return ega::kYellow;
 }
 
 // The profiles, nearest first, each left to right; a node that cannot be
@@ -73,7 +66,7 @@ void drawProfiles(Surface& surface, const Plane& z, const NodeOrder& order, cons
 void drawOnce(Surface& surface, const View& view, int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL,
               float RELIEF) {
   const Plane& z = surface.WKRE;
-  surface.resetHorizon(ISCR == kCga ? 199 : 349);
+  surface.resetHorizon(ISCR == kCgaScreen ? 199 : 349);
   const Range g = scanRange(z, NROW, NCOL);
   const float zscale = verticalScale(NROW, NCOL, g.R, RELIEF);
   surface.setViewMatrices(view);
@@ -82,17 +75,17 @@ void drawOnce(Surface& surface, const View& view, int NROW, int NCOL, int ISCR, 
   const Fit fit = surface.RENDOFF(z, order, zscale, l, PLTHGT, PLTWID, ISCR);
   surface.PLOTB(ISCR);
   surface.DRWCRD(view.AZIM, g.ZMAX, g.ZMIN, g.ZA, g.ZB, ISCR);
-  drawProfiles(surface, z, order, fit, zscale, l, g, ISCR == kEga, baseColour(ISCR), LINCOL);
+  drawProfiles(surface, z, order, fit, zscale, l, g, ISCR == kEgaScreen, promptColour(ISCR), LINCOL);
 }
 
 }  // namespace
 
 void Surface::DRAWIT(int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL, float RELIEF) {
   View view = startView();
-  if (ISCR == kNoAdapter) return;
+  if (ISCR == kNoScreen) return;
   while (true) {
     drawOnce(*this, view, NROW, NCOL, ISCR, PLTWID, PLTHGT, LINCOL, RELIEF);
-    INPUTC(20, 24, "\"R\" to rotate view, any other key to continue. |", &viewAnswers.rotate, 1, baseColour(ISCR));
+    INPUTC(20, 24, "\"R\" to rotate view, any other key to continue. |", &viewAnswers.rotate, 1, promptColour(ISCR));
     if (viewAnswers.rotate != 'R' && viewAnswers.rotate != 'r') break;
     SPN(view, ISCR);
   }

@@ -1,4 +1,5 @@
 #include "surface/surface.h"
+#include "fourier/constants.h"
 
 #include <cmath>
 #include <string_view>
@@ -7,14 +8,15 @@ namespace bw {
 
 namespace {
 
-constexpr float kDegree = 0.0174533f;
 constexpr float kQuarterTurn = 1.5707f;
 
 struct Colours {
   int x, y, z, title, low, high;
 };
-constexpr Colours kEgaColours{11, 10, 13, 12, 9, 14};
-constexpr Colours kCgaColours{1, 1, 1, 1, 1, 1};
+constexpr Colours kEgaColours{ega::kLightCyan, ega::kLightGreen, ega::kLightMagenta,
+                              ega::kLightRed,  ega::kLightBlue,  ega::kYellow};
+constexpr Colours kCgaColours{kCgaForeground, kCgaForeground, kCgaForeground,
+                              kCgaForeground, kCgaForeground, kCgaForeground};
 
 // All rows of the diagrams are designed for 350 lines and scaled by f.
 int scaled(float f, float row) { return static_cast<int>(f * row); }
@@ -93,7 +95,7 @@ void Surface::CONVPT(int IX, int IY, int& ICOL, int& IROW) const {
 }
 
 void Surface::DRWCRD(float AZIM, float ZMAX, float ZMIN, float ZA, float ZB, int ISCR) {
-  const bool ega = ISCR == 9;
+  const bool ega = ISCR == kEgaScreen;
   const float f = ega ? 1.0f : 0.5f;
   const Colours& k = ega ? kEgaColours : kCgaColours;
   properDiagram(*this, f, k);

@@ -1,4 +1,5 @@
 #include "surface/surface.h"
+#include "fourier/constants.h"
 
 #include <cctype>
 #include <cmath>
@@ -7,7 +8,6 @@ namespace bw {
 
 namespace {
 
-constexpr float kDegree = 0.0174533f;
 
 // The change of azimuth or elevation for a direction key.
 struct Turn {
@@ -59,7 +59,7 @@ float wrapAzimuth(float a) {
 }  // namespace
 
 void Surface::SPN(View& view, int ISCR) {
-  const Turn& t = askTurn(*this, ISCR == 9 ? 14 : 1);
+  const Turn& t = askTurn(*this, promptColour(ISCR));
   view.AZIM = wrapAzimuth(view.AZIM + t.azimuth);
   view.ELEV = limitElevation(view.ELEV + t.elevation);
   view.VX = 256.0f * std::cos(view.AZIM * kDegree);

@@ -6,6 +6,7 @@
 #pragma once
 #include "fourier/blocks.h"
 #include "plot/plot.h"
+#include "screen/adapters.h"
 #include "surface/horizn.h"
 #include "surface/view.h"
 

@@ -114,7 +114,7 @@ Fit Surface::RENDOFF(const Plane& z, const NodeOrder& order, float ZSCALE, float
   fit.SX = PLTWID / dv;
   fit.SY = PLTHGT / dw;
   fit.XC = kBoxColumn - truncSaturated(fit.SX * (pvmax + pvmin) / 2.0f);
-  fit.YC = truncSaturated(fit.SY * (pwmax + pwmin) / 2.0f) + (ISCR == 2 ? 90 : 164);
+  fit.YC = truncSaturated(fit.SY * (pwmax + pwmin) / 2.0f) + (ISCR == kCgaScreen ? 90 : 164);
   return fit;
 }
 

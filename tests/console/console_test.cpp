@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "presenters/headless.h"
 #include "screen/vpc/stop.h"
@@ -53,7 +55,7 @@ TEST_F(ConsoleTest, MenuHeadingOnTheThirdLineFromColumnNine) {
 
 TEST_F(ConsoleTest, ProgressLineOverwritesItself) {
   CLS();
-  for (int i = 1; i <= 32; ++i) show("('+',20X,'reading row ',I3,' of ',I3)", {i, 32});
+  for (int i = 1; i <= 32; ++i) show("('+',20X,'reading row ',I3,' of ',I3)", i, 32);
   EXPECT_EQ(row(0), std::string(20, ' ') + "reading row  32 of  32");
   EXPECT_EQ(row(1), "");
 }
@@ -70,7 +72,7 @@ TEST_F(ConsoleTest, ProgressLineOverTwoLinesOverwritesItselfWhole) {
     for (int k = 0; k < blankRecords; ++k) show("(1X)");
     const int top = blankRecords == 0 ? 0 : vpc::kTextRows - 2;
     for (int i = 1; i <= 32; ++i)
-      show("('+',13X,'Writing row ',I2,' out of ',I2,' to ',A32)", {i, 32, std::string_view(name)});
+      show("('+',13X,'Writing row ',I2,' out of ',I2,' to ',A32)", i, 32, std::string_view(name));
     EXPECT_EQ(row(top), last.substr(0, 80));
     EXPECT_EQ(row(top + 1), last.substr(80));
     EXPECT_EQ(row(top == 0 ? 2 : top - 1), "");  // no copy stacked below or above
@@ -85,7 +87,7 @@ TEST_F(ConsoleTest, CarriageControlZeroLeavesAnEmptyLine) {
 
 TEST_F(ConsoleTest, ScrollsAtTheBottom) {
   CLS();
-  for (int i = 0; i < 30; ++i) show("(1X,I2)", {i});
+  for (int i = 0; i < 30; ++i) show("(1X,I2)", i);
   EXPECT_EQ(row(24), "29");
   EXPECT_EQ(row(0), " 5");
 }
@@ -172,6 +174,29 @@ TEST_F(ConsoleTest, ClosingReports) {
   EXPECT_EQ(runToEnd(failReading), 255);
   EXPECT_EQ(err_.str().rfind("\r\nError at line 12 in READFILE  Error number -1\r\n      end of file encountered\r\n", 0),
             0u);
+}
+
+// A fault of the program itself ends the run like the others, with a report
+// of what went wrong and a status that is neither success nor one of the
+// console's.
+TEST_F(ConsoleTest, UnexpectedFailuresEndWithAReport) {
+  struct Case {
+    const char* what;
+    void (*fail)();
+    const char* report;
+  };
+  const Case cases[] = {
+      {"no memory", [] { throw std::bad_alloc(); }, "\r\nExecution terminated by an internal error: out of memory\r\n"},
+      {"a library's error", [] { throw std::runtime_error("bad layout"); },
+       "\r\nExecution terminated by an internal error: bad layout\r\n"},
+      {"anything else", [] { throw 42; }, "\r\nExecution terminated by an internal error\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    err_.str("");
+    EXPECT_EQ(runToEnd(c.fail), Console::kInternalError);
+    EXPECT_EQ(err_.str(), c.report);
+  }
 }
 
 }  // namespace

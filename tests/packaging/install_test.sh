@@ -74,8 +74,27 @@ window_module_loads() {
   SDL_VIDEODRIVER=offscreen "$program" --window < /dev/null > /dev/null 2> "$work/window.err"
   grep -q "no graphical display" "$work/window.err"
 }
-if [ -f "$build/menu/brackwen_window.so" ]; then
+has_window=no
+[ -f "$build/menu/brackwen_window.so" ] && has_window=yes
+if [ "$has_window" = yes ]; then
   check "the installed program opens its window module" window_module_loads "$top/bin/brackwen"
+fi
+
+# The workbench is a module too: its three commands, run by the installed
+# program on the grid the session wrote.
+workbench_runs() {
+  local program="$1" dir="$2"
+  (cd "$dir" &&
+    "$program" filter low.grd filtered.grd --lowpass 8 --quiet &&
+    [ "$(head -c 4 filtered.grd)" = DSAA ] &&
+    "$program" spectrum low.grd --csv spectrum.csv > /dev/null && [ -s spectrum.csv ] &&
+    "$program" view low.grd --png view.png > /dev/null &&
+    [ "$(od -An -tx1 -N8 view.png | tr -d ' \n')" = 89504e470d0a1a0a ])
+}
+has_workbench=no
+[ -f "$build/menu/brackwen-workbench.so" ] && has_workbench=yes
+if [ "$has_workbench" = yes ]; then
+  check "the installed program runs filter, spectrum and view" workbench_runs "$top/bin/brackwen" "$work/installed"
 fi
 
 echo "== manual page"
@@ -156,7 +175,12 @@ if [ -n "$deb" ]; then
         cmp -s "$work/apt/low.grd" "$work/built/low.grd"
       check "the packaged program shows what the built one shows" \
         cmp -s "$work/apt/transcript" "$work/built/transcript"
-      check "the packaged program opens its window module" window_module_loads /usr/bin/brackwen
+      if [ "$has_window" = yes ]; then
+        check "the packaged program opens its window module" window_module_loads /usr/bin/brackwen
+      fi
+      if [ "$has_workbench" = yes ]; then
+        check "the packaged program runs filter, spectrum and view" workbench_runs /usr/bin/brackwen "$work/apt"
+      fi
       version_ok() { [ "$(/usr/bin/brackwen --version)" = "brackwen $(dpkg-deb -f "$deb" Version)" ]; }
       check "the packaged program tells its version" version_ok
       check "apt remove --purge brackwen" quietly apt-get remove --purge -y brackwen
