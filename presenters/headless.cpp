@@ -20,29 +20,6 @@ namespace bw::present {
 
 namespace {
 
-// The UTF-8 form of a cell character; every one is in the Basic
-// Multilingual Plane, so at most three bytes.
-struct Utf8Char {
-  std::uint8_t length;
-  char bytes[3];
-};
-
-// Every cell character's UTF-8 form, made once.
-const std::array<Utf8Char, 256>& utf8Forms() {
-  static const std::array<Utf8Char, 256> forms = [] {
-    std::array<Utf8Char, 256> t{};
-    for (int ch = 0; ch < 256; ++ch) {
-      std::string form;
-      appendUtf8(form, static_cast<std::uint8_t>(ch));
-      if (form.size() > sizeof t[ch].bytes) std::abort();  // not a character of the PC screen
-      t[ch].length = static_cast<std::uint8_t>(form.size());
-      std::memcpy(t[ch].bytes, form.data(), form.size());
-    }
-    return t;
-  }();
-  return forms;
-}
-
 // Sixteen characters at once.
 using Bytes = std::uint8_t __attribute__((vector_size(16)));
 constexpr int kBlock = sizeof(Bytes);
@@ -75,7 +52,17 @@ int lastNonBlank(const Bytes& chars) {
 
 }  // namespace
 
-void appendTranscript(const vpc::Machine& pc, std::string& text) {
+Utf8Forms::Utf8Forms() {
+  for (int ch = 0; ch < 256; ++ch) {
+    std::string form;
+    appendUtf8(form, static_cast<std::uint8_t>(ch));
+    if (form.size() > sizeof forms_[ch].bytes) std::abort();  // not a character of the PC screen
+    forms_[ch].length = static_cast<std::uint8_t>(form.size());
+    std::memcpy(forms_[ch].bytes, form.data(), form.size());
+  }
+}
+
+void appendTranscript(const vpc::Machine& pc, const Utf8Forms& utf8, std::string& text) {
   if (pc.graphics()) {
     const vpc::ModeInfo& m = pc.info();
     text += "[graphics mode " + std::to_string(m.bios) + ": " + std::to_string(m.width) + "x" +
@@ -86,8 +73,7 @@ void appendTranscript(const vpc::Machine& pc, std::string& text) {
   // out, then appended whole. Sixteen cells of plain ASCII (or never
   // written, which shows as a blank) at once; any other character through
   // the table.
-  const std::array<Utf8Char, 256>& utf8 = utf8Forms();
-  char line[vpc::kTextCols * sizeof Utf8Char::bytes + 1];
+  char line[vpc::kTextCols * sizeof Utf8Forms::Form::bytes + 1];
   for (int row = 0; row < vpc::kTextRows; ++row) {
     const vpc::Cell* const cells = &pc.cell(row, 0);
     std::size_t length = 0, shown = 0;
@@ -104,7 +90,7 @@ void appendTranscript(const vpc::Machine& pc, std::string& text) {
       }
       const int end = std::min(col + kBlock, vpc::kTextCols);
       for (; col < end; ++col) {
-        const Utf8Char& c = utf8[cells[col].ch];
+        const Utf8Forms::Form& c = utf8[cells[col].ch];
         std::memcpy(line + length, c.bytes, sizeof c.bytes);
         length += c.length;
         if (c.length != 1 || c.bytes[0] != ' ') shown = length;
@@ -117,7 +103,7 @@ void appendTranscript(const vpc::Machine& pc, std::string& text) {
 
 std::string transcriptOf(const vpc::Machine& pc) {
   std::string text;
-  appendTranscript(pc, text);
+  appendTranscript(pc, Utf8Forms(), text);
   return text;
 }
 
@@ -153,7 +139,7 @@ void HeadlessHost::printScreen(bool waiting) {
   lastGraphicsGeneration_ = ~0ull;
   if (pc_.generation() == printedGeneration_) return;  // the screen printed last, untouched since
   screen_.clear();
-  appendTranscript(pc_, screen_);
+  appendTranscript(pc_, utf8_, screen_);
   if (screen_ == lastPrinted_) {
     printedGeneration_ = pc_.generation();
     return;

@@ -108,6 +108,71 @@ TEST(ConsoleWrite, TellsThePresenterTheScreenChanged) {
   EXPECT_GT(pc->generation(), before);
 }
 
+// Records through the console against their characters handed one at a
+// time to the machine: carriage control as CR LF, CR, or two line ends,
+// then the text. Steps that are not records act on both machines alike.
+struct RecordStep {
+  enum Kind { Record, Write, MoveAndMark } kind;
+  std::string text;
+  int row = 0, col = 0;  // MoveAndMark: writes the text at (row, col), then puts the cursor back
+};
+
+void plainRecord(vpc::Machine& pc, const std::string& record) {
+  std::string bytes = record.empty() ? "\r\n" : record[0] == '+' ? "\r" : record[0] == '0' ? "\r\n\r\n" : "\r\n";
+  if (!record.empty()) bytes += record.substr(1);
+  for (char c : bytes) pc.dosCharOut(static_cast<std::uint8_t>(c));
+}
+
+void act(vpc::Machine& pc, const RecordStep& s) {
+  if (s.kind == RecordStep::Write) {
+    for (char c : s.text) pc.dosCharOut(static_cast<std::uint8_t>(c));
+  } else {
+    const int row = pc.cursorRow(), col = pc.cursorCol();
+    pc.setCursor(s.row, s.col);
+    pc.writeCharAttr(static_cast<std::uint8_t>(s.text[0]), 0x70, 1);
+    pc.setCursor(row, col);
+  }
+}
+
+TEST(ConsoleRecords, OverprintingShowsWhatAWholeRecordShows) {
+  using S = RecordStep;
+  std::vector<S> counting{{S::Record, " Reading"}};
+  for (int k = 1; k <= 70; ++k)
+    counting.push_back({S::Record, "+              Transforming row " + formatI(k, 3) + " of  64"});
+  struct Case {
+    const char* name;
+    std::vector<RecordStep> steps;
+  };
+  const Case cases[] = {
+      {"a counter counting up", counting},
+      {"longer, shorter, then equal", {{S::Record, " abcdef"}, {S::Record, "+abcdefgh"}, {S::Record, "+abc"},
+                                       {S::Record, "+abd"}, {S::Record, "+xyz"}}},
+      {"the screen changed under the record",
+       {{S::Record, " counter 1"}, {S::MoveAndMark, "Z", 3, 2}, {S::Record, "+counter 2"}}},
+      {"an escape begun after the record", {{S::Record, " Q0000"}, {S::Write, "\x1b"}, {S::Record, "+Q[41m"}}},
+      {"a control character in the change", {{S::Record, " line 1"}, {S::Record, "+line\a2"}, {S::Record, "+line 3"}}},
+      {"a record of 79, then 80 characters", {{S::Record, " " + std::string(79, 'a')}, {S::Record, "+" + std::string(79, 'b')},
+                                              {S::Record, "+" + std::string(80, 'c')}, {S::Record, "+" + std::string(80, 'd')}}},
+      {"the same record again", {{S::Record, " same"}, {S::Record, "+same"}, {S::Record, "+same"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto console = std::make_unique<Console>();
+    auto plain = std::make_unique<vpc::Machine>();
+    for (vpc::Machine* pc : {&console->pc, plain.get()}) pc->setCursor(3, 0);
+    for (const RecordStep& s : c.steps) {
+      if (s.kind == RecordStep::Record) {
+        console->writeRecord(s.text);
+        plainRecord(*plain, s.text);
+      } else {
+        act(console->pc, s);
+        act(*plain, s);
+      }
+      expectSameMachines(console->pc, *plain);
+    }
+  }
+}
+
 // The transcript of a text screen the plain way: every cell's character
 // appended in turn, each row's trailing blanks taken off.
 std::string plainTranscript(const vpc::Machine& pc) {
@@ -137,7 +202,7 @@ TEST(Transcript, SameAsOneCharacterAtATime) {
   pc->writeCharAttr(219, 0x07, 1);
   EXPECT_EQ(present::transcriptOf(*pc), plainTranscript(*pc));
   std::string appended = "before\n";
-  present::appendTranscript(*pc, appended);
+  present::appendTranscript(*pc, present::Utf8Forms(), appended);
   EXPECT_EQ(appended, "before\n" + plainTranscript(*pc));
 }
 
