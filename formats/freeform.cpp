@@ -1,6 +1,7 @@
 #include "formats/freeform.h"
 
-#include <charconv>
+#include "formats/shortest.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -97,12 +98,9 @@ namespace {
 // every value written reads back exactly.
 std::string exponentForm(float v) {
   if (v == 0.0f) return "  0.00000000E+00";
-  char shortest[32];
-  char* const end = std::to_chars(shortest, shortest + sizeof shortest - 1, std::fabs(v), std::chars_format::scientific).ptr;
-  *end = '\0';
-  const std::string_view text(shortest, static_cast<std::size_t>(end - shortest));  // d[.ddd]e[+-]xx
+  const std::string text = shortestScientific(std::fabs(v));  // d[.ddd]e[+-]xx
   const std::size_t e = text.find('e');
-  std::string decimals(e > 2 ? text.substr(2, e - 2) : std::string_view());
+  std::string decimals = e > 2 ? text.substr(2, e - 2) : std::string();
   decimals.resize(8, '0');
   const int exponent = std::atoi(text.data() + e + 1);
   char field[32];
