@@ -90,7 +90,7 @@ std::string extraValues() {  // values after the last of a group are ignored
   return s;
 }
 
-std::string crlf(std::string s) {
+std::string crlf(const std::string& s) {
   std::string out;
   for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return out;
