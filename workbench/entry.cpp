@@ -1,5 +1,6 @@
 // The entry of the workbench module, which the program opens for the verbs
-// filter, spectrum and view.
+// filter, spectrum and view. No exception leaves it: the program and the
+// module may each have a C++ runtime of their own.
 #include <cstdio>
 #include <exception>
 
@@ -10,6 +11,8 @@ extern "C" __attribute__((visibility("default"))) int brackwen_workbench(int arg
     return bw::wb::runWorkbench(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brackwen: %s\n", e.what());
-    return 1;
+  } catch (...) {
+    std::fputs("brackwen: internal error in the workbench\n", stderr);
   }
+  return 1;
 }
