@@ -83,8 +83,8 @@ void columnPass(Blocks& b, int is, int nrow, int ncol, Progress& progress) {
     for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}}) {
       float* const c0 = &(*plane)(1, j0);
       for (int i = 0; i < nrow; i += 4) {
-        radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c0 + kDim + i),
-                     c = radix2::load(c0 + 2 * kDim + i), d = radix2::load(c0 + 3 * kDim + i);
+        radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c0 + kDim + i), c = radix2::load(c0 + 2 * kDim + i),
+                     d = radix2::load(c0 + 3 * kDim + i);
         if (is != 1) a *= rowScale, b *= rowScale, c *= rowScale, d *= rowScale;
         radix2::transpose(a, b, c, d);
         radix2::store(work + 4 * i, a);

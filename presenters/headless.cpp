@@ -49,7 +49,12 @@ void runShellCommand(const std::string& line) {
 
 HeadlessHost::HeadlessHost(vpc::Machine& pc, std::istream& in, std::ostream& transcript, std::ostream& errors,
                            HeadlessOptions options)
-    : pc_(pc), in_(in), out_(transcript), err_(errors), options_(std::move(options)), snapshots_(options_.snapshotDir) {}
+    : pc_(pc),
+      in_(in),
+      out_(transcript),
+      err_(errors),
+      options_(std::move(options)),
+      snapshots_(options_.snapshotDir) {}
 
 std::string HeadlessHost::screenText() const { return transcriptOf(pc_); }
 

@@ -24,8 +24,8 @@ inline constexpr std::string_view kSeparator =
     "--------------------------------------------------------------------------------";
 
 struct HeadlessOptions {
-  std::string snapshotDir;                              // where to write PNGs; empty: none
-  std::function<void(const std::string&)> runCommand;   // replaces the command interpreter
+  std::string snapshotDir;                             // where to write PNGs; empty: none
+  std::function<void(const std::string&)> runCommand;  // replaces the command interpreter
 };
 
 class HeadlessHost : public vpc::Host {

@@ -7,8 +7,8 @@
 #include "presenters/window.h"
 
 extern "C" [[gnu::visibility("default")]] bw::vpc::Host* brackwen_open_window(bw::vpc::Machine& pc,
-                                                                               const bw::present::WindowRequest& r,
-                                                                               std::string& why) {
+                                                                              const bw::present::WindowRequest& r,
+                                                                              std::string& why) {
   static_assert(std::is_same_v<decltype(brackwen_open_window), bw::present::OpenWindowEntry>);
   try {
     bw::present::WindowOptions o;
