@@ -79,8 +79,8 @@ void Surface::drawSurface(const View& view, int NROW, int NCOL, int ISCR, float 
   if (heightOrigin == 0.0f)
     surface.DRWCRD(view.AZIM, g.ZMAX, g.ZMIN, g.ZA, g.ZB, ISCR);
   else
-    surface.DRWCRD(view.AZIM, g.ZMAX + heightOrigin, g.ZMIN + heightOrigin, g.ZA + heightOrigin,
-                   g.ZB + heightOrigin, ISCR);
+    surface.DRWCRD(view.AZIM, g.ZMAX + heightOrigin, g.ZMIN + heightOrigin, g.ZA + heightOrigin, g.ZB + heightOrigin,
+                   ISCR);
   drawProfiles(surface, z, order, fit, zscale, l, g, ISCR == kEgaScreen, promptColour(ISCR), LINCOL);
 }
 
