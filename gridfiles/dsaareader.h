@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fourier/blocks.h"
-#include "gridfiles/linesource.h"
+#include "gridfiles/valuesource.h"
 
 namespace bw {
 
@@ -36,9 +36,9 @@ inline constexpr float kLargestValue = 1.0e18f;
 
 // Reads lines 1 to 5 into g and checks the declared size. Header values that a
 // "/" leaves unread keep what g held.
-Refusal readDsaaHeader(LineSource& in, StagedGrid& g);
+Refusal readDsaaHeader(ValueSource& in, StagedGrid& g);
 
 // Reads group i (row i, NCOL values) into g.values.
-Refusal readDsaaRow(LineSource& in, int i, StagedGrid& g);
+Refusal readDsaaRow(ValueSource& in, int i, StagedGrid& g);
 
 }  // namespace bw

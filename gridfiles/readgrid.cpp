@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "gridfiles/dsaareader.h"
-#include "gridfiles/linesource.h"
+#include "gridfiles/valuesource.h"
 #include "gridfiles/notice.h"
 #include "menu/console/console.h"
 
@@ -30,7 +30,7 @@ void refuse(std::string& INFIL, const std::string& reason) {
 
 // The whole file into g, with its progress lines.
 Refusal readWhole(const std::string& name, StagedGrid& g) {
-  LineSource in;
+  ValueSource in;
   if (!in.open(name)) return in.reason();
   if (Refusal r = readDsaaHeader(in, g)) return r;
   show("(1X,////,20X,'I read the data from: '//26X,A32,//24X,'you wait.  ',///)", {std::string_view(name)});

@@ -1,5 +1,6 @@
 #include "menu/console/freeform.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -71,61 +72,101 @@ ParseError parseReal(std::string_view token, float& out) {
     p += fracDigits;
   }
   if (intDigits + fracDigits == 0) return ParseError::NotANumber;
-  std::string text(token.substr(0, p));
   if (p < token.size() && (token[p] == 'e' || token[p] == 'E' || token[p] == 'd' || token[p] == 'D')) {
     std::size_t q = p + 1;
     if (q < token.size() && (token[q] == '+' || token[q] == '-')) ++q;
     const std::size_t expDigits = digits(token, q);
     if (expDigits == 0) return ParseError::NotANumber;
-    text += 'e';
-    text += token.substr(p + 1, q + expDigits - p - 1);
     p = q + expDigits;
   }
   if (p != token.size()) return ParseError::NotANumber;
-  errno = 0;
-  const float v = std::strtof(text.c_str(), nullptr);
-  if (!std::isfinite(v) || (errno == ERANGE && std::fabs(v) > 1.0f)) return ParseError::OutOfRange;
+  // The number as the C library writes it: no "+" in front, "e" for the exponent.
+  std::string text(token.substr(token[0] == '+' ? 1 : 0));
+  for (char& c : text)
+    if (c == 'd' || c == 'D' || c == 'E') c = 'e';
+  // from_chars rounds exactly as strtof does; only the values it cannot give
+  // (beyond the range, or below it) are left to strtof, whose treatment of
+  // them the reader keeps.
+  float v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    errno = 0;
+    v = std::strtof(text.c_str(), nullptr);
+    if (!std::isfinite(v) || (errno == ERANGE && std::fabs(v) > 1.0f)) return ParseError::OutOfRange;
+  }
   out = v;
   return ParseError::None;
 }
 
 namespace {
 
+constexpr std::size_t kRealField = 16;
+
+// Appends a text right-justified in the 16 characters of a real field.
+void appendField(std::string& out, const char* text, const char* end) {
+  const std::size_t length = static_cast<std::size_t>(end - text);
+  if (length < kRealField) out.append(kRealField - length, ' ');
+  out.append(text, length);
+}
+
 // The exponent form: one digit before the point and eight after it. The
 // digits are the shortest that read back as this same 4-byte value (never
 // more than nine), padded with zeros: 0.05 shows as 5.00000000E-02, and
 // every value written reads back exactly.
-std::string exponentForm(float v) {
-  if (v == 0.0f) return "  0.00000000E+00";
+void appendExponentForm(std::string& out, float v) {
+  if (v == 0.0f) {
+    out += "  0.00000000E+00";
+    return;
+  }
   char shortest[32];
-  char* const end = std::to_chars(shortest, shortest + sizeof shortest - 1, std::fabs(v), std::chars_format::scientific).ptr;
-  *end = '\0';
+  const char* const end = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(v), std::chars_format::scientific).ptr;
   const std::string_view text(shortest, static_cast<std::size_t>(end - shortest));  // d[.ddd]e[+-]xx
   const std::size_t e = text.find('e');
-  std::string decimals(e > 2 ? text.substr(2, e - 2) : std::string_view());
-  decimals.resize(8, '0');
-  const int exponent = std::atoi(text.data() + e + 1);
-  char field[32];
-  std::snprintf(field, sizeof field, "%s%c.%sE%c%02d", v < 0 ? "-" : "", text[0], decimals.c_str(),
-                exponent < 0 ? '-' : '+', std::abs(exponent));
-  return std::string(16 - std::strlen(field), ' ') + field;
+  const std::size_t decimals = e > 2 ? e - 2 : 0;
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), end, exponent);
+  char field[24];
+  char* p = field;
+  if (v < 0) *p++ = '-';
+  *p++ = text[0];
+  *p++ = '.';
+  p = std::copy_n(text.data() + 2, decimals, p);
+  p = std::fill_n(p, 8 - decimals, '0');
+  *p++ = 'E';
+  *p++ = exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(exponent);  // at most 45 for a 4-byte real
+  *p++ = static_cast<char>('0' + magnitude / 10);
+  *p++ = static_cast<char>('0' + magnitude % 10);
+  appendField(out, field, p);
 }
 
 }  // namespace
 
-std::string freeFormReal(float v) {
+void appendFreeFormReal(std::string& out, float v) {
   if (!std::isfinite(v)) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%16f", static_cast<double>(v));
-    return buf;
+    out += buf;
+    return;
   }
   const float a = std::fabs(v);
   if (a >= 0.1f && a < 1000000.0f) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%16.8f", static_cast<double>(v));
-    if (buf[0] == ' ') return buf;
+    // The F16.8 form, the digits exactly as printf's %16.8f gives them; one
+    // that would fill all 16 characters takes the exponent form instead.
+    char buf[32];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 8).ptr;
+    if (static_cast<std::size_t>(end - buf) < kRealField) {
+      appendField(out, buf, end);
+      return;
+    }
   }
-  return exponentForm(v);
+  appendExponentForm(out, v);
+}
+
+std::string freeFormReal(float v) {
+  std::string field;
+  appendFreeFormReal(field, v);
+  return field;
 }
 
 std::string freeFormRecord(std::initializer_list<Value> values) {
@@ -134,7 +175,7 @@ std::string freeFormRecord(std::initializer_list<Value> values) {
     if (const int* i = std::get_if<int>(&v))
       record += formatI(*i, 11);
     else if (const float* f = std::get_if<float>(&v))
-      record += freeFormReal(*f);
+      appendFreeFormReal(record, *f);
     else
       record += std::get<std::string_view>(v);
   }
