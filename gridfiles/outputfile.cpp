@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -153,7 +154,7 @@ Failure createThroughHiddenName(const std::string& target, const std::string& fo
   const mode_t mask = ::umask(0);
   ::umask(mask);
   Failure failure;
-  if (::fchmod(fd.get(), 0666 & ~mask) != 0 || !writeAll(fd.get(), content) || ::fsync(fd.get()) != 0)
+  if (::fchmod(fd.get(), 0666 & ~mask) != 0 || !writeAll(fd.get(), content) || ::fdatasync(fd.get()) != 0)
     failure = because("cannot be written");
   else if (::link(name.data(), target.c_str()) != 0)
     failure = because("cannot be put in place");
@@ -169,13 +170,53 @@ Failure createNew(const std::string& target, std::string_view content) {
     if (unnamedUnsupported(errno)) return createThroughHiddenName(target, folder, content);
     return because("cannot be created");
   }
-  if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0) return because("cannot be written");
+  if (!writeAll(fd.get(), content) || ::fdatasync(fd.get()) != 0) return because("cannot be written");
   if (!linkUnnamed(fd.get(), target)) return because("cannot be put in place");
   syncFolder(folder);
   return std::nullopt;
 }
 
 bool writeProtected(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+// The old content of a file written in place, kept until the new content is
+// on the disk: in memory when it is small (any grid file is), else in an
+// unnamed scratch file.
+class OldContent {
+ public:
+  bool keep(int fd, off_t size) {
+    size_ = size;
+    if (size <= kInMemory) {
+      memory_.resize(static_cast<std::size_t>(size));
+      std::size_t done = 0;
+      while (done < memory_.size()) {
+        const ssize_t n = ::pread(fd, memory_.data() + done, memory_.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          if (n == 0) errno = EIO;  // the file shrank meanwhile
+          return false;
+        }
+        done += static_cast<std::size_t>(n);
+      }
+      return true;
+    }
+    scratch_ = std::make_unique<Fd>(scratchFile(folder_));
+    return scratch_->ok() && copyContent(fd, scratch_->get(), size);
+  }
+
+  bool restore(int fd) const {
+    const bool copied = scratch_ ? copyContent(scratch_->get(), fd, size_) : writeAll(fd, memory_);
+    return copied && ::ftruncate(fd, size_) == 0 && ::fdatasync(fd) == 0;
+  }
+
+  explicit OldContent(std::string folder) : folder_(std::move(folder)) {}
+
+ private:
+  static constexpr off_t kInMemory = 1 << 20;
+  std::string folder_;
+  off_t size_ = 0;
+  std::string memory_;
+  std::unique_ptr<Fd> scratch_;
+};
 
 Failure replaceInPlace(const std::string& target, std::string_view content) {
   const Fd fd(::open(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
@@ -185,16 +226,13 @@ Failure replaceInPlace(const std::string& target, std::string_view content) {
   if (!S_ISREG(st.st_mode)) return "It is not a regular file.";
   if (writeProtected(st)) return "The file is write-protected; it is not replaced.";
 
-  const Fd old(scratchFile(folderOf(target)));
-  if (!old.ok() || !copyContent(fd.get(), old.get(), st.st_size))
-    return because("cannot be replaced, its old content cannot be kept");
+  OldContent old(folderOf(target));
+  if (!old.keep(fd.get(), st.st_size)) return because("cannot be replaced, its old content cannot be kept");
   const off_t size = static_cast<off_t>(content.size());
-  if (writeAll(fd.get(), content) && ::ftruncate(fd.get(), size) == 0 && ::fsync(fd.get()) == 0)
+  if (writeAll(fd.get(), content) && ::ftruncate(fd.get(), size) == 0 && ::fdatasync(fd.get()) == 0)
     return std::nullopt;
   std::string failure = because("cannot be written");
-  if (!copyContent(old.get(), fd.get(), st.st_size) || ::ftruncate(fd.get(), st.st_size) != 0 ||
-      ::fsync(fd.get()) != 0)
-    failure += " Its old content could not be written back.";
+  if (!old.restore(fd.get())) failure += " Its old content could not be written back.";
   return failure;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 
 bool isSeparator(int c) { return c == ' ' || c == ',' || c == '\t'; }
+
+bool endsValue(int c) { return isSeparator(c) || c == '/' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -62,22 +65,6 @@ bool ValueSource::refill() {
   }
 }
 
-int ValueSource::peek() {
-  if (at_ == end_ && !refill()) return -1;
-  return static_cast<unsigned char>(buffer_[at_]);
-}
-
-int ValueSource::get() {
-  const int c = peek();
-  if (c < 0) return c;
-  ++at_;
-  if (!inLine_) {
-    inLine_ = true;
-    ++line_;
-  }
-  return c;
-}
-
 bool ValueSource::endsLine(int c) {
   if (c == '\r' && peek() == '\n') ++at_;
   if (c != '\n' && c != '\r') return false;
@@ -108,12 +95,18 @@ ValueSource::Got ValueSource::next(std::string_view& value) {
   if (c == '/') return Got::Slash;
   value_.assign(1, static_cast<char>(c));
   cut_ = false;
-  for (int d = peek(); d >= 0 && !isSeparator(d) && d != '/' && d != '\n' && d != '\r'; d = peek()) {
-    ++at_;
-    if (value_.size() < kLongestValue)
-      value_ += static_cast<char>(d);
-    else
-      cut_ = true;
+  // The rest of the value, a run of the buffer at a time.
+  while (at_ < end_ || refill()) {
+    const char* const start = buffer_.get() + at_;
+    const char* const stop = buffer_.get() + end_;
+    const char* p = start;
+    while (p < stop && !endsValue(static_cast<unsigned char>(*p))) ++p;
+    const auto length = static_cast<std::size_t>(p - start);
+    const std::size_t room = kLongestValue - value_.size();
+    value_.append(start, std::min(length, room));
+    cut_ = cut_ || length > room;
+    at_ += length;
+    if (p < stop) break;
   }
   if (failed()) return Got::End;
   value = value_;

@@ -46,8 +46,18 @@ class ValueSource {
   const std::string& reason() const { return reason_; }
 
  private:
-  int get();   // the next byte, or -1 at the end
-  int peek();  // the same, left unread
+  // The next byte, or -1 at the end; peek() leaves it unread.
+  int peek() { return at_ < end_ || refill() ? static_cast<unsigned char>(buffer_[at_]) : -1; }
+  int get() {
+    const int c = peek();
+    if (c < 0) return c;
+    ++at_;
+    if (!inLine_) {
+      inLine_ = true;
+      ++line_;
+    }
+    return c;
+  }
   bool refill();
   bool endsLine(int c);  // c ends a line (a CR takes an LF after it along)
 

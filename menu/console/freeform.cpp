@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,16 +81,22 @@ ParseError parseReal(std::string_view token, float& out) {
     p = q + expDigits;
   }
   if (p != token.size()) return ParseError::NotANumber;
-  // The number as the C library writes it: no "+" in front, "e" for the exponent.
-  std::string text(token.substr(token[0] == '+' ? 1 : 0));
-  for (char& c : text)
-    if (c == 'd' || c == 'D' || c == 'E') c = 'e';
-  // from_chars rounds exactly as strtof does; only the values it cannot give
-  // (beyond the range, or below it) are left to strtof, whose treatment of
-  // them the reader keeps.
+  // from_chars rounds exactly as strtof does. It takes no "+" in front and
+  // no "d" or "E" for the exponent, so such a number is rewritten first;
+  // the values it cannot give (beyond the range, or below it) are left to
+  // strtof, whose treatment of them the reader keeps.
+  const bool rewrite = token[0] == '+' || token.find_first_of("dDE") != std::string_view::npos;
+  std::string text;
+  if (rewrite) {
+    text = token.substr(token[0] == '+' ? 1 : 0);
+    for (char& c : text)
+      if (c == 'd' || c == 'D' || c == 'E') c = 'e';
+    token = text;
+  }
   float v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) {
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+  if (ec != std::errc() || end != token.data() + token.size()) {
+    if (!rewrite) text = token;
     errno = 0;
     v = std::strtof(text.c_str(), nullptr);
     if (!std::isfinite(v) || (errno == ERANGE && std::fabs(v) > 1.0f)) return ParseError::OutOfRange;
@@ -103,7 +110,7 @@ namespace {
 constexpr std::size_t kRealField = 16;
 
 // Appends a text right-justified in the 16 characters of a real field.
-void appendField(std::string& out, const char* text, const char* end) {
+inline void appendField(std::string& out, const char* text, const char* end) {
   const std::size_t length = static_cast<std::size_t>(end - text);
   if (length < kRealField) out.append(kRealField - length, ' ');
   out.append(text, length);
@@ -140,6 +147,33 @@ void appendExponentForm(std::string& out, float v) {
   appendField(out, field, p);
 }
 
+// The F16.8 digits of v, 0.1 <= |v| < 1000000, exactly as printf's %.8f
+// gives them: v * 10^8 is computed exactly in 64 bits (v is m * 2^e with a
+// 24-bit m, and m * 10^8 < 2^51) and rounded to the nearest whole number,
+// ties to even. Returns the end of the text written to out.
+char* fixedForm(char* out, float v) {
+  int e = 0;
+  const float fraction = std::frexp(std::fabs(v), &e);  // |v| = fraction * 2^e, 0.5 <= fraction < 1
+  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
+  e -= 24;
+  std::uint64_t scaled = m * 100000000u;
+  if (e >= 0) {
+    scaled <<= e;
+  } else {
+    const int shift = -e;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    scaled >>= shift;
+    if (rest > half || (rest == half && (scaled & 1) != 0)) ++scaled;
+  }
+  if (v < 0) *out++ = '-';
+  out = std::to_chars(out, out + 8, scaled / 100000000u).ptr;
+  *out++ = '.';
+  std::uint64_t decimals = scaled % 100000000u;
+  for (int k = 7; k >= 0; --k, decimals /= 10) out[k] = static_cast<char>('0' + decimals % 10);
+  return out + 8;
+}
+
 }  // namespace
 
 void appendFreeFormReal(std::string& out, float v) {
@@ -151,10 +185,8 @@ void appendFreeFormReal(std::string& out, float v) {
   }
   const float a = std::fabs(v);
   if (a >= 0.1f && a < 1000000.0f) {
-    // The F16.8 form, the digits exactly as printf's %16.8f gives them; one
-    // that would fill all 16 characters takes the exponent form instead.
     char buf[32];
-    const char* const end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 8).ptr;
+    const char* const end = fixedForm(buf, v);
     if (static_cast<std::size_t>(end - buf) < kRealField) {
       appendField(out, buf, end);
       return;
