@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -239,11 +240,18 @@ Failure replaceInPlace(const std::string& target, std::string_view content) {
 }  // namespace
 
 void OutputFile::line(std::string_view record) {
-  content_ += record;
-  content_ += "\r\n";
+  if (!reason_.empty()) return;
+  try {
+    content_ += record;
+    content_ += "\r\n";
+  } catch (const std::bad_alloc&) {
+    reason_ = "There is not enough memory to write the file.";
+    std::string().swap(content_);
+  }
 }
 
 bool OutputFile::commit() {
+  if (!reason_.empty()) return false;
   if (target_.find('\0') != std::string::npos) {
     reason_ = "The name holds a NUL character.";
     return false;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <new>
+
 #include "gridfiles/dsaareader.h"
 #include "gridfiles/valuesource.h"
 #include "gridfiles/notice.h"
@@ -68,7 +70,13 @@ bool READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int& NCOL, flo
   StagedGrid g;
   g.nrow = NROW, g.ncol = NCOL;
   g.xlo = XLO, g.xhi = XHI, g.ylo = YLO, g.yhi = YHI, g.zlo = ZLO, g.zhi = ZHI;
-  if (Refusal r = readWhole(INFIL, g)) {
+  Refusal r;
+  try {
+    r = readWhole(INFIL, g);
+  } catch (const std::bad_alloc&) {
+    r = "There is not enough memory to read the file.";
+  }
+  if (r) {
     refuse(INFIL, *r);
     return false;
   }

@@ -1,6 +1,7 @@
 #include "menu/console/console.h"
 
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "menu/console/freeform.h"
@@ -167,6 +168,10 @@ int runToEnd(void (*body)()) {
     if (!e.text.empty()) report += "\r\n      " + e.text;
     report += "\r\n  " + padded8(e.routine) + " called from MAIN\r\n";
     host().errorOutput(report);
+    status = 255;
+  } catch (const std::bad_alloc&) {
+    // Whatever ran out of memory could not go on; the report at least says so.
+    host().errorOutput("\r\nExecution terminated : not enough memory\r\n");
     status = 255;
   }
   host().finish();

@@ -320,6 +320,49 @@ TEST(WriteSrf, RefusesAFileTheUserMayNotWrite) {
   EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"theirs.grd"});
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRACKWEN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRACKWEN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Memory that runs out while the file is gathered is reported as a failed
+// write; the program goes on, and the old file stays.
+TEST(WriteSrf, ReportsMemoryRunningOut) {
+#ifdef BRACKWEN_ADDRESS_SANITIZER
+  GTEST_SKIP() << "an address-space limit does not work with the address sanitizer";
+#else
+  TempDir dir;
+  const std::string name = dir.file("keep.grd");
+  writeFile(name, "old contents");
+  for (float& v : WKRE.v) v = 1;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ConsoleTap console("\n");
+    std::string warm(1 << 20, 'w');  // room for the dialogue, then none for the file
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    warm = std::string();
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE));
+    ::setrlimit(RLIMIT_AS, &limit);
+    const bool written = WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, name);
+    const bool said = console.transcript().find("There is not enough memory to write the file.") != std::string::npos;
+    ::_exit(!written && said ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(readFile(name), "old contents");
+#endif
+}
+
 // However a writing process is ended, no temporary file is left, and a
 // signal that can be held waits until the file is whole.
 TEST(WriteSrf, LeavesNoTemporaryFileWhenKilled) {
