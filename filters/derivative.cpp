@@ -3,6 +3,8 @@
 
 #include "filters/dialogue.h"
 #include "filters/spectrum.h"
+#include "fourier/blocks.h"
+#include "fourier/limits.h"
 #include "menu/console/console.h"
 
 namespace bw {
@@ -18,6 +20,8 @@ constexpr const char* kCalculated[] = {
     "(////15X,'The third vertical derivative is calculated.  '/15X,'I now do the inverse transform, you wait.     "
     "         '//)",
 };
+
+constexpr std::string_view kOrderName[] = {"first", "second", "third"};
 
 }  // namespace
 
@@ -40,14 +44,25 @@ void WCHDERIV(int& IDERIV) {
   }
 }
 
-void SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int IDERIV,
+bool SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int IDERIV,
             const std::string&) {
   const float DX = 1.0f;
   const int NORD = (IDERIV == 1 || IDERIV == 2) ? IDERIV : 3;
   CLS();
+  const Wkgrid given = WKGRID;
   VDRV2D(MDROW, MDCOL, NROW, NCOL, NORD, DX);
+  if (!spectrumFitsFiles(NROW, NCOL)) {
+    WKGRID = given;
+    show(
+        "(////15X,'The ',A,' vertical derivative of these data is too large:'/15X,'its power spectrum would pass "
+        "1E18, the most a grid file'/15X,'may hold.  Nothing is changed.')",
+        {kOrderName[NORD - 1]});
+    STALL();
+    return false;
+  }
   show(kCalculated[NORD - 1]);
   powerAndInverse(MDROW, MDCOL, NROW, NCOL, MDF, NBIG);
+  return true;
 }
 
 // F = (2 pi |k| / DX)^NORD: the power of the product, 0 for the mean.

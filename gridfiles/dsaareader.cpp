@@ -4,6 +4,7 @@
 #include <span>
 #include <variant>
 
+#include "fourier/fft.h"
 #include "menu/console/console.h"
 #include "menu/console/freeform.h"
 
@@ -131,6 +132,31 @@ Refusal readDsaaRow(ValueSource& in, int i, StagedGrid& g) {
   FreeTarget row[kDim];
   for (int j = 1; j <= g.ncol; ++j) row[j - 1] = &g.values(i, j);
   return readGroup(in, std::span<const FreeTarget>(row, static_cast<std::size_t>(g.ncol)), Place{i});
+}
+
+Refusal checkPowerSpectrum(const StagedGrid& g) {
+  // The forward transform as the menu takes it, rows and then columns, on a
+  // copy; its power spectrum as POWER2D takes it.
+  Plane re = g.values;
+  Plane im{};
+  float rowTable[kDim], colTable[kDim];
+  int rowEntries = g.nrow / 4 + 1, colEntries = g.ncol / 4 + 1;
+  COSTAB(rowTable, kDim, rowEntries);
+  COSTAB(colTable, kDim, colEntries);
+  float vr[kDim], vi[kDim];
+  for (int i = 1; i <= g.nrow; ++i) {
+    for (int j = 1; j <= g.ncol; ++j) vr[j - 1] = re(i, j), vi[j - 1] = 0;
+    FFT1D(-1, vr, vi, kDim, g.ncol, colTable, kDim, colEntries);
+    for (int j = 1; j <= g.ncol; ++j) re(i, j) = vr[j - 1], im(i, j) = vi[j - 1];
+  }
+  for (int j = 1; j <= g.ncol / 2 + 1; ++j) {
+    for (int i = 1; i <= g.nrow; ++i) vr[i - 1] = re(i, j), vi[i - 1] = im(i, j);
+    FFT1D(-1, vr, vi, kDim, g.nrow, rowTable, kDim, rowEntries);
+    for (int i = 1; i <= g.nrow / 2 + 1; ++i)
+      if (!(powerOf(vr[i - 1], vi[i - 1], i, j, g.nrow, g.ncol) <= kLargestPower))
+        return "The values are too large: their power spectrum would pass 1E18, the most a grid file may hold.";
+  }
+  return std::nullopt;
 }
 
 }  // namespace bw

@@ -40,6 +40,7 @@ Refusal readWhole(const std::string& name, StagedGrid& g) {
     show("('+',20X,'reading row ',I3,' of ',I3)", {i, g.nrow});
     if (Refusal r = readDsaaRow(in, i, g)) return r;
   }
+  if (Refusal r = checkPowerSpectrum(g)) return r;
   show("(//20X,'All done reading data from: ',A32,//)", {std::string_view(name)});
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "filters/azimuth.h"
 #include "filters/bandpass.h"
@@ -71,7 +72,8 @@ void powerSpectrumView(MenuState& s) {
   draw(s, s.NPROW, s.NPCOL);
 }
 
-void runOption(MenuState& s, char c) {
+// Runs a filter, display or restore; false when it was refused.
+bool runOption(MenuState& s, char c) {
   CLS();
   switch (c) {
     case 'A':
@@ -99,12 +101,14 @@ void runOption(MenuState& s, char c) {
     case 'S': PLTORG(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL); break;
     case 'V':
       WCHDERIV(s.IDERIV);
-      SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL);
+      if (!SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL))
+        return false;
       break;
-    default: return;
+    default: return true;
   }
   if (c != 'P') draw(s, s.NROW, s.NCOL);
   s.INVDON = 1;
+  return true;
 }
 
 // Choices W and E work on grid values: a fresh spectrum is turned back first.
@@ -171,8 +175,11 @@ void MAIN() {
       STALL();
       continue;
     }
+    // A refused filter leaves the workspace as it was before the choice.
+    std::optional<Wkgrid> kept;
+    if (c == 'V') kept = WKGRID;
     spectrumStep(s, c);
-    if (isFilterOption(c)) runOption(s, c);
+    if (isFilterOption(c) && !runOption(s, c) && kept) WKGRID = *kept;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "fourier/blocks.h"
 #include "gridfiles/readgrid.h"
+#include "tests/gridfiles/allocationlimit.h"
 #include "tests/gridfiles/consoletap.h"
 #include "tests/support/session.h"
 
@@ -89,10 +91,11 @@ TEST(WriteSrf, GivesTwoEqualLimitsForAFlatGrid) {
   EXPECT_EQ(linesOf(readFile(name))[4], "      -2.50000000     -2.50000000");
 }
 
-// Values of every kind of field: both forms, both signs, the 16-character ones.
+// Values of every kind of field: both forms, both signs, the 16-character ones
+// (small enough for their power spectrum to be taken when read back).
 float sample(int i, int j) {
   const float kinds[] = {0.0f,   1.5f,      -0.25f,       0.05f,         -3.3e-7f, 123456.7f, -123456.7f, -999999.9f,
-                         2.5e6f, -7.25e12f, 0.123456789f, -0.987654321f, 1e-30f,   100000.0f, -100000.0f};
+                         2.5e6f, -7.25e7f, 0.123456789f, -0.987654321f, 1e-30f,   100000.0f, -100000.0f};
   const float k = kinds[(i * 7 + j) % std::size(kinds)];
   return k + (k == 0 ? 0.0f : k * 1e-3f * static_cast<float>(i - j));
 }
@@ -320,47 +323,32 @@ TEST(WriteSrf, RefusesAFileTheUserMayNotWrite) {
   EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"theirs.grd"});
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BRACKWEN_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRACKWEN_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-// Memory that runs out while the file is gathered is reported as a failed
-// write; the program goes on, and the old file stays.
-TEST(WriteSrf, ReportsMemoryRunningOut) {
-#ifdef BRACKWEN_ADDRESS_SANITIZER
-  GTEST_SKIP() << "an address-space limit does not work with the address sanitizer";
-#else
+// Memory that runs out while a file is gathered or read is reported as a
+// failed write or a refused file; the program goes on, and nothing changes.
+TEST(GridFiles, ReportMemoryRunningOut) {
   TempDir dir;
   const std::string name = dir.file("keep.grd");
-  writeFile(name, "old contents");
   for (float& v : WKRE.v) v = 1;
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ConsoleTap console("\n");
-    std::string warm(1 << 20, 'w');  // room for the dialogue, then none for the file
-    long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-      std::fclose(statm);
-    }
-    warm = std::string();
-    struct rlimit limit {};
-    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE));
-    ::setrlimit(RLIMIT_AS, &limit);
-    const bool written = WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, name);
-    const bool said = console.transcript().find("There is not enough memory to write the file.") != std::string::npos;
-    ::_exit(!written && said ? 0 : 1);
+  {
+    ConsoleTap console;
+    ASSERT_TRUE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name));
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(readFile(name), "old contents");
-#endif
+  const std::string old = readFile(name);
+  const Plane before = WKRE;
+  {
+    ConsoleTap console("\n\n");
+    const testing::AllocationLimit limit(32 * 1024);
+    EXPECT_FALSE(WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, name));
+    std::string infil = name, gridid;
+    int nrow = 0, ncol = 0;
+    float xlo, xhi, ylo, yhi, zlo, zhi;
+    EXPECT_FALSE(READFILE(infil, gridid, nrow, ncol, xlo, xhi, ylo, yhi, zlo, zhi, WKRE));
+    const std::string t = console.transcript();
+    EXPECT_NE(t.find("There is not enough memory to write the file."), std::string::npos) << t;
+    EXPECT_NE(t.find("There is not enough memory to read the file."), std::string::npos) << t;
+  }
+  EXPECT_EQ(readFile(name), old);
+  EXPECT_EQ(std::memcmp(&before, &WKRE, sizeof before), 0);
 }
 
 // However a writing process is ended, no temporary file is left, and a
