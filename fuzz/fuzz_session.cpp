@@ -1,11 +1,14 @@
 // Fuzz target: a whole headless session, any bytes as the keys and lines the
 // user types. Commands typed at the pause prompt are not run, and files are
-// written only in the current folder.
+// written only in a scratch folder of this process, removed when it ends.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -39,9 +42,22 @@ std::string confined(const std::uint8_t* data, std::size_t size) {
   return text;
 }
 
+// Moves into a fresh scratch folder, once, and removes it at the end.
+void enterScratchFolder() {
+  static const bool entered = [] {
+    char pattern[] = "/tmp/brackwen-fuzz-session-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
+    static const std::string folder = pattern;
+    std::atexit([] { std::filesystem::remove_all(folder); });
+    return true;
+  }();
+  (void)entered;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  enterScratchFolder();
   bw::resetRun();
   std::memset(&bw::WKGRID, 0, sizeof bw::WKGRID);
   std::istringstream in(confined(data, size));
