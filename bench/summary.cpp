@@ -27,6 +27,7 @@ struct Goal {
   const char* benchmark;
   bool perFrame;  // the per_frame counter, else the time of an iteration
   double limit;   // seconds
+  bool cpu = false;  // the CPU time of an iteration rather than the real time
 };
 
 constexpr double kMenuLimit = 100e-6;
@@ -45,6 +46,8 @@ const Goal kGoals[] = {
     {"key press to redrawn picture (window)", "Window_KeyToPicture", true, 1.0 / 60},
     {"process: start, first menu, exit", "Process/StartToMenuAndExit", false, 20e-3},
     {"process: session T, L, W, X", "Process/Session_T_L_W_X", false, 20e-3},
+    {"DSAA read 64x64 <= 0.4 ms CPU", "DSAA_Read", false, 0.4e-3, true},
+    {"DSAA write 64x64 <= 0.4 ms CPU (fsync included)", "DSAA_Write", false, 0.4e-3, true},
 };
 
 }  // namespace
@@ -62,6 +65,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     if (t.median && !median) continue;
     t.median = median;
     t.seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    t.cpuSeconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
     const auto frame = r.counters.find("per_frame");
     t.perFrame = frame == r.counters.end() ? 0 : frame->second.value;
     const auto paired = r.counters.find("ratio");
@@ -72,6 +76,11 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
 double SummaryReporter::seconds(const std::string& name) const {
   const auto t = timings_.find(name);
   return t == timings_.end() ? -1 : t->second.seconds;
+}
+
+double SummaryReporter::cpuSeconds(const std::string& name) const {
+  const auto t = timings_.find(name);
+  return t == timings_.end() ? -1 : t->second.cpuSeconds;
 }
 
 double SummaryReporter::perFrame(const std::string& name) const {
@@ -122,7 +131,7 @@ void SummaryReporter::printSummary() const {
     std::printf("  %-46s %12.2f  goal %-10s %s\n", "FFT2D fwd+inv 64x64, times FFTW's (in turn)", paired, "3",
                 paired <= 3 ? "met" : "MISSED");
   for (const Goal& g : kGoals) {
-    const double t = g.perFrame ? perFrame(g.benchmark) : seconds(g.benchmark);
+    const double t = g.perFrame ? perFrame(g.benchmark) : g.cpu ? cpuSeconds(g.benchmark) : seconds(g.benchmark);
     if (t <= 0) {
       std::printf("  %-46s not measured in this run\n", g.what);
       continue;

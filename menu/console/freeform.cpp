@@ -1,6 +1,7 @@
 #include "menu/console/freeform.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -152,10 +153,10 @@ void appendExponentForm(std::string& out, float v) {
 // 24-bit m, and m * 10^8 < 2^51) and rounded to the nearest whole number,
 // ties to even. Returns the end of the text written to out.
 char* fixedForm(char* out, float v) {
-  int e = 0;
-  const float fraction = std::frexp(std::fabs(v), &e);  // |v| = fraction * 2^e, 0.5 <= fraction < 1
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 24));
-  e -= 24;
+  // |v| = m * 2^e exactly: a normal 4-byte real, as every |v| >= 0.1 is.
+  const auto bits = std::bit_cast<std::uint32_t>(v);
+  const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const int e = static_cast<int>((bits >> 23) & 0xffu) - 150;
   std::uint64_t scaled = m * 100000000u;
   if (e >= 0) {
     scaled <<= e;
@@ -169,8 +170,13 @@ char* fixedForm(char* out, float v) {
   if (v < 0) *out++ = '-';
   out = std::to_chars(out, out + 8, scaled / 100000000u).ptr;
   *out++ = '.';
-  std::uint64_t decimals = scaled % 100000000u;
-  for (int k = 7; k >= 0; --k, decimals /= 10) out[k] = static_cast<char>('0' + decimals % 10);
+  // The eight decimals two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  auto decimals = static_cast<std::uint32_t>(scaled % 100000000u);
+  for (int k = 6; k >= 0; k -= 2, decimals /= 100) std::memcpy(out + k, kPairs + 2 * (decimals % 100), 2);
   return out + 8;
 }
 
