@@ -86,7 +86,8 @@ ParseError parseReal(std::string_view token, float& out) {
   // no "d" or "E" for the exponent, so such a number is rewritten first;
   // the values it cannot give (beyond the range, or below it) are left to
   // strtof, whose treatment of them the reader keeps.
-  const bool rewrite = token[0] == '+' || token.find_first_of("dDE") != std::string_view::npos;
+  bool rewrite = token[0] == '+';
+  for (const char c : token) rewrite = rewrite || c == 'd' || c == 'D' || c == 'E';
   std::string text;
   if (rewrite) {
     text = token.substr(token[0] == '+' ? 1 : 0);
