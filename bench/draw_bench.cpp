@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "bench/fixture.h"
 #include "fourier/blocks.h"
 #include "screen/presenters/frame.h"
+#include "screen/presenters/png.h"
 #include "screen/presenters/termscreen.h"
 #include "screen/vpc/machine.h"
 #include "screen/vpc/stop.h"
@@ -115,6 +117,22 @@ void Presenter_TerminalPicture(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(out.size());
 }
 BENCHMARK(Presenter_TerminalPicture);
+
+// A snapshot as the headless presenter writes it at the rotation prompt:
+// the picture composed and written as a PNG file.
+void Snapshot_EGA(benchmark::State& state) {
+  ScriptedRun run;
+  leaveSurfaceOnScreen(run);
+  Scratch dir;
+  const std::string path = dir.file("screen.png");
+  for (auto _ : state)
+    if (!present::writePng(path, present::renderFrame(vpc::machine()))) {
+      state.SkipWithError("the snapshot could not be written");
+      break;
+    }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(Snapshot_EGA)->Unit(benchmark::kMillisecond);
 
 #ifdef BRACKWEN_HAVE_WINDOW
 // In the window (SDL's offscreen driver, software renderer): R typed at the

@@ -105,10 +105,21 @@ void FFTW_ForwardInverse(benchmark::State& state) {
 }
 BENCHMARK(FFTW_ForwardInverse)->RangeMultiplier(2)->Range(4, 64);
 
+// The progress records of one forward and one inverse transform, as FFT2D
+// writes them.
+void progressLinesOfAPair(int n) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 1; i <= n; ++i) showProgress("Transforming row ", i, n);
+    for (int j = 1; j <= n; ++j) showProgress("Transforming column ", j, n);
+  }
+}
+
 // FFT2D and FFTW in turn, a forward and inverse pair of each per
-// iteration, each pair timed on its own: a change of the machine's speed
-// falls on both alike, which makes this the steadiest comparison. "ratio"
-// is FFT2D's time over FFTW's.
+// iteration, each pair timed on its own, and then FFT2D's progress lines
+// alone: a change of the machine's speed falls on all alike, which makes
+// this the steadiest comparison. "ratio" is FFT2D's time over FFTW's;
+// "ratio_without_progress" the same with the time of the progress lines
+// taken off FFT2D's.
 void FFT2D_PairedWithFFTW(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const int n = static_cast<int>(state.range(0));
@@ -116,7 +127,7 @@ void FFT2D_PairedWithFFTW(benchmark::State& state) {
   ScriptedRun run;
   fillGrid(n);
   tablesFor(n);
-  Clock::duration ours{}, theirs{};
+  Clock::duration ours{}, theirs{}, progress{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
     FFT2D(-1, kDim, kDim, n, n, kDim, n);
@@ -126,24 +137,24 @@ void FFT2D_PairedWithFFTW(benchmark::State& state) {
     fftw.forwardInverse();
     benchmark::ClobberMemory();
     const auto t2 = Clock::now();
+    progressLinesOfAPair(n);
+    const auto t3 = Clock::now();
     ours += t1 - t0;
     theirs += t2 - t1;
+    progress += t3 - t2;
     state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
   }
-  state.counters["ratio"] = std::chrono::duration<double>(ours) / std::chrono::duration<double>(theirs);
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  state.counters["ratio"] = seconds(ours) / seconds(theirs);
+  state.counters["ratio_without_progress"] = (seconds(ours) - seconds(progress)) / seconds(theirs);
 }
 BENCHMARK(FFT2D_PairedWithFFTW)->Arg(64)->UseManualTime();
 
-// The progress records of one forward and one inverse transform, as FFT2D
-// writes them.
+// The progress lines on their own.
 void ProgressLines(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ScriptedRun run;
-  for (auto _ : state)
-    for (int pass = 0; pass < 2; ++pass) {
-      for (int i = 1; i <= n; ++i) showProgress("Transforming row ", i, n);
-      for (int j = 1; j <= n; ++j) showProgress("Transforming column ", j, n);
-    }
+  for (auto _ : state) progressLinesOfAPair(n);
   state.SetItemsProcessed(state.iterations() * 4 * n);
 }
 BENCHMARK(ProgressLines)->Arg(64);

@@ -32,6 +32,13 @@ struct Goal {
 
 constexpr double kMenuLimit = 100e-6;
 
+// The start of the program is to take at most this share of GMT's start
+// and read of a grid: one fifteenth.
+constexpr double kGmtShare = 15;
+
+const char* const kMenuOperations[] = {"L_lowpass",      "H_highpass",   "B_bandpass",   "R_bandreject", "C_continuation",
+                                       "V_derivative",   "A_azimuth",    "S_unfiltered", "P_spectrum"};
+
 const Goal kGoals[] = {
     {"menu L (restore, weighting, POWER2D, inverse)", "Menu/L_lowpass", false, kMenuLimit},
     {"menu H", "Menu/H_highpass", false, kMenuLimit},
@@ -46,6 +53,7 @@ const Goal kGoals[] = {
     {"key press to redrawn picture (window)", "Window_KeyToPicture", true, 1.0 / 60},
     {"process: start, first menu, exit", "Process/StartToMenuAndExit", false, 20e-3},
     {"process: session T, L, W, X", "Process/Session_T_L_W_X", false, 20e-3},
+    {"snapshot: EGA surface composed and written as PNG", "Snapshot_EGA", false, 3e-3},
     {"DSAA read 64x64 <= 0.4 ms CPU", "DSAA_Read", false, 0.4e-3, true},
     {"DSAA write 64x64 <= 0.4 ms CPU (fsync included)", "DSAA_Write", false, 0.4e-3, true},
 };
@@ -68,8 +76,8 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     t.cpuSeconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
     const auto frame = r.counters.find("per_frame");
     t.perFrame = frame == r.counters.end() ? 0 : frame->second.value;
-    const auto paired = r.counters.find("ratio");
-    t.ratio = paired == r.counters.end() ? 0 : paired->second.value;
+    t.counters.clear();
+    for (const auto& [counter, value] : r.counters) t.counters[counter] = value.value;
   }
 }
 
@@ -88,9 +96,11 @@ double SummaryReporter::perFrame(const std::string& name) const {
   return t == timings_.end() ? -1 : t->second.perFrame;
 }
 
-double SummaryReporter::pairedRatio(const std::string& name) const {
+double SummaryReporter::pairedRatio(const std::string& name, const std::string& counter) const {
   const auto t = timings_.find(name);
-  return t == timings_.end() ? -1 : t->second.ratio;
+  if (t == timings_.end()) return -1;
+  const auto c = t->second.counters.find(counter);
+  return c == t->second.counters.end() ? -1 : c->second;
 }
 
 void SummaryReporter::printSummary() const {
@@ -109,14 +119,21 @@ void SummaryReporter::printSummary() const {
     if (ta > 0 && tb > 0) std::printf("  %-58s %7.2f\n", what, ta / tb);
   };
   for (int n = 4; n <= 64; n *= 2) {
-    const std::string size = "/" + std::to_string(n);
-    const std::string label = " " + std::to_string(n) + "x" + std::to_string(n);
+    const std::string size = std::string("/").append(std::to_string(n));
+    const std::string label = std::string(" ").append(std::to_string(n)) + "x" + std::to_string(n);
     ratio(("FFT2D fwd+inv / FFTW fwd+inv," + label).c_str(), "FFT2D_ForwardInverse" + size, "FFTW_ForwardInverse" + size);
     ratio(("plain scalar fwd+inv / FFTW fwd+inv," + label).c_str(), "PlainFFT2D_ForwardInverse" + size,
           "FFTW_ForwardInverse" + size);
   }
   const double paired = pairedRatio("FFT2D_PairedWithFFTW/64");
   if (paired > 0) std::printf("  %-58s %7.2f\n", "FFT2D fwd+inv / FFTW fwd+inv, 64x64, timed in turn", paired);
+  const double quiet = pairedRatio("FFT2D_PairedWithFFTW/64", "ratio_without_progress");
+  if (quiet > 0) std::printf("  %-58s %7.2f\n", "the same, less its progress lines timed in turn", quiet);
+  const double start = pairedRatio("Process/StartPairedWithGmtGrdinfo");
+  if (start > 0)
+    std::printf("  %-58s %7.3f   (%s against %s)\n", "process start to menu and exit / gmt grdinfo, in turn", start,
+                shown(pairedRatio("Process/StartPairedWithGmtGrdinfo", "ours")).c_str(),
+                shown(pairedRatio("Process/StartPairedWithGmtGrdinfo", "gmt")).c_str());
   const double fft = seconds("FFT2D_ForwardInverse/64"), progress = seconds("ProgressLines/64");
   const double fftw = seconds("FFTW_ForwardInverse/64");
   if (fft > 0 && progress > 0 && fftw > 0)
@@ -126,18 +143,41 @@ void SummaryReporter::printSummary() const {
   ratio("progress lines / FFT2D fwd+inv, 64x64 (share)", "ProgressLines/64", "FFT2D_ForwardInverse/64");
   ratio("process T,L,W,X / the same session in-process", "Process/Session_T_L_W_X", "InProcess/Session_T_L_W_X");
 
+  printGoals();
+}
+
+void SummaryReporter::printGoals() const {
   std::printf("\n== goals (reported, not asserted)\n");
-  if (paired > 0)
-    std::printf("  %-46s %12.2f  goal %-10s %s\n", "FFT2D fwd+inv 64x64, times FFTW's (in turn)", paired, "3",
-                paired <= 3 ? "met" : "MISSED");
+  const auto verdict = [](const char* what, double value, const char* shownValue, const char* goal, bool met) {
+    if (value <= 0)
+      std::printf("  %-52s not measured in this run\n", what);
+    else
+      std::printf("  %-52s %12s  goal %-10s %s\n", what, shownValue, goal, met ? "met" : "MISSED");
+  };
+  const auto ratioGoal = [&](const char* what, double ratio, double limit) {
+    char value[32], goal[32];
+    std::snprintf(value, sizeof value, "%.2f", ratio);
+    std::snprintf(goal, sizeof goal, "%.2f", limit);
+    verdict(what, ratio, value, goal, ratio <= limit);
+  };
+
+  const double start = pairedRatio("Process/StartPairedWithGmtGrdinfo");
+  {
+    char value[32] = "", goal[] = "1/15";
+    if (start > 0) std::snprintf(value, sizeof value, "1/%.1f", 1 / start);
+    verdict("start to the menu and exit, of gmt grdinfo's (in turn)", start, value, goal, start <= 1.0 / kGmtShare);
+  }
+  ratioGoal("FFT2D fwd+inv 64x64 with progress, times FFTW's", pairedRatio("FFT2D_PairedWithFFTW/64"), 1.5);
+  ratioGoal("FFT2D fwd+inv 64x64 without progress, times FFTW's",
+            pairedRatio("FFT2D_PairedWithFFTW/64", "ratio_without_progress"), 1.1);
+  for (const char* op : kMenuOperations) {
+    const double headless = seconds(std::string("MenuHeadless/") + op), quiet = seconds(std::string("Menu/") + op);
+    const std::string what = std::string("headless menu ") + op + ", times the quiet host's";
+    ratioGoal(what.c_str(), headless > 0 && quiet > 0 ? headless / quiet : -1, 1.5);
+  }
   for (const Goal& g : kGoals) {
     const double t = g.perFrame ? perFrame(g.benchmark) : g.cpu ? cpuSeconds(g.benchmark) : seconds(g.benchmark);
-    if (t <= 0) {
-      std::printf("  %-46s not measured in this run\n", g.what);
-      continue;
-    }
-    std::printf("  %-46s %12s  goal %-10s %s\n", g.what, shown(t).c_str(), shown(g.limit).c_str(),
-                t <= g.limit ? "met" : "MISSED");
+    verdict(g.what, t, shown(t).c_str(), shown(g.limit).c_str(), t <= g.limit);
   }
 }
 

@@ -1,7 +1,12 @@
-# Warnings are errors; arithmetic stays in plain IEEE single precision:
-# no fast-math, and no fused multiply-add contractions, so that results do
-# not depend on the compiler's choice of instructions.
-add_compile_options(-Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
+# Arithmetic stays in plain IEEE single precision: no fast-math, and no fused
+# multiply-add contractions, so that results do not depend on the compiler's
+# choice of instructions. Warnings are errors only where asked for (the
+# project's test command and CI do): a user's build with a newer compiler
+# should not stop at a new warning.
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+if(BRACKWEN_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -13,16 +14,14 @@
 #include "menu/menu.h"
 #include "screen/presenters/headless.h"
 #include "screen/presenters/terminal.h"
+#include "screen/presenters/windowmodule.h"
 #include "screen/vpc/machine.h"
-#ifdef BRACKWEN_HAVE_WINDOW
-#include "screen/presenters/window.h"
-#endif
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: brackwen [--window | --terminal | --headless] [--colors 24bit|256|16]\n"
-    "                [--snapshots DIR]\n"
+    "                [--snapshots DIR] [GRID]\n"
     "\n"
     "BRACKWEN separates anomalies on gravity and magnetic grids by wavenumber\n"
     "filtering. It is driven from a one-letter menu; see the README.\n"
@@ -31,6 +30,7 @@ constexpr const char* kUsage =
     "else runs full-screen in the terminal, else (or when keys are piped in)\n"
     "headless.\n"
     "\n"
+    "  GRID              a DSAA grid file, read at start as if chosen with N\n"
     "  --window          in a window of its own (Alt+Enter: full screen,\n"
     "                    PrintScreen: save a PNG of the screen here)\n"
     "  --terminal        full-screen in this terminal\n"
@@ -50,6 +50,7 @@ struct Options {
   std::string snapshots;
   bool colorsGiven = false;
   bw::present::ColourMode colours = bw::present::ColourMode::Ansi16;
+  std::string grid;
 };
 
 int usageError(const std::string& message) {
@@ -59,8 +60,18 @@ int usageError(const std::string& message) {
 
 // Parses the command line; returns the exit status to end with at once, or -1.
 int parse(int argc, char** argv, Options& o) {
+  bool optionsEnded = false;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
+    if (optionsEnded || a.empty() || a[0] != '-') {
+      if (!o.grid.empty()) return usageError("name one grid file, not '" + o.grid + "' and '" + a + "'");
+      o.grid = a;
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
     const bool hasValue = k + 1 < argc;
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
@@ -100,6 +111,20 @@ int parse(int argc, char** argv, Options& o) {
   return -1;
 }
 
+// A grid named at start is checked before the screen is taken, so that a
+// mistyped name is told on the command line.
+bool gridReadable(const std::string& name) {
+  std::error_code ec;
+  const char* reason = nullptr;
+  if (!std::filesystem::exists(name, ec))
+    reason = "no such file";
+  else if (std::filesystem::is_directory(name, ec))
+    reason = "is a folder, not a grid file";
+  if (!reason) return true;
+  std::fprintf(stderr, "brackwen: %s: %s\n", name.c_str(), reason);
+  return false;
+}
+
 // Keys piped in or read from a file are a script for the headless presenter.
 bool inputIsScripted() {
   struct stat st {};
@@ -117,15 +142,13 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
   const bool scripted = automatic && inputIsScripted();
   if (o.presenter == Presenter::Window || (automatic && !scripted && displayAtHand())) {
 #ifdef BRACKWEN_HAVE_WINDOW
-    try {
-      bw::present::WindowOptions wo;
-      wo.snapshotDir = o.snapshots;
-      return std::make_unique<bw::present::WindowHost>(pc, wo);
-    } catch (const std::runtime_error& e) {
-      if (!automatic) {
-        std::fprintf(stderr, "brackwen: cannot start the window: %s\n", e.what());
-        return nullptr;
-      }
+    bw::present::WindowRequest request;
+    request.snapshotDir = o.snapshots;
+    std::string why;
+    if (auto window = bw::present::openWindow(pc, request, why)) return window;
+    if (!automatic) {
+      std::fprintf(stderr, "brackwen: cannot start the window: %s\n", why.c_str());
+      return nullptr;
     }
 #else
     if (!automatic) {
@@ -156,12 +179,14 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
 int main(int argc, char** argv) {
   Options options;
   if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
+  if (!options.grid.empty() && !gridReadable(options.grid)) return 1;
 
   bw::vpc::Machine& pc = bw::vpc::machine();
   std::unique_ptr<bw::vpc::Host> host = openHost(options, pc);
   if (!host) return 1;
   pc.attach(host.get());
-  const int status = bw::runToEnd(bw::MAIN);
+  const int status =
+      options.grid.empty() ? bw::runToEnd(bw::MAIN) : bw::runToEnd([&] { bw::mainWithGrid(options.grid); });
   pc.attach(nullptr);
   return status;
 }

@@ -140,8 +140,18 @@ void resetRun() {
   resetSurfaceDisplay();
 }
 
-void MAIN() {
-  MenuState s;
+namespace {
+
+// Choice N once the name is known: the grid is read, asked about, drawn and
+// transformed; a refused file leaves everything as it was.
+void readNewGrid(MenuState& s) {
+  CLS();
+  if (!READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, WKRE)) return;
+  newGrid(s);
+  spectrumStep(s, 'N');
+}
+
+void menuLoop(MenuState& s) {
   while (true) {
     FILTMENU(s.CHOICE);
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s.CHOICE)));
@@ -156,9 +166,8 @@ void MAIN() {
     }
     if (c == 'N') {
       GETRFILE(s.INFIL);
-      CLS();
-      if (!READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, WKRE)) continue;
-      newGrid(s);
+      readNewGrid(s);
+      continue;
     } else if (c == 'T') {
       TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
       newGrid(s);
@@ -181,6 +190,20 @@ void MAIN() {
     spectrumStep(s, c);
     if (isFilterOption(c) && !runOption(s, c) && kept) WKGRID = *kept;
   }
+}
+
+}  // namespace
+
+void MAIN() {
+  MenuState s;
+  menuLoop(s);
+}
+
+void mainWithGrid(const std::string& gridFile) {
+  MenuState s;
+  s.INFIL = gridFile;
+  readNewGrid(s);
+  menuLoop(s);
 }
 
 }  // namespace bw

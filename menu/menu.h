@@ -1,10 +1,15 @@
 // The main program and its screens.
 #pragma once
+#include <string>
 
 namespace bw {
 
 // The program: the menu loop, until X. Never returns normally.
 void MAIN();
+
+// The program with a grid file named at start: it is read as if chosen with
+// N, then the menu runs as in MAIN.
+void mainWithGrid(const std::string& gridFile);
 
 // Shows the filtering menu and reads the one-letter choice.
 void FILTMENU(char& CHOICE);

@@ -3,7 +3,8 @@
 # different benchmarks interleaved so that a drift of the machine's speed
 # falls on all of them alike, on one processor core. Prints Google
 # Benchmark's report, then the medians, the ratios measured side by side in
-# this run (FFT2D against FFTW, ...) and each goal met or missed.
+# this run (FFT2D against FFTW, the program's start against GMT's, ...) and
+# each goal met or missed.
 #
 #   scripts/bench.sh                  everything
 #   scripts/bench.sh FFT              only the benchmarks whose names match
@@ -11,10 +12,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" test
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKWEN_BENCH=ON > /dev/null
-cmake --build "$build" -j "$(nproc)" --target brackwen_bench
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKWEN_TESTS=ON -DBRACKWEN_BENCH=ON > /dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target brackwen_bench
 
 # One core, the same one for the whole run, where taskset is at hand.
 pin=()

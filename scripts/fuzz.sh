@@ -9,8 +9,8 @@ seconds="${FUZZ_SECONDS:-60}"
 build="$here/build-fuzz"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DBRACKWEN_FUZZ=ON -DBRACKWEN_SANITIZE=ON -DBRACKWEN_BENCH=OFF -DBRACKWEN_WINDOW=OFF > /dev/null
-cmake --build "$build" --target fuzz_dsaa fuzz_session -j "$(nproc)"
+  -DBRACKWEN_WERROR=ON -DBRACKWEN_FUZZ=ON -DBRACKWEN_SANITIZE=ON -DBRACKWEN_BENCH=OFF -DBRACKWEN_WINDOW=OFF > /dev/null
+cmake --build "$build" --target fuzz_dsaa fuzz_session -j "${JOBS:-$(nproc)}"
 
 # The targets keep their scratch files in folders of their own, removed when
 # they end; this folder only holds what a crashed run could not remove.

@@ -1,27 +1,92 @@
 #!/usr/bin/env bash
-# Installs what BRACKWEN needs to build and test on a Debian machine.
-# Runs apt-get only for packages that are missing, as root or through sudo.
+# Installs the Debian packages that BRACKWEN needs, only those missing.
+#
+#   scripts/setup.sh run    what building and running the program need
+#   scripts/setup.sh test   that, and what the tests, benchmarks and fuzzing need
+#
+# Runs apt-get as root, or through sudo. With neither, prints the one command
+# to run as root and stops (exit status 1).
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config          # the toolchain
-  libgtest-dev libbenchmark-dev              # tests and benchmarks
-  libsdl2-dev libpng-dev                     # the window, and pictures
+group="${1:-test}"
+case "$group" in
+  run | test) ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
+
+# Building and running.
+run_packages=(
+  g++ cmake ninja-build pkg-config           # the toolchain
+  libsdl2-dev                                # the window
+  libpng-dev                                 # pictures
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
-  clang libclang-rt-14-dev                   # fuzzing
-  gdal-bin                                   # a second reader and writer of grid files
-  libfftw3-dev                               # the benchmarks' reference transform
-  tmux xvfb xdotool                          # presenter tests in a terminal and a window
 )
 
+# Testing, benchmarking and fuzzing, in addition: a package a line.
+test_packages=(
+  libgtest-dev                               # the tests
+  libbenchmark-dev                           # the benchmarks
+  clang                                      # the second compiler and the fuzzers
+  gdal-bin                                   # a second reader and writer of grid files
+  libfftw3-dev                               # the benchmarks' reference transform
+  gmt                                        # a peer the program's start is measured against
+  tmux                                       # presenter tests in a terminal
+  xvfb xdotool                               # presenter tests in a window
+  lintian desktop-file-utils                 # the package and its install checks
+  man-db dpkg-dev fakeroot bash-completion   # the package and its install checks
+)
+
+# Whoever may run apt-get: root itself, or sudo; sudo's env keeps the
+# non-interactive setting, which sudo would otherwise drop.
+as_root=()
+can_install=yes
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo > /dev/null; then as_root=(sudo); else can_install=no; fi
+fi
+apt_get() {
+  # A fresh machine's automatic updates hold the package lock for a while.
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Retries=3 "$@"
+}
+
+# The sanitizer and fuzzer runtime of the clang that Debian installs: its
+# version is read from the clang package, so that the two always agree.
+clang_runtime() {
+  local version
+  version="$(apt-cache depends clang 2> /dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1)"
+  [ -n "$version" ] && echo "libclang-rt-$version-dev"
+}
+
+wanted=("${run_packages[@]}")
+updated=no
+if [ "$group" = test ]; then
+  wanted+=("${test_packages[@]}")
+  runtime="$(clang_runtime || true)"
+  if [ -z "$runtime" ] && [ "$can_install" = yes ]; then
+    apt_get update -qq
+    updated=yes
+    runtime="$(clang_runtime || true)"
+  fi
+  # Without package lists (and without root to fetch them) the runtime is
+  # named once clang is in: the test command then asks for it.
+  [ -n "$runtime" ] && wanted+=("$runtime")
+fi
+
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+if [ "$can_install" = no ]; then
+  echo "BRACKWEN needs these Debian packages. As root, run:" >&2
+  echo >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  exit 1
+fi
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ "$updated" = yes ] || apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -152,7 +152,7 @@ std::string padded8(std::string_view name) {
 
 }  // namespace
 
-int runToEnd(void (*body)()) {
+int runToEnd(const std::function<void()>& body) {
   int status = 0;
   try {
     body();

@@ -6,6 +6,7 @@
 //   ' ' new line   '+' overprint the current line   '0' one empty line first
 //   '1' new page   anything else as blank.  An empty record is CR LF alone.
 #pragma once
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -52,6 +53,6 @@ inline constexpr std::string_view kOutOfRange = "That number is out of range, tr
 
 // Runs the program body and turns every way it ends into the console's
 // closing report; returns the exit status (0, 254 or 255).
-int runToEnd(void (*body)());
+int runToEnd(const std::function<void()>& body);
 
 }  // namespace bw

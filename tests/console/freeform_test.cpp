@@ -99,8 +99,9 @@ TEST(FreeFormOutput, NonFiniteValuesKeepTheirField) {
 }
 
 TEST(FreeFormOutput, RecordStartsWithOneBlank) {
-  EXPECT_EQ(freeFormRecord({3, 13, 0.5f}), " " + std::string(10, ' ') + "3" + std::string(9, ' ') + "13" +
-                                               std::string(6, ' ') + "0.50000000");
+  // One blank, then the fields of 11, 11 and 16 characters.
+  EXPECT_EQ(freeFormRecord({3, 13, 0.5f}),
+            std::string(11, ' ') + "3" + std::string(9, ' ') + "13" + std::string(6, ' ') + "0.50000000");
   EXPECT_EQ(freeFormRecord({-3.14159f, 3.14159f}).size(), 33u);
 }
 

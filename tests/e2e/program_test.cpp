@@ -65,5 +65,47 @@ TEST(Program, HelpAndVersion) {
   EXPECT_NE(r.err.find("--no-such-option"), std::string::npos);
 }
 
+// A grid named on the command line is read before the first menu, as N
+// would read it; names that cannot be read are told at once.
+TEST(Program, GridNamedOnTheCommandLine) {
+  testing::TempDir grids;
+  testing::writeFile(grids.file("small.grd"), "DSAA\n4 4\n0 3\n0 3\n1 16\n"
+                                              "1 2 3 4\n5 6 7 8\n9 10 11 12\n13 14 15 16\n");
+  testing::writeFile(grids.file("bad.grd"), "DSAA\n3 4\n0 3\n0 3\n1 16\n");
+
+  // Read, asked about once, and ready to write: W needs a grid.
+  ProgramRun r = runProgram("3Wout.grd\nX", "--headless '" + grids.file("small.grd") + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto question = r.out.find("Pick the best answer");
+  ASSERT_NE(question, std::string::npos) << r.out;
+  EXPECT_LT(question, r.out.find("Here are the filtering options"));
+  EXPECT_NE(r.out.find("I write the data to:"), std::string::npos);
+  EXPECT_EQ(r.out.find("Whoa!"), std::string::npos);
+
+  // A refused file is reported as N reports it (Enter at its pause), and the
+  // menu starts without a grid.
+  r = runProgram("\nWX", "--headless '" + grids.file("bad.grd") + "'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("Pick the best answer"), std::string::npos);
+  EXPECT_NE(r.out.find("Whoa!"), std::string::npos);
+
+  struct Refused {
+    std::string args;
+    int status;
+    const char* says;
+  };
+  const Refused refused[] = {
+      {"--headless '" + grids.file("none.grd") + "'", 1, "none.grd: no such file"},
+      {"--headless '" + grids.path() + "'", 1, "is a folder"},
+      {"--headless a.grd b.grd", 2, "name one grid file"},
+  };
+  for (const Refused& c : refused) {
+    r = runProgram("X", c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.args;
+  }
+}
+
 }  // namespace
 }  // namespace bw

@@ -51,10 +51,12 @@ TEST(Font, EveryCharacterButTheBlanksHasInk) {
 
 TEST(Font, PrintableAsciiCharactersAllDiffer) {
   for (int h : kHeights) {
-    std::set<std::vector<std::uint8_t>> seen;
-    for (int c = 0x20; c < 0x7F; ++c)
-      EXPECT_TRUE(seen.insert(rowsOf(h, static_cast<std::uint8_t>(c))).second)
+    std::set<std::string> seen;
+    for (int c = 0x20; c < 0x7F; ++c) {
+      const auto rows = rowsOf(h, static_cast<std::uint8_t>(c));
+      EXPECT_TRUE(seen.insert(std::string(rows.begin(), rows.end())).second)
           << "height " << h << " char '" << static_cast<char>(c) << "' repeats another";
+    }
   }
 }
 

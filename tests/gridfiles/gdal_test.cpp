@@ -58,7 +58,7 @@ TEST(Gdal, WeReadTheFilesGdalWrites) {
   constexpr int nrow = 4, ncol = 8;
   std::string asc = "ncols 8\nnrows 4\nxllcorner 9.5\nyllcorner 19\ncellsize 1\n";
   for (int i = nrow; i >= 1; --i) {
-    for (int j = 1; j <= ncol; ++j) asc += " " + std::to_string(value(i, j) * 100.0f);
+    for (int j = 1; j <= ncol; ++j) asc.append(" ").append(std::to_string(value(i, j) * 100.0f));
     asc += "\n";
   }
   testing::writeFile(dir.file("theirs.asc"), asc);

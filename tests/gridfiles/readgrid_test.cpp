@@ -156,7 +156,7 @@ TEST(ReadFile, ReadsSixtyFourColumnsByThirtyTwoRows) {
   const std::string name = dir.file("wide.grd");
   std::string text = "DSAA\n64 32\n1 64\n1 32\n0 1\n";
   for (int i = 1; i <= 32; ++i) {
-    for (int j = 1; j <= 64; ++j) text += " " + std::to_string(i * 1000 + j);
+    for (int j = 1; j <= 64; ++j) text.append(" ").append(std::to_string(i * 1000 + j));
     text += "\n";
   }
   writeFile(name, text);

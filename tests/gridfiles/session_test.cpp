@@ -39,7 +39,7 @@ Plane valuesOf(const std::string& name, int nrow, int ncol) {
 std::string fixtureGrid() {
   std::string text = "DSAA\n16 8\n0 15\n0 7\n0 100\n";
   for (int i = 1; i <= 8; ++i) {
-    for (int j = 1; j <= 16; ++j) text += " " + std::to_string(i * 3 + j + (i == 4 && j == 9 ? 50 : 0));
+    for (int j = 1; j <= 16; ++j) text.append(" ").append(std::to_string(i * 3 + j + (i == 4 && j == 9 ? 50 : 0)));
     text += "\n";
   }
   return text;

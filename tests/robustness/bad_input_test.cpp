@@ -145,9 +145,9 @@ std::vector<Answers> extremeAnswers() {
       {"derivative_all_orders", "V1\nV2\nV12\n"},
       {"azimuth_refusals", "A270\n0\n361\n0\n-400\n0\n0\n90\n"},
       {"azimuth_extremes", "A-360\n360\nA1e30\n0\n-90\n90\n"},
-      {"profile_out_of_bounds_then_good", "E" + std::string("p.dat") + "\n0,0\n40,40\n1 1\n32,32\n"},
+      {"profile_out_of_bounds_then_good", "Ep.dat\n0,0\n40,40\n1 1\n32,32\n"},
       {"profile_same_node", "Ep.dat\n5,5\n5,5\n"},
-      {"write_long_name", "W" + longName + "\n\n"},
+      {"write_long_name", std::string("W").append(longName) + "\n\n"},
       {"write_control_characters", "Wa\x01\x02.grd\n"},
       {"spectrum_then_restore", "P\rS\r"},
   };

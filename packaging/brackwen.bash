@@ -1,0 +1,46 @@
+# bash completion for brackwen: the options of the menu program, and the
+# workbench commands with their own options.
+
+_brackwen() {
+  local cur prev words cword
+  _init_completion || return
+
+  local verb="" w
+  for w in "${words[@]:1:cword-1}"; do
+    case "$w" in
+      filter | spectrum | view) verb="$w"; break ;;
+    esac
+  done
+
+  # Values of the options that take one.
+  case "$prev" in
+    --colors) COMPREPLY=($(compgen -W '24bit 256 16' -- "$cur")); return ;;
+    --snapshots) _filedir -d; return ;;
+    --units) COMPREPLY=($(compgen -W 'map grid' -- "$cur")); return ;;
+    --edges) COMPREPLY=($(compgen -W 'mirror none' -- "$cur")); return ;;
+    --derivative) COMPREPLY=($(compgen -W '1 2 3' -- "$cur")); return ;;
+    --csv | --png) _filedir; return ;;
+    --format | --lowpass | --highpass | --bandpass | --bandreject | --continue | \
+      --azimuth | --elevation | --depth | --size) return ;;
+  esac
+
+  local options
+  case "$verb" in
+    filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
+                     --azimuth --units --edges --format --quiet' ;;
+    spectrum) options='--csv --png --depth' ;;
+    view) options='--png --azimuth --elevation --size' ;;
+    *)
+      options='--window --terminal --headless --colors --snapshots --help --version'
+      if [[ $cword -eq 1 && $cur != -* ]]; then
+        COMPREPLY=($(compgen -W 'filter spectrum view' -- "$cur"))
+        return
+      fi
+      ;;
+  esac
+  if [[ $cur == -* || -z $verb ]]; then
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+  else
+    _filedir
+  fi
+} && complete -F _brackwen brackwen

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The program as a user gets it: installed from a build into a temporary
+# DESTDIR, run from there headless through a short session, its manual page,
+# desktop entry, icon and completion checked; then, given a .deb, lintian
+# on the package, and with BRACKWEN_APT_TEST=1 (as root, where brackwen is
+# not installed yet) an install with apt, the same session, and a removal.
+#
+#   tests/packaging/install_test.sh BUILD_DIR [PACKAGE.deb]
+set -uo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(realpath "$1")"
+deb="${2:+$(realpath "$2")}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+pass() { echo "ok   $1"; }
+fail() { echo "FAIL $1"; failures=$((failures + 1)); }
+check() {  # check NAME COMMAND...: passes when the command succeeds
+  local name="$1"; shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+quietly() {  # runs a command, showing what it wrote only when it fails
+  "$@" > "$work/quiet.log" 2>&1 || { cat "$work/quiet.log"; return 1; }
+}
+
+prefix="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")"
+root="$work/root"
+DESTDIR="$root" cmake --install "$build" --strip > "$work/install.log" || fail "cmake --install"
+top="$root$prefix"
+
+echo "== installed files under $prefix"
+for f in bin/brackwen share/man/man1/brackwen.1 share/applications/brackwen.desktop \
+         share/icons/hicolor/256x256/apps/brackwen.png share/bash-completion/completions/brackwen \
+         share/doc/brackwen/README.md; do
+  check "$f" test -f "$top/$f"
+done
+if [ -f "$here/LICENSE" ]; then check "share/doc/brackwen/LICENSE" test -f "$top/share/doc/brackwen/LICENSE"; fi
+no_paths() {  # no installed file names the source or build folder
+  ! grep -rlF -e "$build" -e "$here/" "$root"
+}
+check "no source or build folder named in the installed files" no_paths
+no_runpath() { ! readelf -d "$top/bin/brackwen" | grep -qE 'RPATH|RUNPATH'; }
+check "no run path in the program" no_runpath
+
+# The session T (demonstration grid, EGA), L 8, W low.grd, X, by the given
+# program in a fresh folder; leaves transcript, errors, status and low.grd.
+session() {
+  local program="$1" dir="$2"
+  mkdir -p "$dir"
+  (cd "$dir" && printf 'T1\rL8\n\rWlow.grd\nX' | "$program" --headless > transcript 2> errors; echo $? > status)
+}
+session_ok() {
+  local dir="$1"
+  [ "$(cat "$dir/status")" = 0 ] &&
+    grep -q "Execution terminated : 0" "$dir/errors" &&
+    grep -q "Writing row 32 out of 32 to low.grd" "$dir/transcript" &&
+    [ "$(head -c 4 "$dir/low.grd")" = DSAA ]
+}
+
+echo "== the installed program, headless"
+session "$top/bin/brackwen" "$work/installed"
+check "session T, L 8, W, X ends with status 0 and writes low.grd" session_ok "$work/installed"
+session "$build/menu/brackwen" "$work/built"
+check "the installed program writes what the built one writes" \
+  cmp -s "$work/installed/low.grd" "$work/built/low.grd"
+check "the installed program shows what the built one shows" \
+  cmp -s "$work/installed/transcript" "$work/built/transcript"
+
+echo "== manual page"
+man_renders() {
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$top/share/man/man1/brackwen.1" > "$work/man.txt" 2> "$work/man.err" &&
+    [ ! -s "$work/man.err" ] &&
+    grep -q '^SYNOPSIS' "$work/man.txt" && grep -q '^EXIT STATUS' "$work/man.txt" &&
+    grep -q "brackwen filter INPUT OUTPUT OPERATION" "$work/man.txt"
+}
+check "man -l renders it without warnings" man_renders
+[ -s "$work/man.err" ] && cat "$work/man.err"
+
+echo "== desktop entry and icon"
+check "desktop-file-validate passes" desktop-file-validate "$top/share/applications/brackwen.desktop"
+desktop_points_home() {
+  grep -qx 'Exec=brackwen --window' "$top/share/applications/brackwen.desktop" &&
+    grep -qx 'Icon=brackwen' "$top/share/applications/brackwen.desktop"
+}
+check "it starts the window with the installed icon" desktop_points_home
+icon_is_256_png() {  # the PNG signature, then width and height in the header
+  local icon="$top/share/icons/hicolor/256x256/apps/brackwen.png"
+  [ "$(od -An -tx1 -N8 "$icon" | tr -d ' \n')" = 89504e470d0a1a0a ] &&
+    [ "$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')" = "0 0 1 0 0 0 1 0" ]
+}
+check "the icon is a 256 x 256 PNG" icon_is_256_png
+
+echo "== bash completion"
+completions_file=/usr/share/bash-completion/bash_completion
+if [ -f "$completions_file" ]; then
+  # Each row: the words typed so far (the last one being completed), and a
+  # word the completion must offer.
+  while IFS='|' read -r line expected; do
+    got="$(bash -c '
+      source "$1"; source "$2"
+      read -ra COMP_WORDS <<< "$3"
+      [[ $3 == *" " ]] && COMP_WORDS+=("")
+      COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 )); COMP_LINE="$3"; COMP_POINT=${#3}
+      _brackwen; printf "%s\n" "${COMPREPLY[@]}"' _ "$completions_file" \
+      "$top/share/bash-completion/completions/brackwen" "$line")"
+    check "completing '$line' offers $expected" grep -qx -- "$expected" <<< "$got"
+  done <<'EOF'
+brackwen --he|--headless
+brackwen --co|--colors
+brackwen --colors |256
+brackwen fi|filter
+brackwen s|spectrum
+brackwen filter in.grd out.grd --low|--lowpass
+brackwen filter in.grd out.grd --edges |mirror
+brackwen filter in.grd out.grd --units g|grid
+brackwen filter in.grd out.grd --derivative |3
+brackwen spectrum in.grd --de|--depth
+brackwen view in.grd --el|--elevation
+EOF
+else
+  fail "bash-completion is not installed ($completions_file)"
+fi
+
+if [ -n "$deb" ]; then
+  echo "== package $(basename "$deb")"
+  # Warnings and notes are shown; only errors fail.
+  check "lintian reports no error" lintian --fail-on error --info "$deb"
+
+  if [ "${BRACKWEN_APT_TEST:-0}" = 1 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+      fail "BRACKWEN_APT_TEST=1 needs root"
+    elif dpkg-query -W -f='${Status}' brackwen 2>/dev/null | grep -q "install ok installed"; then
+      echo "skip apt install: brackwen is installed on this machine already"
+    else
+      export DEBIAN_FRONTEND=noninteractive
+      check "apt install ./$(basename "$deb")" quietly apt-get install -y "$deb"
+      session /usr/bin/brackwen "$work/apt"
+      check "the packaged program runs the session" session_ok "$work/apt"
+      version_ok() { [ "$(/usr/bin/brackwen --version)" = "brackwen $(dpkg-deb -f "$deb" Version)" ]; }
+      check "the packaged program tells its version" version_ok
+      check "apt remove --purge brackwen" quietly apt-get remove --purge -y brackwen
+      removed() { [ ! -e /usr/bin/brackwen ] && [ ! -e /usr/share/doc/brackwen ]; }
+      check "nothing of it is left" removed
+    fi
+  fi
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures install check(s) failed"
+  exit 1
+fi
+echo "all install checks passed"
