@@ -20,11 +20,13 @@
 
 namespace {
 
-// The workspace may never hold an infinity or a NaN, whatever was typed.
-void checkWorkspace() {
-  for (float v : bw::WKGRID.WKRE.v)
-    if (!std::isfinite(v)) std::abort();
-  for (float v : bw::WKGRID.WKIM.v)
+// The workspace, the stored spectrum and the power spectrum may never hold
+// an infinity or a NaN, whatever was typed.
+void checkBlocks() {
+  for (const bw::Plane* plane : {&bw::WKGRID.WKRE, &bw::WKGRID.WKIM, &bw::ORGRID.ORGRE, &bw::ORGRID.ORGIM})
+    for (float v : plane->v)
+      if (!std::isfinite(v)) std::abort();
+  for (float v : bw::PSPEC.v)
     if (!std::isfinite(v)) std::abort();
 }
 
@@ -60,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   enterScratchFolder();
   bw::resetRun();
   std::memset(&bw::WKGRID, 0, sizeof bw::WKGRID);
+  std::memset(&bw::ORGRID, 0, sizeof bw::ORGRID);
+  std::memset(&bw::PSPEC, 0, sizeof bw::PSPEC);
   std::istringstream in(confined(data, size));
   std::ostringstream out, err;
   bw::present::HeadlessOptions options;
@@ -68,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bw::vpc::machine().attach(&host);
   bw::runToEnd(bw::MAIN);
   bw::vpc::machine().attach(nullptr);
-  checkWorkspace();
+  checkBlocks();
   return 0;
 }
