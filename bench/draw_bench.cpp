@@ -11,17 +11,15 @@
 #include <string>
 
 #include "bench/fixture.h"
-#include "fourier/blocks.h"
-#include "screen/presenters/frame.h"
-#include "screen/presenters/png.h"
-#include "screen/presenters/termscreen.h"
+#include "presenters/frame.h"
+#include "presenters/png.h"
+#include "presenters/termscreen.h"
 #include "screen/vpc/machine.h"
 #include "screen/vpc/stop.h"
-#include "surface/drawit.h"
 #ifdef BRACKWEN_HAVE_WINDOW
 #include <SDL.h>
 
-#include "screen/presenters/window.h"
+#include "presenters/window.h"
 #endif
 
 namespace bw::bench {
@@ -38,19 +36,19 @@ struct Display {
 constexpr Display kEga{9, 425.0f, 232.0f, 0.8f};
 constexpr Display kCga{2, 400.0f, 125.0f, 1.0f};
 
-void drawit(const Display& d) {
+void drawit(Run& run, const Display& d) {
   int LINCOL = 0;
-  DRAWIT(kSize, kSize, d.ISCR, d.PLTWID, d.PLTHGT, LINCOL, d.RELIEF);
+  run.DRAWIT(kSize, kSize, d.ISCR, d.PLTWID, d.PLTHGT, LINCOL, d.RELIEF);
 }
 
 // One call: the mode switch, the frame, legends and surface, the prompt,
 // and back to the text screen.
 void DRAWIT_Once(benchmark::State& state, const Display& d) {
   ScriptedRun run;
-  fillGrid(kSize);
+  fillGrid(*run, kSize);
   for (auto _ : state) {
     run.type("x");
-    drawit(d);
+    drawit(*run, d);
   }
 }
 BENCHMARK_CAPTURE(DRAWIT_Once, EGA, kEga);
@@ -68,11 +66,11 @@ std::string turningKeys() {
 // time of one whole drawing as after a turn.
 void DRAWIT_Turning(benchmark::State& state, const Display& d) {
   ScriptedRun run;
-  fillGrid(kSize);
+  fillGrid(*run, kSize);
   const std::string keys = turningKeys();
   for (auto _ : state) {
     run.type(keys);
-    drawit(d);
+    drawit(*run, d);
   }
   state.counters["per_frame"] =
       benchmark::Counter(kTurns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -82,10 +80,10 @@ BENCHMARK_CAPTURE(DRAWIT_Turning, EGA, kEga);
 // Leaves the drawn EGA surface on the screen, the way a presenter finds it
 // at the rotation prompt: no key is typed, so the display stops there.
 void leaveSurfaceOnScreen(ScriptedRun& run) {
-  fillGrid(kSize);
+  fillGrid(*run, kSize);
   run.type("");
   try {
-    drawit(kEga);
+    drawit(*run, kEga);
   } catch (const FatalIoError&) {  // the end of the typed keys
   }
 }
@@ -95,7 +93,7 @@ void leaveSurfaceOnScreen(ScriptedRun& run) {
 void Presenter_RenderFrame(benchmark::State& state) {
   ScriptedRun run;
   leaveSurfaceOnScreen(run);
-  for (auto _ : state) benchmark::DoNotOptimize(present::renderFrame(vpc::machine()).rgb.data());
+  for (auto _ : state) benchmark::DoNotOptimize(present::renderFrame(run->pc).rgb.data());
 }
 BENCHMARK(Presenter_RenderFrame);
 
@@ -110,7 +108,7 @@ void Presenter_TerminalPicture(benchmark::State& state) {
   for (auto _ : state) {
     screen.invalidate();
     out.clear();
-    screen.compose(vpc::machine());
+    screen.compose(run->pc);
     screen.update(out, present::ColourMode::Truecolour);
     benchmark::DoNotOptimize(out.data());
   }
@@ -126,7 +124,7 @@ void Snapshot_EGA(benchmark::State& state) {
   Scratch dir;
   const std::string path = dir.file("screen.png");
   for (auto _ : state)
-    if (!present::writePng(path, present::renderFrame(vpc::machine()))) {
+    if (!present::writePng(path, present::renderFrame(run->pc))) {
       state.SkipWithError("the snapshot could not be written");
       break;
     }
@@ -141,17 +139,17 @@ BENCHMARK(Snapshot_EGA)->Unit(benchmark::kMillisecond);
 void Window_KeyToPicture(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ScriptedRun run;
-  fillGrid(kSize);
+  fillGrid(*run, kSize);
   present::WindowOptions o;
   o.acceptVirtualDriver = true;
   std::unique_ptr<present::WindowHost> window;
   try {
-    window = std::make_unique<present::WindowHost>(vpc::machine(), o);
+    window = std::make_unique<present::WindowHost>(run->pc, o);
   } catch (const std::runtime_error& e) {
     state.SkipWithError(e.what());
     return;
   }
-  vpc::machine().attach(window.get());
+  run->pc.attach(window.get());
   const std::string keys = turningKeys();
   for (auto _ : state) {
     for (char c : keys) {
@@ -160,11 +158,11 @@ void Window_KeyToPicture(benchmark::State& state) {
       e.text.text[0] = c;
       SDL_PushEvent(&e);
     }
-    drawit(kEga);
+    drawit(*run, kEga);
   }
   state.counters["per_frame"] =
       benchmark::Counter(kTurns, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  vpc::machine().attach(nullptr);
+  run->pc.attach(nullptr);
 }
 BENCHMARK(Window_KeyToPicture)->Unit(benchmark::kMillisecond);
 #endif

@@ -13,29 +13,26 @@
 #include <vector>
 
 #include "bench/fixture.h"
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/progress.h"
-#include "menu/console/console.h"
-#include "screen/vpc/interrupts.h"
+#include "menu/run.h"
 #include "tests/fourier/reference.h"
 
 namespace bw::bench {
 namespace {
 
-void tablesFor(int n) {
-  COSTAB(COSTABS.COSROW, kDim, n / 4 + 1);
-  COSTAB(COSTABS.COSCOL, kDim, n / 4 + 1);
+void tablesFor(Blocks& b, int n) {
+  COSTAB(b.COSTABS.COSROW, kDim, n / 4 + 1);
+  COSTAB(b.COSTABS.COSCOL, kDim, n / 4 + 1);
 }
 
 void FFT2D_ForwardInverse(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ScriptedRun run;
-  fillGrid(n);
-  tablesFor(n);
+  ProgressLine progress(*run);
+  fillGrid(*run, n);
+  tablesFor(*run, n);
   for (auto _ : state) {
-    FFT2D(-1, kDim, kDim, n, n, kDim, n);
-    FFT2D(1, kDim, kDim, n, n, kDim, n);
+    run->FFT2D(-1, kDim, kDim, n, n, kDim, n, progress);
+    run->FFT2D(1, kDim, kDim, n, n, kDim, n, progress);
     benchmark::ClobberMemory();
   }
 }
@@ -46,17 +43,20 @@ BENCHMARK(FFT2D_ForwardInverse)->RangeMultiplier(2)->Range(4, 64);
 void PlainFFT2D_ForwardInverse(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ScriptedRun run;
-  tablesFor(n);
+  ProgressLine progress(*run);
+  tablesFor(*run, n);
   // The plain rendering takes its tables 1-based.
   std::array<float, kDim + 1> table{};
-  std::copy(COSTABS.COSROW, COSTABS.COSROW + n / 4 + 1, table.begin() + 1);
-  const auto plainFft2d = [&](int is) { testing::referenceFft2d(is, WKRE, WKIM, n, n, table.data(), table.data()); };
-  fillGrid(n);
-  FFT2D(-1, kDim, kDim, n, n, kDim, n);
-  const Wkgrid fast = WKGRID;
-  fillGrid(n);
+  std::copy(run->COSTABS.COSROW, run->COSTABS.COSROW + n / 4 + 1, table.begin() + 1);
+  const auto plainFft2d = [&](int is) {
+    testing::referenceFft2d(is, run->WKRE, run->WKIM, n, n, table.data(), table.data());
+  };
+  fillGrid(*run, n);
+  run->FFT2D(-1, kDim, kDim, n, n, kDim, n, progress);
+  const Wkgrid fast = run->WKGRID;
+  fillGrid(*run, n);
   plainFft2d(-1);
-  if (std::memcmp(&fast, &WKGRID, sizeof fast) != 0) state.SkipWithError("plain rendering differs from FFT2D");
+  if (std::memcmp(&fast, &run->WKGRID, sizeof fast) != 0) state.SkipWithError("plain rendering differs from FFT2D");
   for (auto _ : state) {
     plainFft2d(-1);
     plainFft2d(1);
@@ -72,9 +72,10 @@ class Fftw {
   explicit Fftw(int n) : data_(fftwf_alloc_complex(static_cast<std::size_t>(n) * n)) {
     forward_ = fftwf_plan_dft_2d(n, n, data_, data_, FFTW_FORWARD, FFTW_MEASURE);
     inverse_ = fftwf_plan_dft_2d(n, n, data_, data_, FFTW_BACKWARD, FFTW_MEASURE);
-    fillGrid(n);
+    const auto grid = std::make_unique<Blocks>();
+    fillGrid(*grid, n);
     for (int k = 0; k < n * n; ++k) {
-      data_[k][0] = WKRE.v[k % n + kDim * (k / n)];
+      data_[k][0] = grid->WKRE.v[k % n + kDim * (k / n)];
       data_[k][1] = 0.0f;
     }
   }
@@ -107,10 +108,10 @@ BENCHMARK(FFTW_ForwardInverse)->RangeMultiplier(2)->Range(4, 64);
 
 // The progress records of one forward and one inverse transform, as FFT2D
 // writes them.
-void progressLinesOfAPair(int n) {
+void progressLinesOfAPair(Progress& progress, int n) {
   for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 1; i <= n; ++i) showProgress("Transforming row ", i, n);
-    for (int j = 1; j <= n; ++j) showProgress("Transforming column ", j, n);
+    for (int i = 1; i <= n; ++i) progress.done("Transforming row ", i, n);
+    for (int j = 1; j <= n; ++j) progress.done("Transforming column ", j, n);
   }
 }
 
@@ -125,28 +126,29 @@ void FFT2D_PairedWithFFTW(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Fftw fftw(n);
   ScriptedRun run;
-  fillGrid(n);
-  tablesFor(n);
-  Clock::duration ours{}, theirs{}, progress{};
+  ProgressLine progress(*run);
+  fillGrid(*run, n);
+  tablesFor(*run, n);
+  Clock::duration ours{}, theirs{}, progressTime{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    FFT2D(-1, kDim, kDim, n, n, kDim, n);
-    FFT2D(1, kDim, kDim, n, n, kDim, n);
+    run->FFT2D(-1, kDim, kDim, n, n, kDim, n, progress);
+    run->FFT2D(1, kDim, kDim, n, n, kDim, n, progress);
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();
     fftw.forwardInverse();
     benchmark::ClobberMemory();
     const auto t2 = Clock::now();
-    progressLinesOfAPair(n);
+    progressLinesOfAPair(progress, n);
     const auto t3 = Clock::now();
     ours += t1 - t0;
     theirs += t2 - t1;
-    progress += t3 - t2;
+    progressTime += t3 - t2;
     state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
   }
   const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   state.counters["ratio"] = seconds(ours) / seconds(theirs);
-  state.counters["ratio_without_progress"] = (seconds(ours) - seconds(progress)) / seconds(theirs);
+  state.counters["ratio_without_progress"] = (seconds(ours) - seconds(progressTime)) / seconds(theirs);
 }
 BENCHMARK(FFT2D_PairedWithFFTW)->Arg(64)->UseManualTime();
 
@@ -154,7 +156,8 @@ BENCHMARK(FFT2D_PairedWithFFTW)->Arg(64)->UseManualTime();
 void ProgressLines(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   ScriptedRun run;
-  for (auto _ : state) progressLinesOfAPair(n);
+  ProgressLine progress(*run);
+  for (auto _ : state) progressLinesOfAPair(progress, n);
   state.SetItemsProcessed(state.iterations() * 4 * n);
 }
 BENCHMARK(ProgressLines)->Arg(64);
@@ -173,7 +176,7 @@ void ProgressLinesByCharacter(benchmark::State& state) {
         records.push_back("\r              " + std::string(text) + formatI(k, 3) + " of " + formatI(n, 3));
   for (auto _ : state)
     for (const std::string& r : records)
-      for (char c : r) SINTWO(0x0200, 0, 0, static_cast<unsigned char>(c), 0x21);
+      for (char c : r) run->SINTWO(0x0200, 0, 0, static_cast<unsigned char>(c), 0x21);
   state.SetItemsProcessed(state.iterations() * 4 * n);
 }
 BENCHMARK(ProgressLinesByCharacter)->Arg(64);

@@ -5,9 +5,6 @@
 #include <string>
 
 #include "bench/fixture.h"
-#include "fourier/blocks.h"
-#include "gridfiles/readgrid.h"
-#include "gridfiles/writegrid.h"
 
 namespace bw::bench {
 namespace {
@@ -18,9 +15,9 @@ void DSAA_Write(benchmark::State& state) {
   ScriptedRun run;
   Scratch dir;
   const std::string name = dir.file("bench.grd");
-  fillGrid(kSize);
+  fillGrid(*run, kSize);
   for (auto _ : state)
-    if (!WRITESRF(kDim, kDim, kSize, kSize, 0.0f, 630.0f, 0.0f, 630.0f, name)) state.SkipWithError("write failed");
+    if (!run->WRITESRF(kDim, kDim, kSize, kSize, 0.0f, 630.0f, 0.0f, 630.0f, name)) state.SkipWithError("write failed");
 }
 BENCHMARK(DSAA_Write);
 
@@ -28,14 +25,14 @@ void DSAA_Read(benchmark::State& state) {
   ScriptedRun run;
   Scratch dir;
   const std::string name = dir.file("bench.grd");
-  fillGrid(kSize);
-  if (!WRITESRF(kDim, kDim, kSize, kSize, 0.0f, 630.0f, 0.0f, 630.0f, name)) state.SkipWithError("write failed");
+  fillGrid(*run, kSize);
+  if (!run->WRITESRF(kDim, kDim, kSize, kSize, 0.0f, 630.0f, 0.0f, 630.0f, name)) state.SkipWithError("write failed");
   std::string infil, gridid;
   int nrow = 0, ncol = 0;
   float xlo, xhi, ylo, yhi, zlo, zhi;
   for (auto _ : state) {
     infil = name;
-    if (!READFILE(infil, gridid, nrow, ncol, xlo, xhi, ylo, yhi, zlo, zhi, WKRE)) state.SkipWithError("read failed");
+    if (!run->READFILE(infil, gridid, nrow, ncol, xlo, xhi, ylo, yhi, zlo, zhi, run->WKRE)) state.SkipWithError("read failed");
   }
   if (nrow != kSize || ncol != kSize) state.SkipWithError("the grid read back has another size");
 }

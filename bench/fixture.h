@@ -7,7 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "screen/presenters/headless.h"
+#include <memory>
+
+#include "menu/run.h"
+#include "presenters/headless.h"
 
 namespace bw::bench {
 
@@ -23,6 +26,7 @@ class Discard : public std::streambuf {
 // console echoes it; keys are bytes as in the headless presenter.
 class QuietHost : public vpc::Host {
  public:
+  explicit QuietHost(vpc::Machine& pc) : pc_(pc) {}
   void type(std::string_view input);
 
   vpc::KeyPress waitKey() override;
@@ -32,6 +36,7 @@ class QuietHost : public vpc::Host {
   void runCommand(const std::string&) override {}
 
  private:
+  vpc::Machine& pc_;
   std::string input_;
   std::size_t next_ = 0;
 };
@@ -40,8 +45,8 @@ class QuietHost : public vpc::Host {
 // transcript of every screen, or the quiet host.
 enum class Shown { Transcript, Nothing };
 
-// The virtual PC as at program start, with a host attached that reads what
-// `type` last gave it. Detaches the host when it goes.
+// A fresh run, as at program start, with a host attached to its virtual PC
+// that reads what `type` last gave it. Detaches the host when it goes.
 class ScriptedRun {
  public:
   explicit ScriptedRun(Shown shown = Shown::Transcript);
@@ -52,7 +57,11 @@ class ScriptedRun {
   // The keys and lines the next dialogue reads, replacing what was left.
   void type(std::string_view input);
 
+  Run& operator*() { return *run_; }
+  Run* operator->() { return run_.get(); }
+
  private:
+  std::unique_ptr<Run> run_ = std::make_unique<Run>();
   Shown shown_;
   Discard discard_;
   std::ostream sink_;
@@ -63,7 +72,7 @@ class ScriptedRun {
 
 // WKRE(1..n, 1..n) = a smooth field with some short-wavelength ripple, the
 // kind of grid a filter has something to do on; WKIM cleared.
-void fillGrid(int n);
+void fillGrid(Blocks& b, int n);
 
 // The engine's sizes for an n by n grid, as the set-up leaves them.
 struct Sizes {
@@ -72,11 +81,11 @@ struct Sizes {
 
 // A new n by n grid as the menu takes it in: transformed and stored in
 // ORGRID, its power spectrum in PSPEC.
-Sizes storeGrid(int n);
+Sizes storeGrid(Run& run, int n);
 
 // The menu's restore before every filter: WKGRID = ORGRID, copied as the
 // menu copies it.
-void restore(const Sizes& s);
+void restore(Blocks& b, const Sizes& s);
 
 // A folder for files, removed with the object.
 class Scratch {

@@ -10,17 +10,6 @@
 #include <string>
 
 #include "bench/fixture.h"
-#include "filters/azimuth.h"
-#include "filters/bandpass.h"
-#include "filters/continuation.h"
-#include "filters/derivative.h"
-#include "filters/highpass.h"
-#include "filters/lowpass.h"
-#include "filters/notch.h"
-#include "filters/pieslice.h"
-#include "fourier/blocks.h"
-#include "fourier/setup.h"
-#include "menu/console/console.h"
 
 namespace bw::bench {
 namespace {
@@ -37,48 +26,48 @@ struct Answers {
 struct Operation {
   const char* name;
   const char* typed;  // the answers to the dialogue
-  void (*run)(const Sizes&, Answers&);
+  void (*run)(Run&, const Sizes&, Answers&);
 };
 
 #define BW_AREA(s) s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, 0.0f, 1.0f, 0.0f, 1.0f
 
 // Choice P without its drawing: the power spectrum put in the corner of
 // the workspace, zeros elsewhere.
-void spectrumView(const Sizes& s, Answers&) {
+void spectrumView(Run& r, const Sizes& s, Answers&) {
   const int nprow = s.NROW / 2 + 1, npcol = s.NCOL / 2 + 1;
   for (int i = 1; i <= s.NROW; ++i)
-    for (int j = 1; j <= s.NCOL; ++j) WKRE(i, j) = (i > nprow || j > npcol) ? 0.0f : PSPEC(i, j);
+    for (int j = 1; j <= s.NCOL; ++j) r.WKRE(i, j) = (i > nprow || j > npcol) ? 0.0f : r.PSPEC(i, j);
 }
 
 const Operation kOperations[] = {
-    {"L_lowpass", "8\n", [](const Sizes& s, Answers& a) { LOPAS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
-    {"H_highpass", "8\n", [](const Sizes& s, Answers& a) { HIPAS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+    {"L_lowpass", "8\n", [](Run& r, const Sizes& s, Answers& a) { r.LOPAS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+    {"H_highpass", "8\n", [](Run& r, const Sizes& s, Answers& a) { r.HIPAS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
     {"B_bandpass", "16\n4\n",
-     [](const Sizes& s, Answers& a) { BPASS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+     [](Run& r, const Sizes& s, Answers& a) { r.BPASS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
     {"R_bandreject", "8\n4\n",
-     [](const Sizes& s, Answers& a) { NOTCH(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
-    {"C_continuation", "2\n", [](const Sizes& s, Answers& a) { CONTSUB(BW_AREA(s), a.OUTFIL); }},
+     [](Run& r, const Sizes& s, Answers& a) { r.NOTCH(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+    {"C_continuation", "2\n", [](Run& r, const Sizes& s, Answers& a) { r.CONTSUB(BW_AREA(s), a.OUTFIL); }},
     {"V_derivative", "2\n",
-     [](const Sizes& s, Answers& a) {
-       WCHDERIV(a.IDERIV);
-       SVDSUB(BW_AREA(s), a.IDERIV, a.OUTFIL);
+     [](Run& r, const Sizes& s, Answers& a) {
+       r.WCHDERIV(a.IDERIV);
+       r.SVDSUB(BW_AREA(s), a.IDERIV, a.OUTFIL);
      }},
     {"A_azimuth", "-45\n45\n",
-     [](const Sizes& s, Answers& a) { AZFILT(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
-    {"S_unfiltered", "", [](const Sizes& s, Answers& a) { PLTORG(BW_AREA(s), a.OUTFIL); }},
+     [](Run& r, const Sizes& s, Answers& a) { r.AZFILT(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
+    {"S_unfiltered", "", [](Run& r, const Sizes& s, Answers& a) { r.PLTORG(BW_AREA(s), a.OUTFIL, r); }},
     {"P_spectrum", "", spectrumView},
 };
 
 void menuOperation(benchmark::State& state, const Operation& op, Shown shown) {
   ScriptedRun run(shown);
-  const Sizes s = storeGrid(kSize);
+  const Sizes s = storeGrid(*run, kSize);
   Answers a;
   for (auto _ : state) {
     run.type(op.typed);
-    CLS();
-    restore(s);
-    CLS();
-    op.run(s, a);
+    run->CLS();
+    restore(*run, s);
+    run->CLS();
+    op.run(*run, s, a);
     benchmark::ClobberMemory();
   }
 }
@@ -88,39 +77,39 @@ void menuOperation(benchmark::State& state, const Operation& op, Shown shown) {
 // again would drive the values to zero or past the range of the reals.
 struct Step {
   const char* name;
-  void (*run)(const Sizes&);
+  void (*run)(Run&, const Sizes&);
 };
 
 const Step kSteps[] = {
-    {"CopySpectrum", [](const Sizes&) {}},
-    {"LOPAS2D", [](const Sizes& s) { LOPAS2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 4, 0.125f, 0.125f, 1.0f); }},
-    {"HIPAS2D", [](const Sizes& s) { HIPAS2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 4, 0.125f, 0.125f, 1.0f); }},
-    {"CONT2D", [](const Sizes& s) { CONT2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 2.0f, 1.0f); }},
-    {"VDRV2D_2", [](const Sizes& s) { VDRV2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 2, 1.0f); }},
+    {"CopySpectrum", [](Run&, const Sizes&) {}},
+    {"LOPAS2D", [](Run& r, const Sizes& s) { r.LOPAS2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 4, 0.125f, 0.125f, 1.0f); }},
+    {"HIPAS2D", [](Run& r, const Sizes& s) { r.HIPAS2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 4, 0.125f, 0.125f, 1.0f); }},
+    {"CONT2D", [](Run& r, const Sizes& s) { r.CONT2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 2.0f, 1.0f); }},
+    {"VDRV2D_2", [](Run& r, const Sizes& s) { r.VDRV2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL, 2, 1.0f); }},
     {"AZFLT1_AZFLT2",
-     [](const Sizes& s) {
+     [](Run& r, const Sizes& s) {
        const int nx2 = s.NROW / 2, ny2 = s.NCOL / 2;
-       AZFLT1(nx2 + 1, ny2 + 1, nx2, ny2, s.NROW + 2, s.NCOL + 2, -0.907f, -0.785f, 0.0f, 0.0f);
-       AZFLT2(nx2 + 1, ny2 + 1, nx2, ny2, s.NROW + 2, s.NCOL + 2, 0.0f, 0.0f, 0.785f, 0.907f);
+       r.AZFLT1(nx2 + 1, ny2 + 1, nx2, ny2, s.NROW + 2, s.NCOL + 2, -0.907f, -0.785f, 0.0f, 0.0f);
+       r.AZFLT2(nx2 + 1, ny2 + 1, nx2, ny2, s.NROW + 2, s.NCOL + 2, 0.0f, 0.0f, 0.785f, 0.907f);
      }},
-    {"POWER2D", [](const Sizes& s) { POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL); }},
+    {"POWER2D", [](Run& r, const Sizes& s) { r.POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL); }},
 };
 
 void step(benchmark::State& state, const Step& p) {
   ScriptedRun run(Shown::Nothing);
-  const Sizes s = storeGrid(kSize);
+  const Sizes s = storeGrid(*run, kSize);
   for (auto _ : state) {
-    WKGRID = {ORGRE, ORGIM};
-    p.run(s);
+    run->WKGRID = {run->ORGRE, run->ORGIM};
+    p.run(*run, s);
     benchmark::ClobberMemory();
   }
 }
 
 void Restore(benchmark::State& state) {
   ScriptedRun run(Shown::Nothing);
-  const Sizes s = storeGrid(kSize);
+  const Sizes s = storeGrid(*run, kSize);
   for (auto _ : state) {
-    restore(s);
+    restore(*run, s);
     benchmark::ClobberMemory();
   }
 }

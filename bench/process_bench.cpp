@@ -15,8 +15,6 @@
 #include <string>
 
 #include "bench/fixture.h"
-#include "fourier/blocks.h"
-#include "gridfiles/writegrid.h"
 #include "tests/support/session.h"
 
 extern char** environ;
@@ -109,8 +107,8 @@ void PairedWithGmt(benchmark::State& state, const std::string& gmt) {
   Scratch dir;
   const std::string keys = dir.file("keys"), grid = dir.file("grid.grd");
   std::ofstream(keys, std::ios::binary) << kScripts[0].keys;
-  fillGrid(64);
-  if (!WRITESRF(kDim, kDim, 64, 64, 0.0f, 630.0f, 0.0f, 630.0f, grid)) {
+  fillGrid(*run, 64);
+  if (!run->WRITESRF(kDim, kDim, 64, 64, 0.0f, 630.0f, 0.0f, 630.0f, grid)) {
     state.SkipWithError("the grid could not be written");
     return;
   }

@@ -1,22 +1,18 @@
 // Menu choice A: the azimuth (strike) filter. Rejects the trends of a range
 // of azimuths, folded into -90..90 degrees, by zeroing the spectral axis
 // lines the range contains and weighting the two quadrants with pie slices.
-#include "filters/azimuth.h"
+#include "filters/filters.h"
 
 #include <iterator>
 #include <optional>
 
-#include "filters/pieslice.h"
 #include "filters/spectrum.h"
-#include "fourier/fft.h"
-#include "fourier/setup.h"
-#include "menu/console/console.h"
+#include "fourier/constants.h"
 
 namespace bw {
 
 namespace {
 
-constexpr float kRadian = 0.0174533f;  // one degree in radians
 constexpr float kMargin = 7.0f;        // degrees halved on either side of the slice
 
 // Folds a typed azimuth into -90..90 degrees; none beyond +-360.
@@ -36,33 +32,31 @@ struct Folded {
 // Asks for the lower and the upper azimuth until a pair in order and
 // within +-360 degrees is typed; returns them folded. A slash typed for an
 // azimuth keeps what was typed for it before.
-Folded readAzimuths() {
+Folded readAzimuths(Filters& f) {
   float AZ1 = 0, AZ2 = 0;
   while (true) {
-    show(
+    f.show(
         "(///15X,'For strike filtering, the angles requested     '/9X,'increase from X to Y.  X increases down "
         "the columns,       '/9X,'Y increases along the rows, look at the coordinates on the  '/9X,'perspective "
         "diagram.  Enter the azimuths to be filtered as  '/9X,'they increase in value (e.g., 0-90, or 270-0, or "
         "-45, 45). '/9X,'I reject trends in the requested direction, thus enhancing  '/9X,'trends in the "
         "orthogonal direction.  Include a major axis or'/9X,'diagonal (90, 0, 45, etc.) or the filter has little "
         "effect. ')");
-    show("(//15X,'First, enter the lower azimuth of the strike filter:',//30X)");
-    readFree("AZFILT", 30, {&AZ1});
-    show("(/15X,'Now, enter the upper azimuth of strike filtering:    ',//30X)");
-    readFree("AZFILT", 40, {&AZ2});
-    CLS();
-    std::string_view refusal;
+    f.show("(//15X,'First, enter the lower azimuth of the strike filter:',//30X)");
+    f.readFree("AZFILT", 30, {&AZ1});
+    f.show("(/15X,'Now, enter the upper azimuth of strike filtering:    ',//30X)");
+    f.readFree("AZFILT", 40, {&AZ2});
+    f.CLS();
     const std::optional<float> low = fold(AZ1), high = fold(AZ2);
-    if (AZ2 < AZ1)
-      refusal = "(////15X,'Whoops, the first angle must be less than the second.')";
-    else if (!low || !high)
-      refusal = "(////15X,'Whoops, you must have made a mistake.')";
+    const bool inOrder = AZ2 >= AZ1;
+    if (inOrder && low && high) return {*low, *high};
+    f.CLS();
+    if (!inOrder)
+      f.show("(////15X,'Whoops, the first angle must be less than the second.')");
     else
-      return {*low, *high};
-    CLS();
-    show(refusal);
-    STALL();
-    CLS();
+      f.show("(////15X,'Whoops, you must have made a mistake.')");
+    f.STALL();
+    f.CLS();
   }
 }
 
@@ -79,14 +73,14 @@ bool slicesZero(Folded a) {
          a.AZ2 == 0;
 }
 
-void zeroNinetyLine(int NROW) {
-  for (int i = 2; i <= NROW / 2 + 1; ++i) WKRE(i, 1) = WKIM(i, 1) = 0;
-  for (int i = 2; i <= NROW / 2; ++i) spectrum::conjugate(NROW + 2 - i, 1, i, 1);
+void zeroNinetyLine(Filters& f, int NROW) {
+  for (int i = 2; i <= NROW / 2 + 1; ++i) f.WKRE(i, 1) = f.WKIM(i, 1) = 0;
+  for (int i = 2; i <= NROW / 2; ++i) spectrum::conjugate(f.WKGRID, NROW + 2 - i, 1, i, 1);
 }
 
-void zeroZeroLine(int NCOL) {
-  for (int j = 2; j <= NCOL / 2 + 1; ++j) WKRE(1, j) = WKIM(1, j) = 0;
-  for (int j = 2; j <= NCOL / 2; ++j) spectrum::conjugate(1, NCOL + 2 - j, 1, j);
+void zeroZeroLine(Filters& f, int NCOL) {
+  for (int j = 2; j <= NCOL / 2 + 1; ++j) f.WKRE(1, j) = f.WKIM(1, j) = 0;
+  for (int j = 2; j <= NCOL / 2; ++j) spectrum::conjugate(f.WKGRID, 1, NCOL + 2 - j, 1, j);
 }
 
 // The bounds a quadrant call is given: the margins and edges of the typed
@@ -123,17 +117,17 @@ constexpr SliceCase kSliceCases[] = {
      {{true, M1, ZERO, E2, M2}, {true, M1, E1, UP8, M2}, {false, NOMARGIN, DOWN7, ZERO, M2}}},
 };
 
-void weighQuadrants(Folded a, int NROW, int NCOL) {
+void weighQuadrants(Filters& f, Folded a, int NROW, int NCOL) {
   const float bounds[kBounds] = {
-      (a.AZ1 - kMargin) * kRadian, a.AZ1 * kRadian, a.AZ2 * kRadian, (a.AZ2 + kMargin) * kRadian,
+      (a.AZ1 - kMargin) * kDegree, a.AZ1 * kDegree, a.AZ2 * kDegree, (a.AZ2 + kMargin) * kDegree,
       0.0f, 1.5707f, 1.5708f, -1.5707f, -1.5708f, -1.708f};
   const int NX2 = NROW / 2, NY2 = NCOL / 2;
   for (const SliceCase& c : kSliceCases) {
     if (!c.applies(a.AZ1, a.AZ2)) continue;
     for (int k = 0; k < c.count && k < static_cast<int>(std::size(c.calls)); ++k) {
       const QuadrantCall& q = c.calls[k];
-      auto call = q.positive ? AZFLT2 : AZFLT1;
-      call(NX2 + 1, NY2 + 1, NX2, NY2, NROW + 2, NCOL + 2, bounds[q.marglo], bounds[q.edgelo], bounds[q.edgehi],
+      const auto call = q.positive ? &Filters::AZFLT2 : &Filters::AZFLT1;
+      (f.*call)(NX2 + 1, NY2 + 1, NX2, NY2, NROW + 2, NCOL + 2, bounds[q.marglo], bounds[q.edgelo], bounds[q.edgehi],
            bounds[q.marghi]);
     }
     return;
@@ -142,16 +136,17 @@ void weighQuadrants(Folded a, int NROW, int NCOL) {
 
 }  // namespace
 
-void AZFILT(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int&, float&,
+void Filters::AZFILT(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int&, float&,
             float&, const std::string&) {
-  const Folded a = readAzimuths();
-  if (slicesNinety(a)) zeroNinetyLine(NROW);
-  if (slicesZero(a)) zeroZeroLine(NCOL);
-  weighQuadrants(a, NROW, NCOL);
+  const Folded a = readAzimuths(*this);
+  if (slicesNinety(a)) zeroNinetyLine(*this, NROW);
+  if (slicesZero(a)) zeroZeroLine(*this, NCOL);
+  weighQuadrants(*this, a, NROW, NCOL);
   POWER2D(MDROW, MDCOL, NROW, NCOL);
   CLS();
   show("(////15X,'I do the inverse transform, you wait.',//)");
-  FFT2D(1, MDROW, MDCOL, NROW, NCOL, MDF, NBIG);
+  ProgressLine progress(*this);
+  FFT2D(1, MDROW, MDCOL, NROW, NCOL, MDF, NBIG, progress);
 }
 
 }  // namespace bw

@@ -1,15 +1,10 @@
 // Menu choice B: the band-pass filter, the low-pass weighting at the minimum
 // wavelength followed by the high-pass weighting at the maximum.
-#include "filters/bandpass.h"
-
-#include "filters/dialogue.h"
-#include "filters/highpass.h"
-#include "filters/lowpass.h"
-#include "menu/console/console.h"
+#include "filters/filters.h"
 
 namespace bw {
 
-void BPASS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
+void Filters::BPASS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
            float& FLO, float& FHI, const std::string&) {
   NBORD = 4;
   const float DX = 1.0f;

@@ -1,10 +1,8 @@
-#include "filters/butterworth.h"
+#include "filters/filters.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include "fourier/blocks.h"
 
 namespace bw {
 
@@ -84,20 +82,20 @@ void mirrorLowerRows(float* re, float* im, int NROW) {
 // of its mirror (rows and columns 1 mirror onto themselves, index i onto
 // N + 2 - i): the rows beyond NROW/2 + 1 of columns 1 and NCOL/2 + 1, and
 // all columns beyond NCOL/2 + 1, are rebuilt that way, whatever they held.
-void weighSpectrum(const std::array<Column, kMaxHalf>& factors, int NROW, int NCOL) {
+void weighSpectrum(Filters& f, const std::array<Column, kMaxHalf>& factors, int NROW, int NCOL) {
   const int NX2 = NROW / 2;
   const int NY2 = NCOL / 2;
   for (const int q : {0, NY2}) {
-    float* const re = &WKRE(1, q + 1);
-    float* const im = &WKIM(1, q + 1);
+    float* const re = &f.WKRE(1, q + 1);
+    float* const im = &f.WKIM(1, q + 1);
     scaleRows(re, im, factors[q], NX2, NROW);
     mirrorLowerRows(re, im, NROW);
   }
   for (int q = 1; q < NY2; ++q) {
-    float* const re = &WKRE(1, q + 1);
-    float* const im = &WKIM(1, q + 1);
-    float* const mirrorRe = &WKRE(1, NCOL + 1 - q);
-    float* const mirrorIm = &WKIM(1, NCOL + 1 - q);
+    float* const re = &f.WKRE(1, q + 1);
+    float* const im = &f.WKIM(1, q + 1);
+    float* const mirrorRe = &f.WKRE(1, NCOL + 1 - q);
+    float* const mirrorIm = &f.WKIM(1, NCOL + 1 - q);
     scaleRows(re, im, factors[q], NROW - 1, NROW);
     mirrorColumn(re, im, mirrorRe, mirrorIm, NROW);
   }
@@ -105,7 +103,7 @@ void weighSpectrum(const std::array<Column, kMaxHalf>& factors, int NROW, int NC
 
 }  // namespace
 
-void butterworthWeighting(int NROW, int NCOL, int n, const Butterworth* terms, int count) {
+void Filters::butterworthWeighting(int NROW, int NCOL, int n, const Butterworth* terms, int count) {
   const int rows = NROW / 2 + 1;
   const int cols = NCOL / 2 + 1;
   std::array<Column, kMaxTerms> x;
@@ -121,7 +119,7 @@ void butterworthWeighting(int NROW, int NCOL, int n, const Butterworth* terms, i
       addResponse(terms[t].response, power, rows, w);
     }
   }
-  weighSpectrum(factors, NROW, NCOL);
+  weighSpectrum(*this, factors, NROW, NCOL);
 }
 
 }  // namespace bw

@@ -1,13 +1,11 @@
 // Menu choice C: upward and downward continuation.
-#include "filters/continuation.h"
+#include "filters/filters.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "filters/dialogue.h"
 #include "filters/spectrum.h"
 #include "fourier/limits.h"
-#include "menu/console/console.h"
 
 namespace bw {
 
@@ -26,7 +24,7 @@ static_assert(4 * kLargestElement * kLargestElement < kLargestFilteredPower);
 // The deepest downward continuation (a positive depth in grid intervals)
 // that keeps every continued element of the spectrum now in WKGRID, and
 // every factor, within those limits.
-double deepestContinuation(int NROW, int NCOL) {
+double deepestContinuation(Filters& f, int NROW, int NCOL) {
   const int NX2 = NROW / 2;
   const int NY2 = NCOL / 2;
   const double uTop = static_cast<double>(NX2) / NROW;
@@ -37,7 +35,7 @@ double deepestContinuation(int NROW, int NCOL) {
       const double u = static_cast<double>(i <= NX2 + 1 ? i - 1 : NROW + 1 - i) / NROW;
       const double v = static_cast<double>(j - 1) / NCOL;
       const double k = std::sqrt(u * u + v * v);
-      const double size = std::hypot(static_cast<double>(WKRE(i, j)), static_cast<double>(WKIM(i, j)));
+      const double size = std::hypot(static_cast<double>(f.WKRE(i, j)), static_cast<double>(f.WKIM(i, j)));
       if (k == 0 || size == 0) continue;
       deepest = std::min(deepest, std::log(kLargestElement / size) / (spectrum::kTwoPi * k));
     }
@@ -45,48 +43,48 @@ double deepestContinuation(int NROW, int NCOL) {
 }
 
 // Reads heights until one is typed that the data can be continued to.
-float readHeight(int NROW, int NCOL) {
+float readHeight(Filters& f, int NROW, int NCOL) {
   while (true) {
-    CLS();
-    show(
+    f.CLS();
+    f.show(
         "(////14X,'Enter the height you want to continue data to.'/9X,'The units of continuation are the grid "
         "units of your data. '/9X,'For example, if your grid points are spaced 0.5 km apart, '/9X,'and you want "
         "to calculate an upward continuation of 1 km, '/9X,'specify 2.  Positive numbers result in upward "
         "continuation,'/9X,'use a negative number for downward continuation.'//15X)");
     float H = 0;
-    readFree("CONTSUB", 40, {&H});
+    f.readFree("CONTSUB", 40, {&H});
     if (H >= 0) return H;
-    const double deepest = deepestContinuation(NROW, NCOL);
+    const double deepest = deepestContinuation(f, NROW, NCOL);
     if (-static_cast<double>(H) <= deepest) return H;
     const float shown = 0.0f - static_cast<float>(std::floor(deepest * 100.0) / 100.0);  // never -0.00
-    show(
+    f.show(
         "(//15X,'Continuing that far down would blow up the data.'/15X,'These data go down to ',F6.2,' grid "
         "units at most, try again.')",
-        {shown});
-    STALL();
+        shown);
+    f.STALL();
   }
 }
 
 }  // namespace
 
-void CONTSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float,
+void Filters::CONTSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float,
              const std::string&) {
-  const float H = readHeight(NROW, NCOL);
+  const float H = readHeight(*this, NROW, NCOL);
   const float DX = 1.0f;
   CONT2D(MDROW, MDCOL, NROW, NCOL, H, DX);
   CLS();
   show(
       "(////15X,'transformed data continued to  ',F6.2,//15X,'I now do the inverse transform on those data, you "
       "wait.'//)",
-      {H});
+      H);
   powerAndInverse(MDROW, MDCOL, NROW, NCOL, MDF, NBIG);
 }
 
 // F = exp(-2 pi H |k| / DX). The mean keeps the factor 1 for any height; an
 // upward factor below the range of 4-byte reals is 0.
-void CONT2D(int, int, int NROW, int NCOL, float H, float DX) {
+void Filters::CONT2D(int, int, int NROW, int NCOL, float H, float DX) {
   const float C = (H * -spectrum::kTwoPi) / DX;
-  spectrum::radialWalk(NROW, NCOL, [C](float k) { return k == 0.0f ? 1.0f : std::exp(C * k); });
+  spectrum::radialWalk(WKGRID, NROW, NCOL, [C](float k) { return k == 0.0f ? 1.0f : std::exp(C * k); });
 }
 
 }  // namespace bw

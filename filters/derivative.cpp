@@ -1,18 +1,15 @@
 // Menu choice V: the first, second or third vertical derivative.
-#include "filters/derivative.h"
+#include "filters/filters.h"
 
-#include "filters/dialogue.h"
 #include "filters/spectrum.h"
-#include "fourier/blocks.h"
 #include "fourier/limits.h"
-#include "menu/console/console.h"
 
 namespace bw {
 
 namespace {
 
 // The confirmation shown for each order.
-constexpr const char* kCalculated[] = {
+constexpr Layout<> kCalculated[] = {
     "(////15X,'The first vertical derivative is calculated. ',/15X,'I now do the inverse transform, you wait.     "
     "         '//)",
     "(////15X,'The second vertical derivative is calculated.',/15X,'I now do the inverse transform, you wait.     "
@@ -25,7 +22,7 @@ constexpr std::string_view kOrderName[] = {"first", "second", "third"};
 
 }  // namespace
 
-void WCHDERIV(int& IDERIV) {
+void Filters::WCHDERIV(int& IDERIV) {
   while (true) {
     show(
         "(////19X,'You have the choice of the first, second or '/14X,'third vertical derivative.  Enhancement of "
@@ -44,19 +41,19 @@ void WCHDERIV(int& IDERIV) {
   }
 }
 
-bool SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int IDERIV,
+bool Filters::SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int IDERIV,
             const std::string&) {
   const float DX = 1.0f;
   const int NORD = (IDERIV == 1 || IDERIV == 2) ? IDERIV : 3;
   CLS();
   const Wkgrid given = WKGRID;
   VDRV2D(MDROW, MDCOL, NROW, NCOL, NORD, DX);
-  if (!spectrumFitsFiles(NROW, NCOL)) {
+  if (!spectrumFitsFiles(WKGRID, NROW, NCOL)) {
     WKGRID = given;
     show(
         "(////15X,'The ',A,' vertical derivative of these data is too large:'/15X,'its power spectrum would pass "
         "1E18, the most a grid file'/15X,'may hold.  Nothing is changed.')",
-        {kOrderName[NORD - 1]});
+        kOrderName[NORD - 1]);
     STALL();
     return false;
   }
@@ -66,9 +63,9 @@ bool SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, 
 }
 
 // F = (2 pi |k| / DX)^NORD: the power of the product, 0 for the mean.
-void VDRV2D(int, int, int NROW, int NCOL, int NORD, float DX) {
+void Filters::VDRV2D(int, int, int NROW, int NCOL, int NORD, float DX) {
   const float C = spectrum::kTwoPi / DX;
-  spectrum::radialWalk(NROW, NCOL, [C, NORD](float k) { return spectrum::realPower(C * k, NORD); });
+  spectrum::radialWalk(WKGRID, NROW, NCOL, [C, NORD](float k) { return spectrum::realPower(C * k, NORD); });
 }
 
 }  // namespace bw

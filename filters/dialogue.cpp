@@ -1,14 +1,10 @@
-#include "filters/dialogue.h"
-
-#include "fourier/fft.h"
-#include "fourier/setup.h"
-#include "menu/console/console.h"
+#include "filters/filters.h"
 
 namespace bw {
 
 // The answers live across the askings again: a slash typed for one keeps
 // what was typed for it before.
-float readCutoff(std::string_view routine, std::string_view explanation) {
+float Filters::readCutoff(std::string_view routine, Layout<> explanation) {
   float CUTOFF = 0;
   while (true) {
     CLS();
@@ -20,8 +16,8 @@ float readCutoff(std::string_view routine, std::string_view explanation) {
   }
 }
 
-Band readBand(std::string_view routine, std::string_view explanation, std::string_view minimumPrompt,
-              std::string_view cutoffMessage) {
+Band Filters::readBand(std::string_view routine, Layout<> explanation, Layout<> minimumPrompt,
+                       Layout<> cutoffMessage) {
   Band band{0, 0};
   while (true) {
     CLS();
@@ -49,9 +45,10 @@ Band readBand(std::string_view routine, std::string_view explanation, std::strin
   }
 }
 
-void powerAndInverse(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG) {
+void Filters::powerAndInverse(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG) {
   POWER2D(MDROW, MDCOL, NROW, NCOL);
-  FFT2D(1, MDROW, MDCOL, NROW, NCOL, MDF, NBIG);
+  ProgressLine progress(*this);
+  FFT2D(1, MDROW, MDCOL, NROW, NCOL, MDF, NBIG, progress);
 }
 
 }  // namespace bw

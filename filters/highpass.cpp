@@ -1,13 +1,9 @@
 // Menu choice H: the Butterworth high-pass filter.
-#include "filters/highpass.h"
-
-#include "filters/butterworth.h"
-#include "filters/dialogue.h"
-#include "menu/console/console.h"
+#include "filters/filters.h"
 
 namespace bw {
 
-void HIPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
+void Filters::HIPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
            float& FLO, float& FHI, const std::string&) {
   NBORD = 4;
   const float DX = 1.0f;
@@ -28,7 +24,7 @@ void HIPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, f
 }
 
 // w(r) = sqrt(1 - 1 / (1 + r^(NBORD*NBORD))), r as for the low-pass weighting.
-void HIPAS2D(int, int, int NROW, int NCOL, int NBORD, float FLO, float FHI, float DX) {
+void Filters::HIPAS2D(int, int, int NROW, int NCOL, int NBORD, float FLO, float FHI, float DX) {
   butterworthWeighting(NROW, NCOL, NBORD, FLO, FHI, DX, Response::HighPass);
 }
 

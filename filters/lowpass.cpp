@@ -1,13 +1,9 @@
 // Menu choice L: the Butterworth low-pass filter.
-#include "filters/lowpass.h"
-
-#include "filters/butterworth.h"
-#include "filters/dialogue.h"
-#include "menu/console/console.h"
+#include "filters/filters.h"
 
 namespace bw {
 
-void LOPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
+void Filters::LOPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
            float& FLO, float& FHI, const std::string&) {
   NBORD = 4;
   const float DX = 1.0f;
@@ -28,7 +24,7 @@ void LOPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, f
 }
 
 // w(r) = sqrt(1 / (1 + r^(NBORD*NBORD))), r = sqrt((u / (FHI*DX))^2 + (v / (FLO*DX))^2).
-void LOPAS2D(int, int, int NROW, int NCOL, int NBORD, float FLO, float FHI, float DX) {
+void Filters::LOPAS2D(int, int, int NROW, int NCOL, int NBORD, float FLO, float FHI, float DX) {
   butterworthWeighting(NROW, NCOL, NBORD, FLO, FHI, DX, Response::LowPass);
 }
 

@@ -1,11 +1,7 @@
 // Menu choice R: the band-rejection filter, whose factor is the sum of a
 // low-pass factor at the maximum and a high-pass factor at the minimum
 // wavelength of the band.
-#include "filters/notch.h"
-
-#include "filters/butterworth.h"
-#include "filters/dialogue.h"
-#include "menu/console/console.h"
+#include "filters/filters.h"
 
 namespace bw {
 
@@ -16,17 +12,17 @@ constexpr int kExponent = 16;
 // W = sqrt(1 / (1 + r1^16)) + sqrt(1 - 1 / (1 + r2^16)), where r1 is the
 // element's wavenumber over FLO and r2 over FHI (grid interval 1). Up to
 // about sqrt(2) inside a band narrow compared with the transitions.
-void notchWeighting(int NROW, int NCOL, float FLO, float FHI) {
+void notchWeighting(Filters& f, int NROW, int NCOL, float FLO, float FHI) {
   const float rows = static_cast<float>(NROW);
   const float cols = static_cast<float>(NCOL);
   const Butterworth terms[] = {{Response::LowPass, rows * FLO, cols * FLO},
                                {Response::HighPass, rows * FHI, cols * FHI}};
-  butterworthWeighting(NROW, NCOL, kExponent, terms, 2);
+  f.butterworthWeighting(NROW, NCOL, kExponent, terms, 2);
 }
 
 }  // namespace
 
-void NOTCH(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
+void Filters::NOTCH(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
            float& FLO, float& FHI, const std::string&) {
   const Band band = readBand(
       "NOTCH",
@@ -45,7 +41,7 @@ void NOTCH(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, f
   CLS();
   show("(////15X,'I filter the data, you wait.')");
   NBORD = 4;
-  notchWeighting(NROW, NCOL, FLO, FHI);
+  notchWeighting(*this, NROW, NCOL, FLO, FHI);
   CLS();
   show(
       "(////15X,'The rejected wavelengths are history,'/15X,'I now do the inverse transform on the data, you "

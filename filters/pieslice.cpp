@@ -3,7 +3,7 @@
 // quadrant of AZFLT2 the elements (i, NCOL+2-j), i = 2..NX2+1, j = 2..NY2, of
 // azimuth +atan(i/j). The azimuth comes from the element's own 1-based
 // indices, so it lies strictly between 0 and +-90 degrees.
-#include "filters/pieslice.h"
+#include "filters/filters.h"
 
 #include <array>
 #include <cmath>
@@ -43,31 +43,31 @@ float azimuthOf(int i, int j) {
 // column NCOLP2 - j when the quadrant is that of the positive azimuths. After
 // the weighting the mirror quadrant is copied from the current values,
 // conjugated, so several calls on one quadrant combine.
-void weighQuadrant(bool positive, int NX2P1, int lastJ, int NX2, int NY2, int NROWP2, int NCOLP2, const Range& r) {
+void weighQuadrant(Filters& f, bool positive, int NX2P1, int lastJ, int NX2, int NY2, int NROWP2, int NCOLP2, const Range& r) {
   const float sign = positive ? 1.0f : -1.0f;
   auto column = [=](int j) { return positive ? NCOLP2 - j : j; };
   for (int i = 2; i <= NX2P1; ++i)
     for (int j = 2; j <= lastJ; ++j) {
       const float factor = sliceFactor(sign * azimuthOf(i, j), r);
       if (factor == 0.0f)
-        WKRE(i, column(j)) = WKIM(i, column(j)) = 0.0f;  // cleared: a product would leave -0 for negative parts
+        f.WKRE(i, column(j)) = f.WKIM(i, column(j)) = 0.0f;  // cleared: a product would leave -0 for negative parts
       else
-        spectrum::scale(i, column(j), factor);
+        spectrum::scale(f.WKGRID, i, column(j), factor);
     }
   for (int i = 2; i <= NX2; ++i)
-    for (int j = 2; j <= NY2; ++j) spectrum::conjugate(NROWP2 - i, NCOLP2 - column(j), i, column(j));
+    for (int j = 2; j <= NY2; ++j) spectrum::conjugate(f.WKGRID, NROWP2 - i, NCOLP2 - column(j), i, column(j));
 }
 
 }  // namespace
 
-void AZFLT1(int NX2P1, int NY2P1, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO,
+void Filters::AZFLT1(int NX2P1, int NY2P1, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO,
             float EDGEHI, float MARGHI) {
-  weighQuadrant(false, NX2P1, NY2P1, NX2, NY2, NROWP2, NCOLP2, {MARGLO, EDGELO, EDGEHI, MARGHI});
+  weighQuadrant(*this, false, NX2P1, NY2P1, NX2, NY2, NROWP2, NCOLP2, {MARGLO, EDGELO, EDGEHI, MARGHI});
 }
 
-void AZFLT2(int NX2P1, int, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO, float EDGEHI,
+void Filters::AZFLT2(int NX2P1, int, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO, float EDGEHI,
             float MARGHI) {
-  weighQuadrant(true, NX2P1, NY2, NX2, NY2, NROWP2, NCOLP2, {MARGLO, EDGELO, EDGEHI, MARGHI});
+  weighQuadrant(*this, true, NX2P1, NY2, NX2, NY2, NROWP2, NCOLP2, {MARGLO, EDGELO, EDGEHI, MARGHI});
 }
 
 }  // namespace bw

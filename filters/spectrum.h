@@ -12,22 +12,23 @@
 #include <cmath>
 
 #include "fourier/blocks.h"
+#include "fourier/constants.h"
 
 namespace bw::spectrum {
 
 // 2 pi as the continuation and derivative operators take it.
-inline constexpr float kTwoPi = 6.28318f;
+inline constexpr float kTwoPi = kTwoPiOperators;
 
 // Multiplies both parts of element (i, j) by w.
-inline void scale(int i, int j, float w) {
-  WKRE(i, j) *= w;
-  WKIM(i, j) *= w;
+inline void scale(Wkgrid& g, int i, int j, float w) {
+  g.WKRE(i, j) *= w;
+  g.WKIM(i, j) *= w;
 }
 
 // Element (ti, tj) becomes the complex conjugate of element (fi, fj).
-inline void conjugate(int ti, int tj, int fi, int fj) {
-  WKRE(ti, tj) = WKRE(fi, fj);
-  WKIM(ti, tj) = -WKIM(fi, fj);
+inline void conjugate(Wkgrid& g, int ti, int tj, int fi, int fj) {
+  g.WKRE(ti, tj) = g.WKRE(fi, fj);
+  g.WKIM(ti, tj) = -g.WKIM(fi, fj);
 }
 
 // A real raised to a whole power n >= 0 by repeated squaring, in 4-byte reals
@@ -46,29 +47,29 @@ inline float realPower(float x, int n) {
 // that of their mirror row); every element beyond is replaced by the
 // conjugate of its mirror.
 template <class Factor>
-void radialWalk(int NROW, int NCOL, Factor factor) {
+void radialWalk(Wkgrid& g, int NROW, int NCOL, Factor factor) {
   const int NX2 = NROW / 2;
   const int NY2 = NCOL / 2;
   const float rows = static_cast<float>(NROW);
   const float cols = static_cast<float>(NCOL);
-  for (int j = 1; j <= NY2 + 1; ++j) scale(1, j, factor(static_cast<float>(j - 1) / cols));
+  for (int j = 1; j <= NY2 + 1; ++j) scale(g, 1, j, factor(static_cast<float>(j - 1) / cols));
   for (int i = 2; i <= NX2; ++i) {
     const float u = static_cast<float>(i - 1) / rows;
     for (int j = 1; j <= NY2 + 1; ++j) {
       const float v = static_cast<float>(j - 1) / cols;
       const float f = factor(std::sqrt(u * u + v * v));
-      scale(i, j, f);
-      scale(NROW + 2 - i, j, f);
+      scale(g, i, j, f);
+      scale(g, NROW + 2 - i, j, f);
     }
   }
   const float uTop = static_cast<float>(NX2) / rows;
   for (int j = 1; j <= NY2 + 1; ++j) {
     const float v = static_cast<float>(j - 1) / cols;
-    scale(NX2 + 1, j, factor(std::sqrt(uTop * uTop + v * v)));
+    scale(g, NX2 + 1, j, factor(std::sqrt(uTop * uTop + v * v)));
   }
   for (int i = 2; i <= NROW; ++i)
-    for (int j = 2; j <= NY2; ++j) conjugate(NROW + 2 - i, NCOL + 2 - j, i, j);
-  for (int j = 2; j <= NY2; ++j) conjugate(1, NCOL + 2 - j, 1, j);
+    for (int j = 2; j <= NY2; ++j) conjugate(g, NROW + 2 - i, NCOL + 2 - j, i, j);
+  for (int j = 2; j <= NY2; ++j) conjugate(g, 1, NCOL + 2 - j, 1, j);
 }
 
 }  // namespace bw::spectrum

@@ -32,18 +32,12 @@ struct Wkgrid {
   Plane WKRE;
   Plane WKIM;
 };
-extern Wkgrid WKGRID;
-inline Plane& WKRE = WKGRID.WKRE;
-inline Plane& WKIM = WKGRID.WKIM;
 
 // ORGRID, the stored spectrum of the grid as loaded or generated.
 struct Orgrid {
   Plane ORGRE;
   Plane ORGIM;
 };
-extern Orgrid ORGRID;
-inline Plane& ORGRE = ORGRID.ORGRE;
-inline Plane& ORGIM = ORGRID.ORGIM;
 
 // PSPEC, the power spectrum collapsed into one quadrant, 34 by 34.
 struct Pspec {
@@ -51,7 +45,6 @@ struct Pspec {
   float& operator()(int i, int j) { return v[(j - 1) * kSpecDim + (i - 1)]; }
   float operator()(int i, int j) const { return v[(j - 1) * kSpecDim + (i - 1)]; }
 };
-extern Pspec PSPEC;
 
 // COSROW and COSCOL, the quarter-wave cosine tables for the transforms along
 // the first and the second index (64 entries each, indexed from 1 as T[i-1]).
@@ -59,7 +52,6 @@ struct Costabs {
   float COSROW[kDim];
   float COSCOL[kDim];
 };
-extern Costabs COSTABS;
 
 // VECRE, VECIM: the work vector of the two-dimensional transform, which
 // holds kWorkLanes columns side by side (element i of the l-th column at
@@ -69,6 +61,23 @@ struct Workvec {
   float VECRE[kDim * kWorkLanes];
   float VECIM[kDim * kWorkLanes];
 };
-extern Workvec WORKVEC;
+
+// The shared blocks of one run, all zero at its start. WKRE and the other
+// plane names are the arrays of their blocks under their own names.
+struct Blocks {
+  Blocks() = default;
+  Blocks(const Blocks&) = delete;
+  Blocks& operator=(const Blocks&) = delete;
+
+  Wkgrid WKGRID{};
+  Orgrid ORGRID{};
+  Pspec PSPEC{};
+  Costabs COSTABS{};
+  Workvec WORKVEC{};
+  Plane& WKRE = WKGRID.WKRE;
+  Plane& WKIM = WKGRID.WKIM;
+  Plane& ORGRE = ORGRID.ORGRE;
+  Plane& ORGIM = ORGRID.ORGIM;
+};
 
 }  // namespace bw

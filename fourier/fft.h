@@ -31,10 +31,4 @@ void COSTAB(float* T, int LT, int NT);
 // table COSTAB filled for this N. No trigonometric call, no allocation.
 void FFT1D(int IS, float* XR, float* XI, int LV, int N, const float* T, int LT, int& NT);
 
-// Transforms the leading NROW by NCOL part of WKGRID in place: rows (along
-// the second index) first, then columns (through the work vector), with one
-// self-overwriting progress line. Needs COSROW filled for NROW and COSCOL for
-// NCOL.
-void FFT2D(int IS, int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG);
-
 }  // namespace bw

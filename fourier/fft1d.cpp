@@ -3,17 +3,17 @@
 
 #include "fourier/fft.h"
 #include "fourier/radix2.h"
+#include "fourier/constants.h"
 
 namespace bw {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 
 }  // namespace
 
 void COSTAB(float* T, int, int NT) {
-  const float step = kTwoPi / static_cast<float>(4 * (NT - 1));
+  const float step = kTwoPiTables / static_cast<float>(4 * (NT - 1));
   for (int i = 1; i <= NT; ++i) T[i - 1] = std::cos(static_cast<float>(i - 1) * step);
 }
 

@@ -1,9 +1,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/progress.h"
+#include "fourier/engine.h"
 #include "fourier/radix2.h"
 
 namespace bw {
@@ -45,22 +43,22 @@ BW_WIDE_TARGETS void stages(const radix2::Plan& plan, float* re, float* im, int 
 
 // The transforms of all NROW rows (along the second index) at once, in
 // place: element j of every row is column j of the workspace, NROW
-// contiguous reals. The progress line still counts the rows. The forward
-// transform's division by NCOL is left to the column pass, which makes it
-// as it copies the columns in.
-void rowPass(int is, int nrow, int ncol) {
-  const radix2::Plan plan(is, ncol, COSTABS.COSCOL, ncol / 4 + 1);
+// contiguous reals. All rows are done together, and then told one by one.
+// The forward transform's division by NCOL is left to the column pass,
+// which makes it as it copies the columns in.
+void rowPass(Blocks& b, int is, int nrow, int ncol, Progress& progress) {
+  const radix2::Plan plan(is, ncol, b.COSTABS.COSCOL, ncol / 4 + 1);
   const auto column = [](Plane& p, int j) { return &p(1, j); };
 
-  for (int i = 1; i <= nrow; ++i) showProgress("Transforming row ", i, nrow);
-
-  stages(plan, WKRE.v, WKIM.v, kDim, nrow);
+  stages(plan, b.WKRE.v, b.WKIM.v, kDim, nrow);
 
   for (int j = 0; j < plan.nn; ++j) {
     const int k = radix2::reversedBits(j, plan.m);
     if (k > j)
-      for (Plane* p : {&WKRE, &WKIM}) radix2::exchange(column(*p, j + 1), column(*p, k + 1), nrow);
+      for (Plane* p : {&b.WKRE, &b.WKIM}) radix2::exchange(column(*p, j + 1), column(*p, k + 1), nrow);
   }
+
+  for (int i = 1; i <= nrow; ++i) progress.done("Transforming row ", i, nrow);
 }
 
 // The transforms along the first index, four columns at a time: the
@@ -71,19 +69,18 @@ void rowPass(int is, int nrow, int ncol) {
 // division) and by NROW on the way back. Both copies move four by four
 // reals at once, so NROW and NCOL are multiples of four, as every valid
 // grid size is.
-void columnPass(int is, int nrow, int ncol) {
+void columnPass(Blocks& b, int is, int nrow, int ncol, Progress& progress) {
   static_assert(kWorkLanes == 4, "the copies move four columns at once");
-  const radix2::Plan plan(is, nrow, COSTABS.COSROW, nrow / 4 + 1);
-  float* const vr = WORKVEC.VECRE;
-  float* const vi = WORKVEC.VECIM;
+  const radix2::Plan plan(is, nrow, b.COSTABS.COSROW, nrow / 4 + 1);
+  float* const vr = b.WORKVEC.VECRE;
+  float* const vi = b.WORKVEC.VECIM;
   // Powers of two: the products with the reciprocals are the quotients.
   const float fr = 1.0f / static_cast<float>(ncol), fc = 1.0f / static_cast<float>(plan.nn);
   const radix2::Quad rowScale = {fr, fr, fr, fr}, scale = {fc, fc, fc, fc};
   int reversed[kDim];  // where element i of the natural order sits after the stages, times 4
   for (int i = 0; i < nrow; ++i) reversed[i] = 4 * radix2::reversedBits(i, plan.m);
   for (int j0 = 1; j0 <= ncol; j0 += 4) {
-    for (int j = j0; j < j0 + 4; ++j) showProgress("Transforming column ", j, ncol);
-    for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}}) {
+    for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}}) {
       float* const c0 = &(*plane)(1, j0);
       for (int i = 0; i < nrow; i += 4) {
         radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c0 + kDim + i),
@@ -97,7 +94,7 @@ void columnPass(int is, int nrow, int ncol) {
       }
     }
     stages(plan, vr, vi, 4, 4);
-    for (auto [plane, work] : {std::pair{&WKRE, vr}, std::pair{&WKIM, vi}}) {
+    for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}}) {
       float* const c0 = &(*plane)(1, j0);
       for (int i = 0; i < nrow; i += 4) {
         radix2::Quad a = radix2::load(work + reversed[i]), b = radix2::load(work + reversed[i + 1]),
@@ -110,6 +107,7 @@ void columnPass(int is, int nrow, int ncol) {
         radix2::store(c0 + 3 * kDim + i, d);
       }
     }
+    for (int j = j0; j < j0 + 4; ++j) progress.done("Transforming column ", j, ncol);
   }
 }
 
@@ -117,9 +115,9 @@ void columnPass(int is, int nrow, int ncol) {
 
 // Rows first, then columns, in both directions; nothing outside the leading
 // NROW by NCOL part of the workspace is read or written.
-void FFT2D(int IS, int, int, int NROW, int NCOL, int, int) {
-  rowPass(IS, NROW, NCOL);
-  columnPass(IS, NROW, NCOL);
+void Engine::FFT2D(int IS, int, int, int NROW, int NCOL, int, int, Progress& progress) {
+  rowPass(*this, IS, NROW, NCOL, progress);
+  columnPass(*this, IS, NROW, NCOL, progress);
 }
 
 }  // namespace bw

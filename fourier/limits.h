@@ -3,6 +3,8 @@
 // spectrum: every file the program writes must read back.
 #pragma once
 
+#include "fourier/blocks.h"
+
 namespace bw {
 
 inline constexpr float kLargestValue = 1.0e18f;
@@ -16,12 +18,12 @@ inline constexpr float kLargestPower = 0.99e18f;
 // written and read back, gives a spectrum that is taken again.
 inline constexpr float kLargestFilteredPower = 0.98e18f;
 
-// Whether the spectrum now in WKGRID, its power spectrum as POWER2D would
+// Whether the spectrum in w (a WKGRID), its power spectrum as POWER2D would
 // take it (at most kLargestFilteredPower), and the grid its inverse
 // transform gives (at most kLargestValue) stay within those limits. The
 // grid is bounded by the sum of the magnitudes of all elements, which bounds
 // every partial sum of the transform too.
-bool spectrumFitsFiles(int NROW, int NCOL);
+bool spectrumFitsFiles(const Wkgrid& w, int NROW, int NCOL);
 
 // The power spectrum entry of element (i, j) of the spectrum in re, im, as
 // POWER2D takes it, for a grid of NROW by NCOL.

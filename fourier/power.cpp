@@ -1,8 +1,7 @@
 #include <cmath>
 
-#include "fourier/blocks.h"
+#include "fourier/engine.h"
 #include "fourier/limits.h"
-#include "fourier/setup.h"
 
 namespace bw {
 
@@ -23,26 +22,24 @@ float powerOf(float re, float im, int i, int j, int NROW, int NCOL) {
 // wavenumbers, f = 1 at the corners, 2 on the edges and 4 inside; the
 // elements of negative wavenumber are taken to have the same power and are
 // not read.
-void POWER2D(int, int, int NROW, int NCOL) {
+void Engine::POWER2D(int, int, int NROW, int NCOL) {
   const int nx2 = NROW / 2;
   const int ny2 = NCOL / 2;
   for (int j = 1; j <= ny2 + 1; ++j)
     for (int i = 1; i <= nx2 + 1; ++i) PSPEC(i, j) = powerOf(WKRE(i, j), WKIM(i, j), i, j, NROW, NCOL);
 }
 
-bool spectrumFitsFiles(int NROW, int NCOL) {
+bool spectrumFitsFiles(const Wkgrid& w, int NROW, int NCOL) {
   double sum = 0;
   for (int j = 1; j <= NCOL; ++j)
     for (int i = 1; i <= NROW; ++i) {
-      const double re = WKRE(i, j), im = WKIM(i, j);
+      const double re = w.WKRE(i, j), im = w.WKIM(i, j);
       sum += std::sqrt(re * re + im * im);  // no overflow in double for 4-byte reals
     }
   if (!(sum <= kLargestValue)) return false;  // also a NaN or an infinity
-  const int nx2 = NROW / 2;
-  const int ny2 = NCOL / 2;
-  for (int j = 1; j <= ny2 + 1; ++j)
-    for (int i = 1; i <= nx2 + 1; ++i)
-      if (!(powerOf(WKRE(i, j), WKIM(i, j), i, j, NROW, NCOL) <= kLargestFilteredPower)) return false;
+  for (int j = 1; j <= NCOL / 2 + 1; ++j)
+    for (int i = 1; i <= NROW / 2 + 1; ++i)
+      if (!(powerOf(w.WKRE(i, j), w.WKIM(i, j), i, j, NROW, NCOL) <= kLargestFilteredPower)) return false;
   return true;
 }
 

@@ -3,8 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "menu/console/console.h"
-#include "menu/console/layout.h"
+#include "formats/layout.h"
 
 namespace bw {
 
@@ -32,7 +31,7 @@ char* appendI3(char* out, int v) {
 
 }  // namespace
 
-void showProgress(std::string_view text, int k, int n) {
+void ProgressLine::done(std::string_view text, int k, int n) {
   char record[80];
   char* out = record;
   *out++ = '+';
@@ -42,7 +41,7 @@ void showProgress(std::string_view text, int k, int n) {
   out = appendI3(out, k);
   out = append(out, kOf);
   out = appendI3(out, n);
-  writeRecord(std::string_view(record, static_cast<std::size_t>(out - record)));
+  out_.writeRecord(std::string_view(record, static_cast<std::size_t>(out - record)));
 }
 
 }  // namespace bw

@@ -1,13 +1,31 @@
-// The self-overwriting progress line of the transforms.
+// What the two-dimensional transform tells its caller as it goes.
 #pragma once
 #include <string_view>
 
+#include "formats/records.h"
+
 namespace bw {
 
-// Overprints the current console line with `text`, right after 14 blanks,
-// followed by k and n in three-character fields: the record of
-// ('+',14X,'<text>',I3,' of ',I3), built without parsing a layout and
-// without allocating, since it is written for every row and column.
-void showProgress(std::string_view text, int k, int n);
+// Told of each row and each column as soon as its transform is done: the
+// `what` of the pass ("Transforming row ", "Transforming column "), the
+// count k of the n rows or columns.
+class Progress {
+ public:
+  virtual ~Progress() = default;
+  virtual void done(std::string_view what, int k, int n) = 0;
+};
+
+// The console's way of showing it: one self-overwriting line that counts
+// up, the record ('+',14X,'<what>',I3,' of ',I3), built without parsing a
+// layout and without allocating, since it is written for every row and
+// column.
+class ProgressLine : public Progress {
+ public:
+  explicit ProgressLine(RecordSink& out) : out_(out) {}
+  void done(std::string_view what, int k, int n) override;
+
+ private:
+  RecordSink& out_;
+};
 
 }  // namespace bw

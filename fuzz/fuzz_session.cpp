@@ -7,26 +7,23 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 
-#include "fourier/blocks.h"
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
-#include "screen/vpc/machine.h"
+#include "menu/run.h"
+#include "presenters/headless.h"
 
 namespace {
 
 // The workspace, the stored spectrum and the power spectrum may never hold
 // an infinity or a NaN, whatever was typed.
-void checkBlocks() {
-  for (const bw::Plane* plane : {&bw::WKGRID.WKRE, &bw::WKGRID.WKIM, &bw::ORGRID.ORGRE, &bw::ORGRID.ORGIM})
+void checkBlocks(const bw::Blocks& blocks) {
+  for (const bw::Plane* plane : {&blocks.WKGRID.WKRE, &blocks.WKGRID.WKIM, &blocks.ORGRID.ORGRE, &blocks.ORGRID.ORGIM})
     for (float v : plane->v)
       if (!std::isfinite(v)) std::abort();
-  for (float v : bw::PSPEC.v)
+  for (float v : blocks.PSPEC.v)
     if (!std::isfinite(v)) std::abort();
 }
 
@@ -60,18 +57,15 @@ void enterScratchFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   enterScratchFolder();
-  bw::resetRun();
-  std::memset(&bw::WKGRID, 0, sizeof bw::WKGRID);
-  std::memset(&bw::ORGRID, 0, sizeof bw::ORGRID);
-  std::memset(&bw::PSPEC, 0, sizeof bw::PSPEC);
+  const auto run = std::make_unique<bw::Run>();
   std::istringstream in(confined(data, size));
   std::ostringstream out, err;
   bw::present::HeadlessOptions options;
   options.runCommand = [](const std::string&) {};
-  bw::present::HeadlessHost host(bw::vpc::machine(), in, out, err, options);
-  bw::vpc::machine().attach(&host);
-  bw::runToEnd(bw::MAIN);
-  bw::vpc::machine().attach(nullptr);
-  checkBlocks();
+  bw::present::HeadlessHost host(run->pc, in, out, err, options);
+  run->pc.attach(&host);
+  run->runToEnd([&run] { run->MAIN(); });
+  run->pc.attach(nullptr);
+  checkBlocks(*run);
   return 0;
 }

@@ -4,9 +4,9 @@
 #include <span>
 #include <variant>
 
+#include "console/console.h"
+#include "formats/freeform.h"
 #include "fourier/fft.h"
-#include "menu/console/console.h"
-#include "menu/console/freeform.h"
 
 namespace bw {
 

@@ -1,6 +1,4 @@
-#include "gridfiles/notice.h"
-
-#include "menu/console/console.h"
+#include "gridfiles/gridfiles.h"
 
 namespace bw {
 
@@ -10,22 +8,22 @@ constexpr std::size_t kWidth = 80 - 14 - 1;  // leaves the last column free, so 
 
 }  // namespace
 
-void showReason(std::string_view reason) {
+void Gridfiles::showReason(std::string_view reason) {
   while (!reason.empty()) {
     std::size_t cut = reason.size();
     if (cut > kWidth) {
       cut = reason.rfind(' ', kWidth);
       if (cut == std::string_view::npos || cut == 0) cut = kWidth;
     }
-    show("(14X,A)", {reason.substr(0, cut)});
+    show("(14X,A)", reason.substr(0, cut));
     reason.remove_prefix(cut);
     while (!reason.empty() && reason.front() == ' ') reason.remove_prefix(1);
   }
 }
 
-void reportWriteFailure(const std::string& name, const std::string& reason) {
+void Gridfiles::reportWriteFailure(const std::string& name, const std::string& reason) {
   CLS();
-  show("(////14X,'Yo, there was an error writing:'//24X,A32,/)", {std::string_view(name)});
+  show("(////14X,'Yo, there was an error writing:'//24X,A32,/)", std::string_view(name));
   showReason(reason);
   pausePrompt(kWaitForEnter);
 }

@@ -1,4 +1,4 @@
-#include "gridfiles/readgrid.h"
+#include "gridfiles/gridfiles.h"
 
 #include <sys/stat.h>
 
@@ -6,8 +6,6 @@
 
 #include "gridfiles/dsaareader.h"
 #include "gridfiles/valuesource.h"
-#include "gridfiles/notice.h"
-#include "menu/console/console.h"
 
 namespace bw {
 
@@ -19,35 +17,35 @@ bool exists(const std::string& name) {
 }
 
 // The error screen of a refused file, with the reason on a line of its own.
-void refuse(std::string& INFIL, const std::string& reason) {
-  CLS();
-  show(
+void refuse(Gridfiles& g, std::string& INFIL, const std::string& reason) {
+  g.CLS();
+  g.show(
       "(////14X,'Yo, there was an error reading:               '//24X,A32,//14X,'push <ENTER> to go back and "
       "start again.              '/////)",
-      {std::string_view(INFIL)});
-  showReason(reason);
-  pausePrompt(kWaitForEnter);
+      std::string_view(INFIL));
+  g.showReason(reason);
+  g.pausePrompt(kWaitForEnter);
   INFIL = std::string(kUnlikely);
 }
 
 // The whole file into g, with its progress lines.
-Refusal readWhole(const std::string& name, StagedGrid& g) {
+Refusal readWhole(Gridfiles& files, const std::string& name, StagedGrid& g) {
   ValueSource in;
   if (!in.open(name)) return in.reason();
   if (Refusal r = readDsaaHeader(in, g)) return r;
-  show("(1X,////,20X,'I read the data from: '//26X,A32,//24X,'you wait.  ',///)", {std::string_view(name)});
+  files.show("(1X,////,20X,'I read the data from: '//26X,A32,//24X,'you wait.  ',///)", std::string_view(name));
   for (int i = 1; i <= g.nrow; ++i) {
-    show("('+',20X,'reading row ',I3,' of ',I3)", {i, g.nrow});
+    files.show("('+',20X,'reading row ',I3,' of ',I3)", i, g.nrow);
     if (Refusal r = readDsaaRow(in, i, g)) return r;
   }
   if (Refusal r = checkPowerSpectrum(g)) return r;
-  show("(//20X,'All done reading data from: ',A32,//)", {std::string_view(name)});
+  files.show("(//20X,'All done reading data from: ',A32,//)", std::string_view(name));
   return std::nullopt;
 }
 
 }  // namespace
 
-void GETRFILE(std::string& FNAME) {
+void Gridfiles::GETRFILE(std::string& FNAME) {
   while (true) {
     show("(15X,'Input \"FILENAME.EXT\" to be filtered:',//32X)");
     FNAME = readText("GETRFILE", 2);
@@ -58,14 +56,14 @@ void GETRFILE(std::string& FNAME) {
         "After    '/14X,'the execution suspended prompt comes up, you can use DOS'' '/14X,'DIR/w, etc., to get a "
         "directory listing to help find the   '/14X,'correct file.  Then, type <ENTER> to get back to this      "
         "'/14X,'program.                                                '///)",
-        {std::string_view(FNAME)});
+        std::string_view(FNAME));
     pausePrompt("     Now try DIR/W and/or <RETURN>.                   ");
     CLS();
     FNAME.clear();
   }
 }
 
-bool READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int& NCOL, float& XLO, float& XHI, float& YLO,
+bool Gridfiles::READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int& NCOL, float& XLO, float& XHI, float& YLO,
               float& YHI, float& ZLO, float& ZHI, Plane& WKRE) {
   // Header values a "/" leaves unread keep their present values.
   StagedGrid g;
@@ -73,12 +71,12 @@ bool READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int& NCOL, flo
   g.xlo = XLO, g.xhi = XHI, g.ylo = YLO, g.yhi = YHI, g.zlo = ZLO, g.zhi = ZHI;
   Refusal r;
   try {
-    r = readWhole(INFIL, g);
+    r = readWhole(*this, INFIL, g);
   } catch (const std::bad_alloc&) {
     r = "There is not enough memory to read the file.";
   }
   if (r) {
-    refuse(INFIL, *r);
+    refuse(*this, INFIL, *r);
     return false;
   }
   GRIDID = g.gridid;

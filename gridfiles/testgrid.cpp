@@ -1,9 +1,6 @@
-#include "gridfiles/testgrid.h"
+#include "gridfiles/gridfiles.h"
 
 #include <cmath>
-
-#include "fourier/blocks.h"
-#include "menu/console/console.h"
 
 namespace bw {
 
@@ -17,7 +14,7 @@ constexpr float kStep = 0.20333f;
 
 }  // namespace
 
-void TESTFUNC(int& NROW, int& NCOL, float& XLO, float& XHI, float& YLO, float& YHI) {
+void Gridfiles::TESTFUNC(int& NROW, int& NCOL, float& XLO, float& XHI, float& YLO, float& YHI) {
   CLS();
   NROW = kSize, NCOL = kSize;
   XLO = kStart, XHI = -kStart, YLO = kStart, YHI = -kStart;

@@ -1,10 +1,8 @@
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/keyboard.h"
+#include "menu/run.h"
 
 namespace bw {
 
-void FILTMENU(char& CHOICE) {
+void Run::FILTMENU(char& CHOICE) {
   CLS();
   show("(/9X,'Here are the filtering options, enter the letter of your choice:')");
   show(

@@ -10,12 +10,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
-#include "screen/presenters/terminal.h"
-#include "screen/presenters/windowmodule.h"
-#include "screen/vpc/machine.h"
+#include "menu/run.h"
+#include "presenters/headless.h"
+#include "presenters/terminal.h"
+#include "presenters/windowmodule.h"
 
 namespace {
 
@@ -174,19 +172,37 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
   return std::make_unique<bw::present::HeadlessHost>(pc, std::cin, std::cout, std::cerr, ho);
 }
 
+// The run, from its presenter to its end; failures inside the run are the
+// console's to report.
+int runProgram(const Options& options) {
+  const auto run = std::make_unique<bw::Run>();
+  std::unique_ptr<bw::vpc::Host> host = openHost(options, run->pc);
+  if (!host) return 1;
+  run->pc.attach(host.get());
+  const int status = run->runToEnd([&] {
+    if (options.grid.empty())
+      run->MAIN();
+    else
+      run->mainWithGrid(options.grid);
+  });
+  run->pc.attach(nullptr);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
   if (!options.grid.empty() && !gridReadable(options.grid)) return 1;
-
-  bw::vpc::Machine& pc = bw::vpc::machine();
-  std::unique_ptr<bw::vpc::Host> host = openHost(options, pc);
-  if (!host) return 1;
-  pc.attach(host.get());
-  const int status =
-      options.grid.empty() ? bw::runToEnd(bw::MAIN) : bw::runToEnd([&] { bw::mainWithGrid(options.grid); });
-  pc.attach(nullptr);
-  return status;
+  // What fails before the run starts (no memory for it, a presenter that
+  // breaks while it opens) is said here, after every owner has let go.
+  try {
+    return runProgram(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "brackwen: internal error: %s\n", e.what());
+  } catch (...) {
+    std::fputs("brackwen: internal error\n", stderr);
+  }
+  return bw::Console::kInternalError;
 }

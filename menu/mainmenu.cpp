@@ -1,209 +1,255 @@
 #include <cctype>
-#include <cstring>
+#include <iterator>
 #include <optional>
+#include <string>
 
-#include "filters/azimuth.h"
-#include "filters/bandpass.h"
-#include "filters/continuation.h"
-#include "filters/derivative.h"
-#include "filters/highpass.h"
-#include "filters/lowpass.h"
-#include "filters/notch.h"
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/setup.h"
-#include "gridfiles/profile.h"
-#include "gridfiles/readgrid.h"
-#include "gridfiles/testgrid.h"
-#include "gridfiles/writegrid.h"
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "menu/state.h"
-#include "plot/plotst.h"
-#include "screen/txtst.h"
-#include "screen/videomodes.h"
-#include "screen/vpc/machine.h"
-#include "surface/drawit.h"
+#include "menu/run.h"
 
 namespace bw {
 
 namespace {
 
-// Options that work on a grid and start from the stored spectrum.
-bool isFilterOption(char c) { return c != 0 && std::strchr("ABCHLPRSV", c) != nullptr; }
+void draw(Run& run, int nrow, int ncol) {
+  MenuState& s = run.menu;
+  run.DRAWIT(nrow, ncol, s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF);
+}
 
-void draw(MenuState& s, int nrow, int ncol) { DRAWIT(nrow, ncol, s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF); }
+void drawGrid(Run& run) { draw(run, run.menu.NROW, run.menu.NCOL); }
 
 // The adapter question and the first drawing of a new grid, then its flags.
-void newGrid(MenuState& s) {
+void newGrid(Run& run) {
+  MenuState& s = run.menu;
   if (s.IADAPT != 1) {
-    WCHSCR(s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF);
+    run.WCHSCR(s.ISCR, s.PLTWID, s.PLTHGT, s.LINCOL, s.RELIEF);
     s.IADAPT = 1;
   }
-  draw(s, s.NROW, s.NCOL);
+  drawGrid(run);
   s.IDATA = 1;
   s.ITRANS = 0;
   s.INVDON = 0;
 }
 
-// Every filter, display and restore starts from the stored spectrum; a new
-// grid is transformed and stored here once.
-void spectrumStep(MenuState& s, char c) {
-  if (s.ITRANS == 1) {
-    if (c == 'W' || c == 'E') return;
-    CLS();
-    copyPlanes(ORGRE, ORGIM, WKRE, WKIM, s.NROW, s.NCOL);
-    return;
-  }
-  CLS();
-  SETUPFFT(s.MDROW, s.MDCOL, s.MDF, s.NTROW, s.NTCOL, s.NBIG, s.NROW, s.NCOL);
+// A new grid is transformed and its spectrum stored, once.
+void storeSpectrum(Run& run) {
+  MenuState& s = run.menu;
+  run.CLS();
+  run.SETUPFFT(s.MDROW, s.MDCOL, s.MDF, s.NTROW, s.NTCOL, s.NBIG, s.NROW, s.NCOL, run);
   s.ITRANS = 1;
-  for (float& p : PSPEC.v) p = 0;
-  POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL);
-  copyPlanes(WKRE, WKIM, ORGRE, ORGIM, s.NROW, s.NCOL);
+  for (float& p : run.PSPEC.v) p = 0;
+  run.POWER2D(s.MDROW, s.MDCOL, s.NROW, s.NCOL);
+  copyPlanes(run.WKRE, run.WKIM, run.ORGRE, run.ORGIM, s.NROW, s.NCOL);
+}
+
+// Every filter, display and restore starts from the stored spectrum.
+void restoreSpectrum(Run& run) {
+  MenuState& s = run.menu;
+  run.CLS();
+  copyPlanes(run.ORGRE, run.ORGIM, run.WKRE, run.WKIM, s.NROW, s.NCOL);
+}
+
+// Choice N once the name is known: the grid is read, asked about, drawn and
+// transformed; a refused file leaves everything as it was.
+void readNewGrid(Run& run) {
+  MenuState& s = run.menu;
+  run.CLS();
+  if (!run.READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, run.WKRE)) return;
+  newGrid(run);
+  storeSpectrum(run);
+}
+
+// --- the routine of each menu option; false when it was refused and
+// changed nothing
+
+bool endProgram(Run& run) {
+  run.CLS();
+  Console::programEnd(0);
+}
+
+bool documentation(Run& run) {
+  run.CLS();
+  run.SHORTDOC();
+  return true;
+}
+
+bool newFile(Run& run) {
+  run.GETRFILE(run.menu.INFIL);
+  readNewGrid(run);
+  return true;
+}
+
+bool demonstrationGrid(Run& run) {
+  MenuState& s = run.menu;
+  run.TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
+  newGrid(run);
+  storeSpectrum(run);
+  return true;
+}
+
+// The filters whose dialogue takes the Butterworth order and cutoffs: one
+// call with the menu's variables for all of them, then the result drawn.
+using BandDialogue = void (Filters::*)(int, int, int, int, int, int, float, float, float, float, int&, float&,
+                                       float&, const std::string&);
+template <BandDialogue dialogue>
+bool bandFilter(Run& run) {
+  MenuState& s = run.menu;
+  (run.*dialogue)(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO,
+                  s.FHI, s.OUTFIL);
+  drawGrid(run);
+  return true;
+}
+
+bool continuation(Run& run) {
+  MenuState& s = run.menu;
+  run.CONTSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
+  drawGrid(run);
+  return true;
+}
+
+bool verticalDerivative(Run& run) {
+  MenuState& s = run.menu;
+  run.WCHDERIV(s.IDERIV);
+  if (!run.SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL))
+    return false;
+  drawGrid(run);
+  return true;
+}
+
+bool unfilteredGrid(Run& run) {
+  MenuState& s = run.menu;
+  run.PLTORG(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL, run);
+  drawGrid(run);
+  return true;
 }
 
 // Choice P: the power spectrum in the corner of the workspace, zeros elsewhere.
-void powerSpectrumView(MenuState& s) {
+bool powerSpectrumView(Run& run) {
+  MenuState& s = run.menu;
   s.NPROW = s.NROW / 2 + 1;
   s.NPCOL = s.NCOL / 2 + 1;
   for (int i = 1; i <= s.NROW; ++i)
-    for (int j = 1; j <= s.NCOL; ++j) WKRE(i, j) = (i > s.NPROW || j > s.NPCOL) ? 0.0f : PSPEC(i, j);
-  draw(s, s.NPROW, s.NPCOL);
-}
-
-// Runs a filter, display or restore; false when it was refused.
-bool runOption(MenuState& s, char c) {
-  CLS();
-  switch (c) {
-    case 'A':
-      AZFILT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-             s.OUTFIL);
-      break;
-    case 'B':
-      BPASS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-            s.OUTFIL);
-      break;
-    case 'C': CONTSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL); break;
-    case 'H':
-      HIPAS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-            s.OUTFIL);
-      break;
-    case 'L':
-      LOPAS(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-            s.OUTFIL);
-      break;
-    case 'P': powerSpectrumView(s); break;
-    case 'R':
-      NOTCH(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
-            s.OUTFIL);
-      break;
-    case 'S': PLTORG(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL); break;
-    case 'V':
-      WCHDERIV(s.IDERIV);
-      if (!SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL))
-        return false;
-      break;
-    default: return true;
-  }
-  if (c != 'P') draw(s, s.NROW, s.NCOL);
-  s.INVDON = 1;
+    for (int j = 1; j <= s.NCOL; ++j) run.WKRE(i, j) = (i > s.NPROW || j > s.NPCOL) ? 0.0f : run.PSPEC(i, j);
+  draw(run, s.NPROW, s.NPCOL);
   return true;
 }
 
 // Choices W and E work on grid values: a fresh spectrum is turned back first.
-void writeOrExtract(MenuState& s, char c) {
-  CLS();
-  GETWFILE(s.OUTFIL);
-  CLS();
+void toGridValues(Run& run) {
+  MenuState& s = run.menu;
+  run.CLS();
+  run.GETWFILE(s.OUTFIL);
+  run.CLS();
   if (s.INVDON == 0) {
-    show("(////15X,'I have to do the inverse transform, you wait.'//)");
-    FFT2D(1, s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG);
+    run.show("(////15X,'I have to do the inverse transform, you wait.'//)");
+    ProgressLine progress(run);
+    run.FFT2D(1, s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, progress);
     s.INVDON = 1;
-    CLS();
-  }
-  if (c == 'E') {
-    EXTRACT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.OUTFIL);
-  } else {
-    show("(1X,////20X,'I write the data to:    '//24X,A32,//24X,'you wait.',///)", {std::string_view(s.OUTFIL)});
-    WRITESRF(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
+    run.CLS();
   }
 }
 
-}  // namespace
-
-void resetRun() {
-  vpc::machine().reset();
-  resetVideoModes();
-  TXTST = Txtst{};
-  PLOTST = Plotst{};
-  resetSurfaceDisplay();
+bool writeGrid(Run& run) {
+  MenuState& s = run.menu;
+  toGridValues(run);
+  run.show("(1X,////20X,'I write the data to:    '//24X,A32,//24X,'you wait.',///)", std::string_view(s.OUTFIL));
+  run.WRITESRF(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
+  return true;
 }
 
-namespace {
-
-// Choice N once the name is known: the grid is read, asked about, drawn and
-// transformed; a refused file leaves everything as it was.
-void readNewGrid(MenuState& s) {
-  CLS();
-  if (!READFILE(s.INFIL, s.GRIDID, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.ZLO, s.ZHI, WKRE)) return;
-  newGrid(s);
-  spectrumStep(s, 'N');
+bool extractProfile(Run& run) {
+  MenuState& s = run.menu;
+  toGridValues(run);
+  run.EXTRACT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.OUTFIL);
+  return true;
 }
 
-void menuLoop(MenuState& s) {
+// --- the menu: each letter, what it needs, and its routine. An option that
+// restores the spectrum starts from the stored spectrum of the grid and
+// leaves grid values in the workspace.
+enum class Needs { Nothing, Grid };
+
+struct MenuOption {
+  char letter;
+  Needs needs;
+  bool restoresSpectrum;
+  bool (*routine)(Run&);
+  bool refusable = false;  // its routine may refuse after the spectrum is restored
+};
+
+constexpr MenuOption kOptions[] = {
+    {'A', Needs::Grid, true, bandFilter<&Filters::AZFILT>},
+    {'B', Needs::Grid, true, bandFilter<&Filters::BPASS>},
+    {'C', Needs::Grid, true, continuation},
+    {'D', Needs::Nothing, false, documentation},
+    {'E', Needs::Grid, false, extractProfile},
+    {'H', Needs::Grid, true, bandFilter<&Filters::HIPAS>},
+    {'L', Needs::Grid, true, bandFilter<&Filters::LOPAS>},
+    {'N', Needs::Nothing, false, newFile},
+    {'P', Needs::Grid, true, powerSpectrumView},
+    {'R', Needs::Grid, true, bandFilter<&Filters::NOTCH>},
+    {'S', Needs::Grid, true, unfilteredGrid},
+    {'T', Needs::Nothing, false, demonstrationGrid},
+    {'V', Needs::Grid, true, verticalDerivative, true},
+    {'W', Needs::Grid, false, writeGrid},
+    {'X', Needs::Nothing, false, endProgram},
+};
+
+const MenuOption* optionFor(char letter) {
+  for (const MenuOption& o : kOptions)
+    if (o.letter == letter) return &o;
+  return nullptr;
+}
+
+void refuse(Run& run, Layout<> layout) {
+  run.CLS();
+  run.show(layout);
+  run.STALL();
+}
+
+// Every grid is transformed and stored as soon as it is in (ITRANS is 1
+// whenever IDATA is), so an option that restores the spectrum finds it.
+// A refused option leaves the workspace as it was before the choice.
+void serve(Run& run, const MenuOption& option) {
+  MenuState& s = run.menu;
+  if (!option.restoresSpectrum) {
+    option.routine(run);
+    return;
+  }
+  std::optional<Wkgrid> before;
+  if (option.refusable) before = run.WKGRID;
+  if (s.ITRANS == 1)
+    restoreSpectrum(run);
+  else
+    storeSpectrum(run);
+  run.CLS();
+  if (option.routine(run))
+    s.INVDON = 1;
+  else if (before)
+    run.WKGRID = *before;
+}
+
+void menuLoop(Run& run) {
+  MenuState& s = run.menu;
   while (true) {
-    FILTMENU(s.CHOICE);
+    run.FILTMENU(s.CHOICE);
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s.CHOICE)));
-    if (c == 'X') {
-      CLS();
-      programEnd(0);
-    }
-    if (c == 'D') {
-      CLS();
-      SHORTDOC();
-      continue;
-    }
-    if (c == 'N') {
-      GETRFILE(s.INFIL);
-      readNewGrid(s);
-      continue;
-    } else if (c == 'T') {
-      TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
-      newGrid(s);
-    } else if (s.IDATA == 0) {
-      CLS();
-      show("(///,10X,'Whoa!, You gotta read a file, or use \"T\",  the first time thru!'////)");
-      STALL();
-      continue;
-    } else if (c == 'W' || c == 'E') {
-      writeOrExtract(s, c);
-    } else if (!isFilterOption(c)) {
-      CLS();
-      show("(////20X,'Yo!, Read the list more carefully!')");
-      STALL();
-      continue;
-    }
-    // A refused filter leaves the workspace as it was before the choice.
-    std::optional<Wkgrid> kept;
-    if (c == 'V') kept = WKGRID;
-    spectrumStep(s, c);
-    if (isFilterOption(c) && !runOption(s, c) && kept) WKGRID = *kept;
+    const MenuOption* option = optionFor(c);
+    if ((!option || option->needs == Needs::Grid) && s.IDATA == 0)
+      refuse(run, "(///,10X,'Whoa!, You gotta read a file, or use \"T\",  the first time thru!'////)");
+    else if (!option)
+      refuse(run, "(////20X,'Yo!, Read the list more carefully!')");
+    else
+      serve(run, *option);
   }
 }
 
 }  // namespace
 
-void MAIN() {
-  MenuState s;
-  menuLoop(s);
-}
+void Run::MAIN() { menuLoop(*this); }
 
-void mainWithGrid(const std::string& gridFile) {
-  MenuState s;
-  s.INFIL = gridFile;
-  readNewGrid(s);
-  menuLoop(s);
+void Run::mainWithGrid(const std::string& gridFile) {
+  menu.INFIL = gridFile;
+  readNewGrid(*this);
+  menuLoop(*this);
 }
 
 }  // namespace bw

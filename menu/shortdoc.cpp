@@ -1,8 +1,6 @@
 #include <string>
 
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/keyboard.h"
+#include "menu/run.h"
 
 namespace bw {
 
@@ -46,7 +44,7 @@ constexpr DocRecord kDoc[] = {
 
 }  // namespace
 
-void SHORTDOC() {
+void Run::SHORTDOC() {
   bool first = true;
   for (const DocRecord& r : kDoc) {
     if (r.indent < 0) {

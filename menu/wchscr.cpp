@@ -1,6 +1,5 @@
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/keyboard.h"
+#include "menu/run.h"
+#include "screen/adapters.h"
 
 namespace bw {
 
@@ -17,14 +16,14 @@ struct Adapter {
 };
 
 constexpr Adapter kAdapters[] = {
-    {'1', 9, true, 425.0f, 232.0f, 14, 0.8f},  // EGA
-    {'2', 2, true, 400.0f, 125.0f, 1, 1.0f},   // CGA
-    {'3', 4, false, 0, 0, 0, 0},               // neither: nothing is drawn
+    {'1', kEgaScreen, true, 425.0f, 232.0f, ega::kYellow, 0.8f},  // EGA
+    {'2', kCgaScreen, true, 400.0f, 125.0f, kCgaForeground, 1.0f},  // CGA
+    {'3', kNoScreen, false, 0, 0, 0, 0},  // neither: nothing is drawn
 };
 
 }  // namespace
 
-void WCHSCR(int& ISCR, float& PLTWID, float& PLTHGT, int& LINCOL, float& RELIEF) {
+void Run::WCHSCR(int& ISCR, float& PLTWID, float& PLTHGT, int& LINCOL, float& RELIEF) {
   char answer = 0;
   const int color = 0;
   while (true) {

@@ -31,14 +31,17 @@ _brackwen() {
     spectrum) options='--csv --png --depth' ;;
     view) options='--png --azimuth --elevation --size' ;;
     *)
+      # The menu program: options, and one grid file to start with; the
+      # first word may also be a workbench command.
       options='--window --terminal --headless --colors --snapshots --help --version'
-      if [[ $cword -eq 1 && $cur != -* ]]; then
-        COMPREPLY=($(compgen -W 'filter spectrum view' -- "$cur"))
+      if [[ $cur != -* ]]; then
+        _filedir
+        [[ $cword -eq 1 ]] && COMPREPLY+=($(compgen -W 'filter spectrum view' -- "$cur"))
         return
       fi
       ;;
   esac
-  if [[ $cur == -* || -z $verb ]]; then
+  if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
   else
     _filedir

@@ -1,12 +1,8 @@
-#include "plot/plotst.h"
-
-#include "screen/videomodes.h"
+#include "plot/plot.h"
 
 namespace bw {
 
-Plotst PLOTST;
-
-void PLOTB(std::int32_t MODE) {
+void Plot::PLOTB(std::int32_t MODE) {
   const auto m = static_cast<std::int16_t>(MODE & 0xFFFF);
   const bool known = (m >= 0 && m <= 9) || m == 32 || m == 33 || m == 64;
   const std::int16_t mode = known ? m : 2;

@@ -1,13 +1,9 @@
-#include "screen/keyboard.h"
-
-#include "screen/textcells.h"
-#include "screen/txtst.h"
-#include "screen/vpc/interrupts.h"
+#include "screen/screen.h"
 #include "screen/vpc/stop.h"
 
 namespace bw {
 
-void ALLKEY(std::int16_t& ICH, std::int16_t& ISCAN) {
+void Screen::ALLKEY(std::int16_t& ICH, std::int16_t& ISCAN) {
   std::int32_t ax = 0x0000, bx = 0, cx = 0, dx = 0;
   try {
     SINTRW(ax, bx, cx, dx, 0x16);
@@ -20,13 +16,13 @@ void ALLKEY(std::int16_t& ICH, std::int16_t& ISCAN) {
   ICH = static_cast<std::int16_t>(word % 256);
 }
 
-void KEY(char& CH) {
+void Screen::KEY(char& CH) {
   std::int16_t ich = 0, iscan = 0;
   ALLKEY(ich, iscan);
   CH = static_cast<char>(ich);
 }
 
-void INPUTC(int ICOL, int IROW, std::string_view PROMPT, char* STR, int NMAX, int ICOLOR) {
+void Screen::INPUTC(int ICOL, int IROW, std::string_view PROMPT, char* STR, int NMAX, int ICOLOR) {
   constexpr char kEnter = 13, kBackspace = 8;
   CBLANK(ICOL, IROW, 79, 0, TXTST.IBACK);
   TEXT(PROMPT, ICOLOR, TXTST.IBACK);

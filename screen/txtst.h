@@ -10,6 +10,4 @@ struct Txtst {
   std::int16_t IBACK = 0;   // current background colour (palette index)
 };
 
-extern Txtst TXTST;
-
 }  // namespace bw

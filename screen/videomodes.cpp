@@ -1,10 +1,8 @@
-#include "screen/videomodes.h"
-
 #include <cstdint>
 #include <iterator>
 
-#include "screen/txtst.h"
-#include "screen/vpc/interrupts.h"
+#include "screen/adapters.h"
+#include "screen/screen.h"
 
 namespace bw {
 
@@ -27,20 +25,13 @@ constexpr int kBiosMode[] = {
     16,  // 9 EGA answer: 640 x 350, 16 colours
 };
 
-struct SavedMode {
-  bool firstCall = true;
-  int mode = 0;
-} saved;
-
-void dosOut(char c) { SINTWO(0x0200, 0, 0, static_cast<unsigned char>(c), kDos); }
+void dosOut(Screen& scr, char c) { scr.SINTWO(0x0200, 0, 0, static_cast<unsigned char>(c), kDos); }
 
 }  // namespace
 
-void resetVideoModes() { saved = SavedMode{}; }
-
-void SCRN(int MODE, int IPAL, int IBKG) {
+void Screen::SCRN(int MODE, int IPAL, int IBKG) {
   TXTST.IBACK = static_cast<std::int16_t>(IBKG);
-  TXTST.ICURCH = MODE == 2 ? 22 : 219;
+  TXTST.ICURCH = MODE == kCgaScreen ? 22 : 219;
   int bios = 3;
   if (MODE == 64 || MODE == 33 || MODE == 32)
     bios = MODE;
@@ -49,25 +40,25 @@ void SCRN(int MODE, int IPAL, int IBKG) {
   SETMOD(MODE, IPAL, IBKG, bios);
 }
 
-void SETMOD(int MODE, int IPAL, int IBKG, int IBIOS) {
-  if (saved.firstCall) {
+void Screen::SETMOD(int MODE, int IPAL, int IBKG, int IBIOS) {
+  if (savedMode_.firstCall) {
     std::int32_t ax = 0x0F00, bx = 0, cx = 0, dx = 0;
     SINTRW(ax, bx, cx, dx, kVideo);
-    saved.mode = (ax & 0xFFFF) % 256;
-    saved.firstCall = false;
+    savedMode_.mode = (ax & 0xFFFF) % 256;
+    savedMode_.firstCall = false;
   }
   if (MODE == 0 && IBKG == 0 && IPAL == 0)
-    SINTWO(saved.mode & 0xFF, 0, 0, 0, kVideo);
+    SINTWO(savedMode_.mode & 0xFF, 0, 0, 0, kVideo);
   else
     SINTWO(IBIOS & 0xFFFF, 0, 0, 0, kVideo);
   if (MODE == 0) {
-    for (char c : {'\x1b', '[', '4', '0', 'm', '\x1b', '[', '2', 'J'}) dosOut(c);
+    for (char c : {'\x1b', '[', '4', '0', 'm', '\x1b', '[', '2', 'J'}) dosOut(*this, c);
     return;
   }
-  if (MODE == 2) return;
-  if (MODE == 9) SINTWO(0x1000, (IBKG & 0xFF) << 8, 0, 0, kVideo);
+  if (MODE == kCgaScreen) return;
+  if (MODE == kEgaScreen) SINTWO(0x1000, (IBKG & 0xFF) << 8, 0, 0, kVideo);
 }
 
-void CRSTYP(int ICH) { TXTST.ICURCH = static_cast<std::int16_t>(ICH); }
+void Screen::CRSTYP(int ICH) { TXTST.ICURCH = static_cast<std::int16_t>(ICH); }
 
 }  // namespace bw

@@ -8,6 +8,10 @@
 #
 # The maintainer field comes from DEBFULLNAME and DEBEMAIL when they are set.
 set -euo pipefail
+case "${1:-}" in
+  -h | --help) sed -n '2,9s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -*) echo "usage: $0 [OUTDIR]" >&2; exit 2 ;;
+esac
 here="$(cd "$(dirname "$0")/.." && pwd)"
 outdir="$(realpath -m "${1:-.}")"
 build="$here/build-deb"
@@ -23,11 +27,10 @@ export SOURCE_DATE_EPOCH
 
 echo "== package: build under /usr"
 export DEB_BUILD_MAINT_OPTIONS="hardening=+all"
-CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+flags() { (cd "$here" && dpkg-buildflags --get "$1"); }  # file paths mapped from the source folder
+CFLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" CXXFLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" LDFLAGS="$(flags LDFLAGS)" \
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_INSTALL_PREFIX=/usr -DBRACKWEN_BENCH=OFF > /dev/null
+    -DCMAKE_INSTALL_PREFIX=/usr -DBRACKWEN_TESTS=OFF -DBRACKWEN_BENCH=OFF > /dev/null
 cmake --build "$build" -j "$jobs"
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"

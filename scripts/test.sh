@@ -15,6 +15,9 @@ cmake -S "$here" -B "$here/build" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebIn
 cmake --build "$here/build" -j "$jobs"
 ctest --test-dir "$here/build" -j "$jobs" --output-on-failure
 
+echo "== no mutable global state in the program"
+"$here/scripts/globals.sh" "$here/build"
+
 echo "== install and package"
 rm -rf "$here/build-deb/dist"
 JOBS="$jobs" "$here/scripts/package.sh" "$here/build-deb/dist"

@@ -1,27 +1,8 @@
-#include "surface/drawit.h"
-
-#include "fourier/blocks.h"
-#include "plot/plotst.h"
-#include "screen/keyboard.h"
-#include "screen/videomodes.h"
-#include "surface/horizon.h"
-#include "surface/legends.h"
-#include "surface/spin.h"
-#include "surface/view.h"
+#include "surface/surface.h"
 
 namespace bw {
 
 namespace {
-
-constexpr int kNoAdapter = 4;
-constexpr int kCga = 2;
-constexpr int kEga = 9;
-
-// Prompts and lines are yellow on the EGA screen, colour 1 on the CGA screen.
-int baseColour(int ISCR) { return ISCR == kEga ? 14 : 1; }
-
-// The answer typed last at the "R" prompt; Enter alone repeats it.
-char lastAnswer = 0;
 
 // The range of the drawn values and the thresholds of the three bands.
 struct Range {
@@ -49,14 +30,14 @@ Range scanRange(const Plane& z, int NROW, int NCOL) {
 // EGA segment colour by the band both ends lie in: light blue for the lowest
 // third, light red below the top third, yellow otherwise.
 int bandColour(const Range& g, float a, float b) {
-  if (a <= g.ZB && b <= g.ZB) return 9;
-  if (a <= g.ZA && b <= g.ZA) return 12;
-  return 14;
+  if (a <= g.ZB && b <= g.ZB) return ega::kLightBlue;
+  if (a <= g.ZA && b <= g.ZA) return ega::kLightRed;
+  return ega::kYellow;
 }
 
 // The profiles, nearest first, each left to right; a node that cannot be
 // put on the screen ends the run of segments, which starts again after it.
-void drawProfiles(const Plane& z, const NodeOrder& order, const Fit& fit, float ZSCALE, float L, const Range& g,
+void drawProfiles(Surface& surface, const Plane& z, const NodeOrder& order, const Fit& fit, float ZSCALE, float L, const Range& g,
                   bool ega, int base, int& LINCOL) {
   for (int i = 1; i <= order.N1; ++i) {
     bool havePrevious = false;
@@ -68,10 +49,10 @@ void drawProfiles(const Plane& z, const NodeOrder& order, const Fit& fit, float 
       LINCOL = base;
       if (ega && havePrevious) LINCOL = bandColour(g, previous, value);
       int ix = 0, iy = 0;
-      const bool onScreen = toScreen(fit, project(n.X, n.Y, ZSCALE * value, L), ix, iy);
+      const bool onScreen = toScreen(fit, surface.project(n.X, n.Y, ZSCALE * value, L), ix, iy);
       if (onScreen && havePrevious) {
-        drawVisible(ixp, iyp, ix, iy, LINCOL);
-        MASK(ix, iy, ixp, iyp);
+        surface.drawVisible(ixp, iyp, ix, iy, LINCOL);
+        surface.MASK(ix, iy, ixp, iyp);
       }
       havePrevious = onScreen;
       ixp = ix;
@@ -82,35 +63,30 @@ void drawProfiles(const Plane& z, const NodeOrder& order, const Fit& fit, float 
 }
 
 // One whole drawing of the current view, from the mode switch on.
-void drawOnce(const View& view, int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL,
+void drawOnce(Surface& surface, const View& view, int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL,
               float RELIEF) {
-  const Plane& z = WKRE;
-  resetHorizon(ISCR == kCga ? 199 : 349);
+  const Plane& z = surface.WKRE;
+  surface.resetHorizon(ISCR == kCgaScreen ? 199 : 349);
   const Range g = scanRange(z, NROW, NCOL);
   const float zscale = verticalScale(NROW, NCOL, g.R, RELIEF);
-  setViewMatrices(view);
+  surface.setViewMatrices(view);
   const NodeOrder order = nodeOrder(view.AZIM, NROW, NCOL);
   const float l = eyeDistance(view);
-  const Fit fit = RENDOFF(z, order, zscale, l, PLTHGT, PLTWID, ISCR);
-  PLOTB(ISCR);
-  DRWCRD(view.AZIM, g.ZMAX, g.ZMIN, g.ZA, g.ZB, ISCR);
-  drawProfiles(z, order, fit, zscale, l, g, ISCR == kEga, baseColour(ISCR), LINCOL);
+  const Fit fit = surface.RENDOFF(z, order, zscale, l, PLTHGT, PLTWID, ISCR);
+  surface.PLOTB(ISCR);
+  surface.DRWCRD(view.AZIM, g.ZMAX, g.ZMIN, g.ZA, g.ZB, ISCR);
+  drawProfiles(surface, z, order, fit, zscale, l, g, ISCR == kEgaScreen, promptColour(ISCR), LINCOL);
 }
 
 }  // namespace
 
-void resetSurfaceDisplay() {
-  lastAnswer = 0;
-  resetSpin();
-}
-
-void DRAWIT(int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL, float RELIEF) {
+void Surface::DRAWIT(int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL, float RELIEF) {
   View view = startView();
-  if (ISCR == kNoAdapter) return;
+  if (ISCR == kNoScreen) return;
   while (true) {
-    drawOnce(view, NROW, NCOL, ISCR, PLTWID, PLTHGT, LINCOL, RELIEF);
-    INPUTC(20, 24, "\"R\" to rotate view, any other key to continue. |", &lastAnswer, 1, baseColour(ISCR));
-    if (lastAnswer != 'R' && lastAnswer != 'r') break;
+    drawOnce(*this, view, NROW, NCOL, ISCR, PLTWID, PLTHGT, LINCOL, RELIEF);
+    INPUTC(20, 24, "\"R\" to rotate view, any other key to continue. |", &viewAnswers.rotate, 1, promptColour(ISCR));
+    if (viewAnswers.rotate != 'R' && viewAnswers.rotate != 'r') break;
     SPN(view, ISCR);
   }
   SCRN(0, 0, 0);

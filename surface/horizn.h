@@ -23,6 +23,4 @@ struct Horizn {
   Mat3 VIEWM;  // ELEVM x AZIMM
 };
 
-extern Horizn HORIZN;
-
 }  // namespace bw

@@ -1,10 +1,7 @@
-#include "surface/horizon.h"
+#include "surface/surface.h"
 
 #include <algorithm>
 #include <iterator>
-
-#include "screen/draw/pixels.h"
-#include "surface/horizn.h"
 
 namespace bw {
 
@@ -12,15 +9,15 @@ namespace {
 
 bool hasEntry(int c) { return c >= 1 && c <= kHorizonColumns; }
 
-std::int32_t& top(int c) { return HORIZN.IYTOP[c - 1]; }
+std::int32_t& top(Surface& surface, int c) { return surface.HORIZN.IYTOP[c - 1]; }
 
-bool onOrAbove(int c, int r) { return hasEntry(c) && r <= top(c); }
-bool strictlyAbove(int c, int r) { return hasEntry(c) && r < top(c); }
-bool onOrBelow(int c, int r) { return !strictlyAbove(c, r); }
+bool onOrAbove(Surface& surface, int c, int r) { return hasEntry(c) && r <= top(surface, c); }
+bool strictlyAbove(Surface& surface, int c, int r) { return hasEntry(c) && r < top(surface, c); }
+bool onOrBelow(Surface& surface, int c, int r) { return !strictlyAbove(surface, c, r); }
 
 // The row where a walk stops at column c: the horizon there, or for a
 // column without an entry the segment's own row.
-int stopRow(int c, int r) { return hasEntry(c) ? top(c) : r; }
+int stopRow(Surface& surface, int c, int r) { return hasEntry(c) ? top(surface, c) : r; }
 
 // The segment as the walk sees it: the row trunc(s*t + IYP) at column IXP + t.
 struct Walk {
@@ -34,22 +31,22 @@ struct Walk {
 };
 
 // Start visible, end hidden: up to where the segment goes under.
-void visibleStart(const Walk& w, int ICOL) {
+void visibleStart(Surface& surface, const Walk& w, int ICOL) {
   for (int t = 0; t < w.steps; ++t) {
     const int c = w.column(t), r = w.row(t);
-    if (onOrBelow(c, r)) {
-      LIN(w.ixp, w.iyp, c, stopRow(c, r), ICOL);
+    if (onOrBelow(surface, c, r)) {
+      surface.LIN(w.ixp, w.iyp, c, stopRow(surface, c, r), ICOL);
       return;
     }
   }
 }
 
 // Start hidden, end visible: from where the segment comes out.
-void visibleEnd(const Walk& w, int IX, int IY, int ICOL) {
+void visibleEnd(Surface& surface, const Walk& w, int IX, int IY, int ICOL) {
   for (int t = 0; t < w.steps; ++t) {
     const int c = w.column(t), r = w.row(t);
-    if (onOrAbove(c, r)) {
-      LIN(c, r, IX, IY, ICOL);
+    if (onOrAbove(surface, c, r)) {
+      surface.LIN(c, r, IX, IY, ICOL);
       return;
     }
   }
@@ -57,15 +54,15 @@ void visibleEnd(const Walk& w, int IX, int IY, int ICOL) {
 
 // Both ends hidden: the first stretch where the segment rises strictly
 // above the horizon, if there is one.
-void visibleMiddle(const Walk& w, int ICOL) {
+void visibleMiddle(Surface& surface, const Walk& w, int ICOL) {
   int t = 0;
-  while (t < w.steps && !strictlyAbove(w.column(t), w.row(t))) ++t;
+  while (t < w.steps && !strictlyAbove(surface, w.column(t), w.row(t))) ++t;
   if (t == w.steps) return;
   const int c0 = w.column(t), r0 = w.row(t);
   for (++t; t < w.steps; ++t) {
     const int c = w.column(t), r = w.row(t);
-    if (onOrBelow(c, r)) {
-      LIN(c0, r0, c, stopRow(c, r), ICOL);
+    if (onOrBelow(surface, c, r)) {
+      surface.LIN(c0, r0, c, stopRow(surface, c, r), ICOL);
       return;
     }
   }
@@ -73,10 +70,10 @@ void visibleMiddle(const Walk& w, int ICOL) {
 
 }  // namespace
 
-void resetHorizon(int lastRow) { std::fill(std::begin(HORIZN.IYTOP), std::end(HORIZN.IYTOP), lastRow); }
+void Surface::resetHorizon(int lastRow) { std::fill(std::begin(HORIZN.IYTOP), std::end(HORIZN.IYTOP), lastRow); }
 
-void drawVisible(int IXP, int IYP, int IX, int IY, int ICOL) {
-  const bool startUp = onOrAbove(IXP, IYP), endUp = onOrAbove(IX, IY);
+void Surface::drawVisible(int IXP, int IYP, int IX, int IY, int ICOL) {
+  const bool startUp = onOrAbove(*this, IXP, IYP), endUp = onOrAbove(*this, IX, IY);
   if (startUp && endUp) {
     LIN(IXP, IYP, IX, IY, ICOL);
     return;
@@ -84,14 +81,14 @@ void drawVisible(int IXP, int IYP, int IX, int IY, int ICOL) {
   if (IX <= IXP) return;
   const Walk w(IXP, IYP, IX, IY);
   if (startUp)
-    visibleStart(w, ICOL);
+    visibleStart(*this, w, ICOL);
   else if (endUp)
-    visibleEnd(w, IX, IY, ICOL);
+    visibleEnd(*this, w, IX, IY, ICOL);
   else
-    visibleMiddle(w, ICOL);
+    visibleMiddle(*this, w, ICOL);
 }
 
-void MASK(int IX, int IY, int IXP, int IYP) {
+void Surface::MASK(int IX, int IY, int IXP, int IYP) {
   if (IX <= IXP) return;
   const Walk w(IXP, IYP, IX, IY);
   // Only the columns that have an entry: t from max(0, 1 - IXP) on.
@@ -99,7 +96,7 @@ void MASK(int IX, int IY, int IXP, int IYP) {
   const int last = std::min(IX - IXP - 1, kHorizonColumns - IXP);
   for (int t = first; t <= last; ++t) {
     const int c = w.column(t), r = w.row(t);
-    if (r < top(c)) top(c) = r;
+    if (r < top(*this, c)) top(*this, c) = r;
   }
 }
 

@@ -1,20 +1,13 @@
-#include "surface/spin.h"
+#include "surface/surface.h"
+#include "fourier/constants.h"
 
 #include <cctype>
 #include <cmath>
-
-#include "screen/draw/labels.h"
-#include "screen/keyboard.h"
-#include "screen/textcells.h"
 
 namespace bw {
 
 namespace {
 
-constexpr float kDegree = 0.0174533f;
-
-// The direction typed last; Enter alone at the prompt repeats it.
-char lastDirection = 0;
 
 // The change of azimuth or elevation for a direction key.
 struct Turn {
@@ -35,15 +28,15 @@ const Turn* turnFor(char key) {
   return nullptr;
 }
 
-const Turn& askTurn(int colour) {
+const Turn& askTurn(Surface& surface, int colour) {
   while (true) {
-    BLANK(15, 23, 78, 24);
-    CURSET(18, 23);
-    TEXT("R = counterclockwise (90 deg)        U = up (30 deg)   |", colour, 0);
-    CURSET(18, 24);
-    TEXT("B = clockwise (30 deg)               D = down (15 deg) |", colour, 0);
-    INPUTC(78, 24, "|", &lastDirection, 1, colour);
-    if (const Turn* t = turnFor(lastDirection)) return *t;
+    surface.BLANK(15, 23, 78, 24);
+    surface.CURSET(18, 23);
+    surface.TEXT("R = counterclockwise (90 deg)        U = up (30 deg)   |", colour, 0);
+    surface.CURSET(18, 24);
+    surface.TEXT("B = clockwise (30 deg)               D = down (15 deg) |", colour, 0);
+    surface.INPUTC(78, 24, "|", &surface.viewAnswers.direction, 1, colour);
+    if (const Turn* t = turnFor(surface.viewAnswers.direction)) return *t;
   }
 }
 
@@ -65,10 +58,8 @@ float wrapAzimuth(float a) {
 
 }  // namespace
 
-void resetSpin() { lastDirection = 0; }
-
-void SPN(View& view, int ISCR) {
-  const Turn& t = askTurn(ISCR == 9 ? 14 : 1);
+void Surface::SPN(View& view, int ISCR) {
+  const Turn& t = askTurn(*this, promptColour(ISCR));
   view.AZIM = wrapAzimuth(view.AZIM + t.azimuth);
   view.ELEV = limitElevation(view.ELEV + t.elevation);
   view.VX = 256.0f * std::cos(view.AZIM * kDegree);

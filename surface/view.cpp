@@ -1,11 +1,9 @@
-#include "surface/view.h"
+#include "surface/surface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-
-#include "surface/horizn.h"
 
 namespace bw {
 
@@ -47,7 +45,7 @@ float eyeDistance(const View& view) {
   return std::sqrt(h * h + view.VZ * view.VZ);
 }
 
-void setViewMatrices(const View& view) {
+void Surface::setViewMatrices(const View& view) {
   Mat3& a = HORIZN.AZIMM;
   Mat3& e = HORIZN.ELEVM;
   Mat3& m = HORIZN.VIEWM;
@@ -88,7 +86,7 @@ float verticalScale(int NROW, int NCOL, float R, float RELIEF) {
   return static_cast<float>(n) / R * RELIEF;
 }
 
-Projected project(int X, int Y, float ZS, float L) {
+Projected Surface::project(int X, int Y, float ZS, float L) const {
   const Mat3& m = HORIZN.VIEWM;
   const float x = static_cast<float>(X), y = static_cast<float>(Y);
   const float u = m(1, 1) * x + m(1, 2) * y + m(1, 3) * ZS;
@@ -98,7 +96,7 @@ Projected project(int X, int Y, float ZS, float L) {
   return Projected{f * v, f * w};
 }
 
-Fit RENDOFF(const Plane& z, const NodeOrder& order, float ZSCALE, float L, float PLTHGT, float PLTWID, int ISCR) {
+Fit Surface::RENDOFF(const Plane& z, const NodeOrder& order, float ZSCALE, float L, float PLTHGT, float PLTWID, int ISCR) const {
   float pvmax = -100000.0f, pvmin = 100000.0f, pwmax = -100000.0f, pwmin = 100000.0f;
   for (int i = 1; i <= order.N1; ++i)
     for (int j = 1; j <= order.N2; ++j) {
@@ -116,7 +114,7 @@ Fit RENDOFF(const Plane& z, const NodeOrder& order, float ZSCALE, float L, float
   fit.SX = PLTWID / dv;
   fit.SY = PLTHGT / dw;
   fit.XC = kBoxColumn - truncSaturated(fit.SX * (pvmax + pvmin) / 2.0f);
-  fit.YC = truncSaturated(fit.SY * (pwmax + pwmin) / 2.0f) + (ISCR == 2 ? 90 : 164);
+  fit.YC = truncSaturated(fit.SY * (pwmax + pwmin) / 2.0f) + (ISCR == kCgaScreen ? 90 : 164);
   return fit;
 }
 

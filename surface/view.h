@@ -27,9 +27,6 @@ View startView();
 // L, the distance of the eye from the origin of the node coordinates.
 float eyeDistance(const View& view);
 
-// Clears and fills AZIMM, ELEVM and VIEWM of HORIZN for the view.
-void setViewMatrices(const View& view);
-
 struct Node {
   int X, Y;
 };
@@ -63,19 +60,11 @@ struct Projected {
   float PV, PW;
 };
 
-// Projects node (X, Y) at height ZS (already scaled) with the VIEWM of HORIZN.
-Projected project(int X, int Y, float ZS, float L);
-
 // The fit of the projected surface into the screen box.
 struct Fit {
   float SX, SY;  // pixels per projected unit across and upwards
   int XC, YC;    // pixel offsets
 };
-
-// Scales the projected nodes of z to fill PLTWID by PLTHGT pixels around
-// column 400 and row 164 (EGA, ISCR 9) or 90 (CGA, ISCR 2). Nodes whose
-// projection is not finite take no part.
-Fit RENDOFF(const Plane& z, const NodeOrder& order, float ZSCALE, float L, float PLTHGT, float PLTWID, int ISCR);
 
 // Points farther than this from the screen's corner (in pixels, either way)
 // are not drawn; it keeps every line short and every column a plain integer.

@@ -2,7 +2,7 @@
 // the lit part of the drawing area, centred on a black square and scaled
 // down by averaging, so that thin lines stay visible as fainter lines.
 #pragma once
-#include "screen/presenters/frame.h"
+#include "presenters/frame.h"
 
 namespace bw::icon {
 

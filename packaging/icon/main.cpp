@@ -9,7 +9,7 @@
 #include <string>
 
 #include "packaging/icon/iconcut.h"
-#include "screen/presenters/png.h"
+#include "presenters/png.h"
 
 namespace {
 

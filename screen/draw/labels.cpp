@@ -1,13 +1,9 @@
-#include "screen/draw/labels.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 
-#include "screen/textcells.h"
-#include "screen/txtst.h"
-#include "screen/vpc/interrupts.h"
+#include "screen/draw/drawing.h"
 
 namespace bw {
 
@@ -82,9 +78,9 @@ int finiteText(float X, int nd, char* out) {
 
 }  // namespace
 
-void CURSET(int ICOL, int IROW) { SINTWO(0x0200, 0, 0, (IROW & 0xFF) << 8 | (ICOL & 0xFF), kVideo); }
+void Drawing::CURSET(int ICOL, int IROW) { SINTWO(0x0200, 0, 0, (IROW & 0xFF) << 8 | (ICOL & 0xFF), kVideo); }
 
-void BLANK(int IC1, int IR1, int IC2, int IR2) { CBLANK(IC1, IR1, IC2, IR2, TXTST.IBACK); }
+void Drawing::BLANK(int IC1, int IR1, int IC2, int IR2) { CBLANK(IC1, IR1, IC2, IR2, TXTST.IBACK); }
 
 void NUMSUB(float X, int NDEC, char* STR, std::int16_t& NCH) {
   char text[kNumberChars];
@@ -93,7 +89,7 @@ void NUMSUB(float X, int NDEC, char* STR, std::int16_t& NCH) {
   NCH = static_cast<std::int16_t>(n);
 }
 
-void ROUT(float X, int NDEC, int ICOL) {
+void Drawing::ROUT(float X, int NDEC, int ICOL) {
   char buffer[32];
   std::int16_t nch = 0;
   NUMSUB(X, NDEC, buffer, nch);
@@ -101,7 +97,7 @@ void ROUT(float X, int NDEC, int ICOL) {
   TEXT(std::string_view(buffer, static_cast<std::size_t>(nch) + 1), ICOL, TXTST.IBACK);
 }
 
-void OUTPUT(int ICOL, int IROW, std::string_view LABEL, float X, int NDEC, int ICOLOR) {
+void Drawing::OUTPUT(int ICOL, int IROW, std::string_view LABEL, float X, int NDEC, int ICOLOR) {
   CBLANK(ICOL, IROW, 79, 0, TXTST.IBACK);
   TEXT(LABEL, ICOLOR, TXTST.IBACK);
   ROUT(X, NDEC, ICOLOR);

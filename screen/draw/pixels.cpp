@@ -1,9 +1,6 @@
-#include "screen/draw/pixels.h"
-
 #include <cstdlib>
 
-#include "plot/plotst.h"
-#include "screen/vpc/interrupts.h"
+#include "screen/draw/drawing.h"
 
 namespace bw {
 
@@ -16,7 +13,7 @@ constexpr int kLargestRow = 0x7FFF;
 
 }  // namespace
 
-void PIX(int IX, int IY, int ICOL) {
+void Drawing::PIX(int IX, int IY, int ICOL) {
   if (IY < PLOTST.IYCLP || IX > PLOTST.IXCLP) return;
   // Left of the screen, or so far below it that the register would wrap;
   // rows just below the last one are ignored by the adapter itself.
@@ -25,7 +22,7 @@ void PIX(int IX, int IY, int ICOL) {
   SINTWO(request, 0, IX, IY, kVideo);
 }
 
-void LIN(int IX1, int IY1, int IX2, int IY2, int ICOL) {
+void Drawing::LIN(int IX1, int IY1, int IX2, int IY2, int ICOL) {
   int x = IX1, y = IY1;
   const int dx = IX2 - x, dy = IY2 - y;
   const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
@@ -51,7 +48,7 @@ void LIN(int IX1, int IY1, int IX2, int IY2, int ICOL) {
   }
 }
 
-void BOX(int IX1, int IY1, int IX2, int IY2, int ICOL) {
+void Drawing::BOX(int IX1, int IY1, int IX2, int IY2, int ICOL) {
   const int request = -(kPixelRequest + ICOL);
   for (int x = IX1; x <= IX2; ++x) PIX(x, IY1, request);
   if (IY2 == IY1) return;

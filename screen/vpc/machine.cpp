@@ -37,11 +37,6 @@ const ModeInfo& modeInfo(int biosMode) {
   return kModes[0];
 }
 
-Machine& machine() {
-  static Machine m;
-  return m;
-}
-
 Machine::Machine() { reset(); }
 
 void Machine::reset() {

@@ -100,7 +100,4 @@ class Machine {
   int escLen_ = 0;
 };
 
-// The one virtual PC of the run.
-Machine& machine();
-
 }  // namespace bw::vpc

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/layout.h"
 #include "fourier/progress.h"
-#include "menu/console/layout.h"
+#include "console/console.h"
 #include "screen/vpc/host.h"
 #include "screen/vpc/machine.h"
 
@@ -103,11 +104,11 @@ TEST(ConsoleWrite, TellsThePresenterTheScreenChanged) {
 
 TEST(ProgressRecord, SameAsItsLayoutForEveryCounter) {
   for (int k = -2; k <= 1001; ++k) {
-    vpc::machine().reset();
-    showProgress("Transforming row ", k, 64);
+    const auto console = std::make_unique<Console>();
+    ProgressLine(*console).done("Transforming row ", k, 64);
     const std::string record = formatLayout("('+',14X,'Transforming row ',I3,' of ',I3)", {k, 64}).at(0);
     std::string shown;
-    for (int c = 0; c < vpc::kTextCols; ++c) shown += static_cast<char>(vpc::machine().cell(0, c).ch);
+    for (int c = 0; c < vpc::kTextCols; ++c) shown += static_cast<char>(console->pc.cell(0, c).ch);
     ASSERT_EQ(shown, (record.substr(1) + std::string(vpc::kTextCols, ' ')).substr(0, vpc::kTextCols)) << k;
   }
 }

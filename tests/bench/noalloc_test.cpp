@@ -6,18 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "filters/continuation.h"
-#include "filters/derivative.h"
-#include "filters/highpass.h"
-#include "filters/lowpass.h"
-#include "filters/pieslice.h"
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/setup.h"
-#include "menu/menu.h"
+#include "menu/run.h"
 #include "screen/vpc/host.h"
-#include "screen/vpc/machine.h"
-#include "surface/drawit.h"
 
 namespace {
 
@@ -56,8 +46,9 @@ int allocationsDuring(Work work) {
 // nothing; notes whether a picture was on the screen at the wait.
 class LeavingHost : public vpc::Host {
  public:
+  explicit LeavingHost(const vpc::Machine& pc) : pc_(pc) {}
   vpc::KeyPress waitKey() override {
-    sawPicture = vpc::machine().graphics();
+    sawPicture = pc_.graphics();
     return {'x', 0};
   }
   std::string readLine() override { return {}; }
@@ -65,50 +56,66 @@ class LeavingHost : public vpc::Host {
   void pause(int) override {}
   void runCommand(const std::string&) override {}
   bool sawPicture = false;
+
+ private:
+  const vpc::Machine& pc_;
 };
 
-class NoAllocation : public ::testing::Test {
+class NoAllocation : public ::testing::Test, public bw::Run {
  protected:
   void SetUp() override {
-    resetRun();
-    vpc::machine().attach(&host_);
+    pc.attach(&host_);
     for (int j = 1; j <= kDim; ++j)
       for (int i = 1; i <= kDim; ++i)
         WKRE(i, j) = std::sin(0.3f * static_cast<float>(i)) * std::cos(0.2f * static_cast<float>(j)) +
                      0.01f * static_cast<float>(i * j);
     int mdrow, mdcol, mdf, ntrow, ntcol, nbig;
-    SETUPFFT(mdrow, mdcol, mdf, ntrow, ntcol, nbig, kDim, kDim);
+    SETUPFFT(mdrow, mdcol, mdf, ntrow, ntcol, nbig, kDim, kDim, *this);
     ORGRID = {WKRE, WKIM};
   }
-  void TearDown() override { vpc::machine().attach(nullptr); }
+  void TearDown() override { pc.attach(nullptr); }
 
-  LeavingHost host_;
+  // The inverse transform, its progress shown on the console.
+  void inverse() {
+    ProgressLine progress(*this);
+    FFT2D(1, kDim, kDim, kDim, kDim, kDim, kDim, progress);
+  }
+
+  LeavingHost host_{pc};
 };
 
 TEST_F(NoAllocation, TransformsWeightingsAndPowerSpectrum) {
   struct Case {
     const char* name;
-    void (*run)();
+    void (*run)(bw::Run&);
   };
   const Case cases[] = {
-      {"FFT2D forward", [] { FFT2D(-1, kDim, kDim, kDim, kDim, kDim, kDim); }},
-      {"FFT2D inverse", [] { FFT2D(1, kDim, kDim, kDim, kDim, kDim, kDim); }},
-      {"LOPAS2D", [] { LOPAS2D(kDim, kDim, kDim, kDim, 4, 0.125f, 0.125f, 1.0f); }},
-      {"HIPAS2D", [] { HIPAS2D(kDim, kDim, kDim, kDim, 4, 0.125f, 0.125f, 1.0f); }},
-      {"CONT2D", [] { CONT2D(kDim, kDim, kDim, kDim, 2.0f, 1.0f); }},
-      {"VDRV2D", [] { VDRV2D(kDim, kDim, kDim, kDim, 3, 1.0f); }},
-      {"AZFLT1", [] { AZFLT1(33, 33, 32, 32, 66, 66, -0.907f, -0.785f, 0.0f, 0.0f); }},
-      {"AZFLT2", [] { AZFLT2(33, 33, 32, 32, 66, 66, 0.0f, 0.0f, 0.785f, 0.907f); }},
-      {"POWER2D", [] { POWER2D(kDim, kDim, kDim, kDim); }},
+      {"FFT2D forward",
+       [](bw::Run& r) {
+         ProgressLine progress(r);
+         r.FFT2D(-1, kDim, kDim, kDim, kDim, kDim, kDim, progress);
+       }},
+      {"FFT2D inverse",
+       [](bw::Run& r) {
+         ProgressLine progress(r);
+         r.FFT2D(1, kDim, kDim, kDim, kDim, kDim, kDim, progress);
+       }},
+      {"LOPAS2D", [](bw::Run& r) { r.LOPAS2D(kDim, kDim, kDim, kDim, 4, 0.125f, 0.125f, 1.0f); }},
+      {"HIPAS2D", [](bw::Run& r) { r.HIPAS2D(kDim, kDim, kDim, kDim, 4, 0.125f, 0.125f, 1.0f); }},
+      {"CONT2D", [](bw::Run& r) { r.CONT2D(kDim, kDim, kDim, kDim, 2.0f, 1.0f); }},
+      {"VDRV2D", [](bw::Run& r) { r.VDRV2D(kDim, kDim, kDim, kDim, 3, 1.0f); }},
+      {"AZFLT1", [](bw::Run& r) { r.AZFLT1(33, 33, 32, 32, 66, 66, -0.907f, -0.785f, 0.0f, 0.0f); }},
+      {"AZFLT2", [](bw::Run& r) { r.AZFLT2(33, 33, 32, 32, 66, 66, 0.0f, 0.0f, 0.785f, 0.907f); }},
+      {"POWER2D", [](bw::Run& r) { r.POWER2D(kDim, kDim, kDim, kDim); }},
   };
   for (const Case& c : cases) {
     WKGRID = {ORGRE, ORGIM};
-    EXPECT_EQ(allocationsDuring(c.run), 0) << c.name;
+    EXPECT_EQ(allocationsDuring([&] { c.run(*this); }), 0) << c.name;
   }
 }
 
 TEST_F(NoAllocation, DrawingTheSurface) {
-  FFT2D(1, kDim, kDim, kDim, kDim, kDim, kDim);
+  inverse();
   for (int iscr : {9, 2}) {
     int lincol = 0;
     host_.sawPicture = false;

@@ -1,40 +1,37 @@
 // The console on the virtual PC: records, carriage control, reads.
-#include "menu/console/console.h"
+#include "console/console.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
-#include "screen/vpc/machine.h"
+#include "presenters/headless.h"
 #include "screen/vpc/stop.h"
 
 namespace bw {
 namespace {
 
 // A virtual PC fed from a string, with the transcript and errors kept.
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public ::testing::Test, public Console {
  protected:
   void type(const std::string& text) {
     in_.str(text);
     in_.clear();
   }
-  void SetUp() override {
-    resetRun();
-    vpc::machine().attach(&host_);
-  }
-  void TearDown() override { vpc::machine().attach(nullptr); }
+  void SetUp() override { pc.attach(&host_); }
+  void TearDown() override { pc.attach(nullptr); }
   std::string row(int r) const {
     std::string s;
-    for (int c = 0; c < vpc::kTextCols; ++c) s += static_cast<char>(vpc::machine().cell(r, c).ch);
+    for (int c = 0; c < vpc::kTextCols; ++c) s += static_cast<char>(pc.cell(r, c).ch);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
 
   std::istringstream in_;
   std::ostringstream out_, err_;
-  present::HeadlessHost host_{vpc::machine(), in_, out_, err_,
+  present::HeadlessHost host_{pc, in_, out_, err_,
                               present::HeadlessOptions{"", [this](const std::string& l) { commands_ += l + ";"; }}};
   std::string commands_;
 };
@@ -53,12 +50,12 @@ TEST_F(ConsoleTest, MenuHeadingOnTheThirdLineFromColumnNine) {
   CLS();
   show("(/9X,'Heading')");
   EXPECT_EQ(row(2), "        Heading");
-  EXPECT_EQ(vpc::machine().cursorRow(), 2);
+  EXPECT_EQ(pc.cursorRow(), 2);
 }
 
 TEST_F(ConsoleTest, ProgressLineOverwritesItself) {
   CLS();
-  for (int i = 1; i <= 32; ++i) show("('+',20X,'reading row ',I3,' of ',I3)", {i, 32});
+  for (int i = 1; i <= 32; ++i) show("('+',20X,'reading row ',I3,' of ',I3)", i, 32);
   EXPECT_EQ(row(0), std::string(20, ' ') + "reading row  32 of  32");
   EXPECT_EQ(row(1), "");
 }
@@ -75,7 +72,7 @@ TEST_F(ConsoleTest, ProgressLineOverTwoLinesOverwritesItselfWhole) {
     for (int k = 0; k < blankRecords; ++k) show("(1X)");
     const int top = blankRecords == 0 ? 0 : vpc::kTextRows - 2;
     for (int i = 1; i <= 32; ++i)
-      show("('+',13X,'Writing row ',I2,' out of ',I2,' to ',A32)", {i, 32, std::string_view(name)});
+      show("('+',13X,'Writing row ',I2,' out of ',I2,' to ',A32)", i, 32, std::string_view(name));
     EXPECT_EQ(row(top), last.substr(0, 80));
     EXPECT_EQ(row(top + 1), last.substr(80));
     EXPECT_EQ(row(top == 0 ? 2 : top - 1), "");  // no copy stacked below or above
@@ -90,7 +87,7 @@ TEST_F(ConsoleTest, CarriageControlZeroLeavesAnEmptyLine) {
 
 TEST_F(ConsoleTest, ScrollsAtTheBottom) {
   CLS();
-  for (int i = 0; i < 30; ++i) show("(1X,I2)", {i});
+  for (int i = 0; i < 30; ++i) show("(1X,I2)", i);
   EXPECT_EQ(row(24), "29");
   EXPECT_EQ(row(0), " 5");
 }
@@ -117,7 +114,7 @@ TEST_F(ConsoleTest, NotANumberIsAnsweredAndReadAgain) {
   float cutoff = 0;
   readFree("LOPAS", 4, {&cutoff});
   EXPECT_EQ(cutoff, 8.0f);
-  const std::string screen = present::transcriptOf(vpc::machine());
+  const std::string screen = present::transcriptOf(pc);
   EXPECT_NE(screen.find(std::string(kNotANumber)), std::string::npos);
   EXPECT_NE(screen.find(std::string(kOutOfRange)), std::string::npos);
 }
@@ -163,7 +160,7 @@ TEST_F(ConsoleTest, TextReadDropsTrailingBlanksOnly) {
 }
 
 // The ways the program ends, as the entry point reports them.
-void endNormally() { programEnd(0); }
+void endNormally() { Console::programEnd(0); }
 void breakConsole() { throw ConsoleBreak{}; }
 void failReading() { throw FatalIoError{12, "READFILE", -1, "end of file encountered"}; }
 
@@ -177,6 +174,29 @@ TEST_F(ConsoleTest, ClosingReports) {
   EXPECT_EQ(runToEnd(failReading), 255);
   EXPECT_EQ(err_.str().rfind("\r\nError at line 12 in READFILE  Error number -1\r\n      end of file encountered\r\n", 0),
             0u);
+}
+
+// A fault of the program itself ends the run like the others, with a report
+// of what went wrong and a status that is neither success nor one of the
+// console's.
+TEST_F(ConsoleTest, UnexpectedFailuresEndWithAReport) {
+  struct Case {
+    const char* what;
+    void (*fail)();
+    const char* report;
+  };
+  const Case cases[] = {
+      {"no memory", [] { throw std::bad_alloc(); }, "\r\nExecution terminated by an internal error: out of memory\r\n"},
+      {"a library's error", [] { throw std::runtime_error("bad layout"); },
+       "\r\nExecution terminated by an internal error: bad layout\r\n"},
+      {"anything else", [] { throw 42; }, "\r\nExecution terminated by an internal error\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    err_.str("");
+    EXPECT_EQ(runToEnd(c.fail), Console::kInternalError);
+    EXPECT_EQ(err_.str(), c.report);
+  }
 }
 
 }  // namespace

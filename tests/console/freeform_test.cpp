@@ -1,4 +1,4 @@
-#include "menu/console/freeform.h"
+#include "formats/freeform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "menu/console/layout.h"
+#include "formats/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,10 @@
-#include "screen/draw/labels.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "screen/textcells.h"
-#include "screen/videomodes.h"
-#include "screen/vpc/machine.h"
+#include "screen/draw/drawing.h"
 
 namespace bw {
 namespace {
@@ -71,15 +67,11 @@ TEST(Numsub, ValuesAtTheEdgesOfTheRealsEndWithoutHanging) {
 }
 
 // The labels are checked on the text screen, where cells can be read back.
-class Labels : public ::testing::Test {
+class Labels : public ::testing::Test, public Drawing {
  protected:
-  void SetUp() override {
-    resetVideoModes();
-    vpc::machine().reset();
-  }
-  static std::string row(int r, int from, int n) {
+  std::string row(int r, int from, int n) const {
     std::string s;
-    for (int c = from; c < from + n; ++c) s += static_cast<char>(vpc::machine().cell(r, c).ch);
+    for (int c = from; c < from + n; ++c) s += static_cast<char>(pc.cell(r, c).ch);
     return s;
   }
 };
@@ -87,17 +79,17 @@ class Labels : public ::testing::Test {
 TEST_F(Labels, OutputWritesTheLabelWithoutItsBarAndThenTheNumber) {
   OUTPUT(1, 20, "Max Z = |", 12.5f, 3, 1);
   EXPECT_EQ(row(20, 0, 16), " Max Z = 12.500 ");
-  EXPECT_EQ(vpc::machine().cell(20, 1).attr, 1);
-  EXPECT_EQ(vpc::machine().cursorCol(), 15);
+  EXPECT_EQ(pc.cell(20, 1).attr, 1);
+  EXPECT_EQ(pc.cursorCol(), 15);
 }
 
 TEST_F(Labels, RoutWritesAtTheCursor) {
   CURSET(30, 4);
-  EXPECT_EQ(vpc::machine().cursorRow(), 4);
-  EXPECT_EQ(vpc::machine().cursorCol(), 30);
+  EXPECT_EQ(pc.cursorRow(), 4);
+  EXPECT_EQ(pc.cursorCol(), 30);
   ROUT(-0.5f, 3, 14);
   EXPECT_EQ(row(4, 30, 6), "-0.500");
-  EXPECT_EQ(vpc::machine().cell(4, 30).attr, 14);
+  EXPECT_EQ(pc.cell(4, 30).attr, 14);
 }
 
 TEST_F(Labels, BlankClearsTheAreaAndLeavesTheCursorAtItsCorner) {
@@ -106,8 +98,8 @@ TEST_F(Labels, BlankClearsTheAreaAndLeavesTheCursorAtItsCorner) {
   BLANK(15, 23, 78, 23);
   EXPECT_EQ(row(23, 13, 4), "xx  ");
   EXPECT_EQ(row(23, 78, 2), " x");
-  EXPECT_EQ(vpc::machine().cursorCol(), 15);
-  EXPECT_EQ(vpc::machine().cursorRow(), 23);
+  EXPECT_EQ(pc.cursorCol(), 15);
+  EXPECT_EQ(pc.cursorRow(), 23);
 }
 
 }  // namespace

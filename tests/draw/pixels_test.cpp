@@ -1,26 +1,22 @@
-#include "screen/draw/pixels.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "plot/plotst.h"
-#include "screen/vpc/machine.h"
+#include "plot/plot.h"
 
 namespace bw {
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;
 
-class Pixels : public ::testing::Test {
+class Pixels : public ::testing::Test, public Plot {
  protected:
   void SetUp() override { PLOTB(9); }  // EGA 640 x 350, cleared
 
   // Every lit pixel, column by column, top to bottom.
-  static Points lit() {
+  Points lit() const {
     Points p;
-    const vpc::Machine& pc = vpc::machine();
     for (int x = 0; x < pc.info().width; ++x)
       for (int y = 0; y < pc.info().height; ++y)
         if (pc.pixel(x, y) != 0) p.emplace_back(x, y);
@@ -53,8 +49,8 @@ TEST_F(Pixels, LinePointsFollowTheMajorAxis) {
 TEST_F(Pixels, LineAndBoxUseTheirColour) {
   LIN(0, 0, 2, 0, 11);
   BOX(10, 10, 12, 12, 9);
-  EXPECT_EQ(vpc::machine().pixel(1, 0), 11);
-  EXPECT_EQ(vpc::machine().pixel(12, 11), 9);
+  EXPECT_EQ(pc.pixel(1, 0), 11);
+  EXPECT_EQ(pc.pixel(12, 11), 9);
 }
 
 TEST_F(Pixels, BoxOutlines) {
@@ -96,8 +92,8 @@ TEST_F(Pixels, PixelRequestsAndClipping) {
   SetUp();
   PIX(20, 30, -(3072 + 13));
   PIX(21, 30, 13);
-  EXPECT_EQ(vpc::machine().pixel(20, 30), 13);
-  EXPECT_EQ(vpc::machine().pixel(21, 30), 13);
+  EXPECT_EQ(pc.pixel(20, 30), 13);
+  EXPECT_EQ(pc.pixel(21, 30), 13);
 }
 
 TEST_F(Pixels, ClipLimitsComeFromThePlotState) {

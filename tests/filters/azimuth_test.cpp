@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "filters/azimuth.h"
-#include "filters/pieslice.h"
-#include "fourier/blocks.h"
 #include "tests/filters/fixture.h"
 
 namespace bw {
@@ -18,26 +15,28 @@ namespace {
 constexpr float kDeg = 0.0174533f;
 
 // The quadrant routines with the loop bounds of an nrow by ncol grid.
-void azflt1(int nrow, int ncol, float marglo, float edgelo, float edgehi, float marghi) {
-  AZFLT1(nrow / 2 + 1, ncol / 2 + 1, nrow / 2, ncol / 2, nrow + 2, ncol + 2, marglo, edgelo, edgehi, marghi);
+void azflt1(filtertest::FilterTest& t, int nrow, int ncol, float marglo, float edgelo, float edgehi, float marghi) {
+  t.AZFLT1(nrow / 2 + 1, ncol / 2 + 1, nrow / 2, ncol / 2, nrow + 2, ncol + 2, marglo, edgelo, edgehi, marghi);
 }
-void azflt2(int nrow, int ncol, float marglo, float edgelo, float edgehi, float marghi) {
-  AZFLT2(nrow / 2 + 1, ncol / 2 + 1, nrow / 2, ncol / 2, nrow + 2, ncol + 2, marglo, edgelo, edgehi, marghi);
+void azflt2(filtertest::FilterTest& t, int nrow, int ncol, float marglo, float edgelo, float edgehi, float marghi) {
+  t.AZFLT2(nrow / 2 + 1, ncol / 2 + 1, nrow / 2, ncol / 2, nrow + 2, ncol + 2, marglo, edgelo, edgehi, marghi);
 }
 
 // The elements of the negative-azimuth quadrant and their mirrors.
 bool inNegativeQuadrant(int i, int j) { return i >= 2 && i <= 33 && j >= 2 && j <= 33; }
 bool inNegativeMirror(int i, int j) { return i >= 34 && j >= 34; }
 
-TEST(PieSlice, WholeQuadrantsAreZeroedAndNothingElse) {
-  filtertest::fillOnes(64, 64);
-  azflt1(64, 64, -1.708f, -1.5708f, 0.0f, 0.3f);
+class PieSlice : public filtertest::FilterTest {};
+
+TEST_F(PieSlice, WholeQuadrantsAreZeroedAndNothingElse) {
+  fillOnes(64, 64);
+  azflt1(*this, 64, 64, -1.708f, -1.5708f, 0.0f, 0.3f);
   for (int i = 1; i <= 64; ++i)
     for (int j = 1; j <= 64; ++j)
       ASSERT_EQ(WKRE(i, j), inNegativeQuadrant(i, j) || inNegativeMirror(i, j) ? 0.0f : 1.0f) << i << ", " << j;
 
-  filtertest::fillOnes(64, 64);
-  azflt2(64, 64, -0.5f, 0.0f, 1.5708f, 2.0f);
+  fillOnes(64, 64);
+  azflt2(*this, 64, 64, -0.5f, 0.0f, 1.5708f, 2.0f);
   for (int i = 1; i <= 64; ++i)
     for (int j = 1; j <= 64; ++j) {
       const bool quadrant = i >= 2 && i <= 33 && j >= 34;
@@ -48,9 +47,9 @@ TEST(PieSlice, WholeQuadrantsAreZeroedAndNothingElse) {
 
 // Elements inside the slice are cleared to +0 in both parts, whatever their
 // sign was.
-TEST(PieSlice, ClearedElementsArePositiveZero) {
-  filtertest::fillJunk();
-  azflt1(64, 64, -1.708f, -1.5708f, 0.0f, 0.3f);
+TEST_F(PieSlice, ClearedElementsArePositiveZero) {
+  fillJunk();
+  azflt1(*this, 64, 64, -1.708f, -1.5708f, 0.0f, 0.3f);
   for (int i = 2; i <= 33; ++i)
     for (int j = 2; j <= 33; ++j) {
       ASSERT_FALSE(std::signbit(WKRE(i, j))) << i << ", " << j;
@@ -58,56 +57,56 @@ TEST(PieSlice, ClearedElementsArePositiveZero) {
     }
 }
 
-TEST(PieSlice, AzimuthsComeFromTheElementsOwnIndices) {
+TEST_F(PieSlice, AzimuthsComeFromTheElementsOwnIndices) {
   // (2, 3) has -atan(2/3) = -33.69 degrees in the negative quadrant; (3, 63)
   // is (i, NCOL+2-j) with i = j = 3, +45 degrees, in the positive one.
-  filtertest::fillOnes(64, 64);
-  azflt1(64, 64, -46 * kDeg, -34 * kDeg, -33 * kDeg, -25 * kDeg);
+  fillOnes(64, 64);
+  azflt1(*this, 64, 64, -46 * kDeg, -34 * kDeg, -33 * kDeg, -25 * kDeg);
   EXPECT_EQ(WKRE(2, 3), 0.0f);
   EXPECT_EQ(WKRE(64, 63), 0.0f);  // its mirror
   EXPECT_EQ(WKRE(3, 3), 0.5f);    // -45: in the lower margin
   EXPECT_EQ(WKRE(2, 4), 0.5f);    // -26.57: in the upper margin
   EXPECT_EQ(WKRE(2, 5), 1.0f);    // -21.8: beyond it
   EXPECT_EQ(WKRE(2, 2), 0.5f);    // -45 as well
-  filtertest::fillOnes(64, 64);
-  azflt2(64, 64, 40 * kDeg, 44.9f * kDeg, 45.1f * kDeg, 50 * kDeg);
+  fillOnes(64, 64);
+  azflt2(*this, 64, 64, 40 * kDeg, 44.9f * kDeg, 45.1f * kDeg, 50 * kDeg);
   EXPECT_EQ(WKRE(3, 63), 0.0f);
   EXPECT_EQ(WKRE(63, 3), 0.0f);  // its mirror
   EXPECT_EQ(WKRE(3, 3), 1.0f);   // -45 lies in the other quadrant
   EXPECT_EQ(WKRE(2, 63), 1.0f);  // +33.69
 }
 
-TEST(PieSlice, MarginsOfTwoCallsOnOneQuadrantMultiply) {
-  filtertest::fillOnes(64, 64);
+TEST_F(PieSlice, MarginsOfTwoCallsOnOneQuadrantMultiply) {
+  fillOnes(64, 64);
   WKIM(2, 3) = 0.5f;
-  azflt1(64, 64, -40 * kDeg, -35 * kDeg, -30 * kDeg, -20 * kDeg);  // -33.69 zeroed
-  filtertest::fillOnes(64, 64);
+  azflt1(*this, 64, 64, -40 * kDeg, -35 * kDeg, -30 * kDeg, -20 * kDeg);  // -33.69 zeroed
+  fillOnes(64, 64);
   WKIM(2, 3) = 0.5f;
-  azflt1(64, 64, -90 * kDeg, -89 * kDeg, -60 * kDeg, -30 * kDeg);  // upper margin: halved
-  azflt1(64, 64, -40 * kDeg, -30 * kDeg, -10 * kDeg, 0.0f);        // lower margin: halved again
+  azflt1(*this, 64, 64, -90 * kDeg, -89 * kDeg, -60 * kDeg, -30 * kDeg);  // upper margin: halved
+  azflt1(*this, 64, 64, -40 * kDeg, -30 * kDeg, -10 * kDeg, 0.0f);        // lower margin: halved again
   EXPECT_EQ(WKRE(2, 3), 0.25f);
   EXPECT_EQ(WKIM(2, 3), 0.125f);
   EXPECT_EQ(WKRE(64, 63), 0.25f);
   EXPECT_EQ(WKIM(64, 63), -0.125f);  // the mirror is the conjugate
 }
 
-TEST(PieSlice, SmallestGridWeightsAndMirrorsItsFewElements) {
-  filtertest::fillJunk();
-  const filtertest::Complex before22 = filtertest::element(2, 2);
-  azflt1(4, 4, -1.708f, -1.5708f, 0.0f, 0.0f);
-  for (auto [i, j] : {std::pair{2, 2}, {2, 3}, {3, 2}, {3, 3}}) EXPECT_EQ(filtertest::element(i, j), 0.0) << i << j;
-  EXPECT_EQ(filtertest::element(4, 4), 0.0);  // the only mirror copy
-  EXPECT_EQ(filtertest::element(4, 3), filtertest::junk(4, 3));
-  EXPECT_EQ(filtertest::element(3, 4), filtertest::junk(3, 4));
+TEST_F(PieSlice, SmallestGridWeightsAndMirrorsItsFewElements) {
+  fillJunk();
+  const filtertest::Complex before22 = element(2, 2);
+  azflt1(*this, 4, 4, -1.708f, -1.5708f, 0.0f, 0.0f);
+  for (auto [i, j] : {std::pair{2, 2}, {2, 3}, {3, 2}, {3, 3}}) EXPECT_EQ(element(i, j), 0.0) << i << j;
+  EXPECT_EQ(element(4, 4), 0.0);  // the only mirror copy
+  EXPECT_EQ(element(4, 3), filtertest::junk(4, 3));
+  EXPECT_EQ(element(3, 4), filtertest::junk(3, 4));
   EXPECT_NE(before22, 0.0);
 
-  filtertest::fillJunk();
-  azflt2(4, 4, 0.0f, 0.0f, 1.5708f, 1.6f);
-  EXPECT_EQ(filtertest::element(2, 4), 0.0);
-  EXPECT_EQ(filtertest::element(3, 4), 0.0);
-  EXPECT_EQ(filtertest::element(4, 2), 0.0);  // mirror of (2, 4)
+  fillJunk();
+  azflt2(*this, 4, 4, 0.0f, 0.0f, 1.5708f, 1.6f);
+  EXPECT_EQ(element(2, 4), 0.0);
+  EXPECT_EQ(element(3, 4), 0.0);
+  EXPECT_EQ(element(4, 2), 0.0);  // mirror of (2, 4)
   for (auto [i, j] : {std::pair{2, 2}, {3, 3}, {4, 4}, {4, 3}, {2, 3}})
-    EXPECT_EQ(filtertest::element(i, j), filtertest::junk(i, j)) << i << j;
+    EXPECT_EQ(element(i, j), filtertest::junk(i, j)) << i << j;
 }
 
 // Probe elements of a 64 by 64 spectrum and their azimuths in degrees.
@@ -152,12 +151,14 @@ const AzimuthCase kAzimuthCases[] = {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(AzimuthFilter, TypedRangesZeroHalveAndQuarterTheirElements) {
+class AzimuthFilter : public filtertest::FilterTest {};
+
+TEST_F(AzimuthFilter, TypedRangesZeroHalveAndQuarterTheirElements) {
   for (const AzimuthCase& c : kAzimuthCases) {
     SCOPED_TRACE(c.typed);
     int NBORD = 4;
     float FLO = 0.125f, FHI = 0.25f;
-    filtertest::weighThroughDialogue(64, 64, c.typed, [&](const filtertest::Engine& e) {
+    weighThroughDialogue(64, 64, c.typed, [&](const filtertest::Sizes& e) {
       AZFILT(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, -1, 1, -1, 1, NBORD, FLO, FHI, "OUTPUT.GRD");
     });
     for (int k = 0; k < kProbeCount; ++k) {
@@ -171,9 +172,9 @@ TEST(AzimuthFilter, TypedRangesZeroHalveAndQuarterTheirElements) {
   }
 }
 
-TEST(AzimuthFilter, RefusalsShowTheirMessageAndAskForBothAzimuthsAgain) {
+TEST_F(AzimuthFilter, RefusalsShowTheirMessageAndAskForBothAzimuthsAgain) {
   const std::string transcript =
-      filtertest::weighThroughDialogue(64, 64, "270\n0\n361\n10\n-400\n0\n0\n90\n", [](const filtertest::Engine& e) {
+      weighThroughDialogue(64, 64, "270\n0\n361\n10\n-400\n0\n0\n90\n", [&](const filtertest::Sizes& e) {
         int NBORD = 0;
         float FLO = 0, FHI = 0;
         AZFILT(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, 0, 0, 0, 0, NBORD, FLO, FHI, "");
@@ -192,8 +193,8 @@ TEST(AzimuthFilter, RefusalsShowTheirMessageAndAskForBothAzimuthsAgain) {
 
 // 10 and 5 are refused; then 0 and a slash, which keeps the 5 typed before:
 // the slice 0 to 5 clears +3.58 degrees and leaves +45.
-TEST(AzimuthFilter, SlashKeepsTheEarlierAzimuth) {
-  filtertest::weighThroughDialogue(64, 64, "10\n5\n0\n/\n", [](const filtertest::Engine& e) {
+TEST_F(AzimuthFilter, SlashKeepsTheEarlierAzimuth) {
+  weighThroughDialogue(64, 64, "10\n5\n0\n/\n", [&](const filtertest::Sizes& e) {
     int NBORD = 0;
     float FLO = 0, FHI = 0;
     AZFILT(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, 0, 0, 0, 0, NBORD, FLO, FHI, "");

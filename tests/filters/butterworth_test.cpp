@@ -8,17 +8,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "filters/butterworth.h"
-#include "filters/highpass.h"
-#include "filters/lowpass.h"
-#include "fourier/blocks.h"
 #include "tests/filters/fixture.h"
 #include "tests/filters/model.h"
 
 namespace bw {
 namespace {
 
-using filtertest::fillOnes;
 using filtertest::folded;
 
 // The formula written out for one element: the radius taken directly on
@@ -52,15 +47,15 @@ float plainFactor(Kind kind, int nrow, int ncol, int i, int j, float f1, float f
   return 0.0f;
 }
 
-void weigh(Kind kind, int nrow, int ncol, float f1, float f2) {
+void weigh(filtertest::FilterTest& t, Kind kind, int nrow, int ncol, float f1, float f2) {
   switch (kind) {
-    case Kind::Low: LOPAS2D(64, 64, nrow, ncol, 4, f1, f1, 1.0f); break;
-    case Kind::High: HIPAS2D(64, 64, nrow, ncol, 4, f1, f1, 1.0f); break;
+    case Kind::Low: t.LOPAS2D(64, 64, nrow, ncol, 4, f1, f1, 1.0f); break;
+    case Kind::High: t.HIPAS2D(64, 64, nrow, ncol, 4, f1, f1, 1.0f); break;
     case Kind::Reject: {
       const float rows = static_cast<float>(nrow), cols = static_cast<float>(ncol);
       const Butterworth terms[] = {{Response::LowPass, rows * f1, cols * f1},
                                    {Response::HighPass, rows * f2, cols * f2}};
-      butterworthWeighting(nrow, ncol, 16, terms, 2);
+      t.butterworthWeighting(nrow, ncol, 16, terms, 2);
       break;
     }
   }
@@ -70,7 +65,9 @@ void weigh(Kind kind, int nrow, int ncol, float f1, float f2) {
 // wavenumbers make r^16 or the squares of the radius overflow or underflow.
 constexpr float kCutoffs[] = {1e-38f, 1e-20f, 1e-6f, 0.5f, 1.0f, 2.0f, 3.0f, 7.5f, 8.0f, 64.0f, 1e6f, 1e19f, 3e38f};
 
-TEST(ButterworthFactors, EveryFactorIsThePlainFormulaBitForBit) {
+class ButterworthFactors : public filtertest::FilterTest {};
+
+TEST_F(ButterworthFactors, EveryFactorIsThePlainFormulaBitForBit) {
   const int sizes[] = {4, 8, 16, 32, 64};
   const Kind kinds[] = {Kind::Low, Kind::High, Kind::Reject};
   for (Kind kind : kinds)
@@ -80,7 +77,7 @@ TEST(ButterworthFactors, EveryFactorIsThePlainFormulaBitForBit) {
           const float f1 = 1.0f / c1;
           const float f2 = 1.0f / (c1 * 0.75f);
           fillOnes(nrow, ncol);
-          weigh(kind, nrow, ncol, f1, f2);
+          weigh(*this, kind, nrow, ncol, f1, f2);
           int wrong = 0;
           for (int j = 1; j <= ncol; ++j)
             for (int i = 1; i <= nrow; ++i) {

@@ -6,14 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "filters/bandpass.h"
-#include "filters/continuation.h"
-#include "filters/derivative.h"
-#include "filters/highpass.h"
-#include "filters/lowpass.h"
-#include "filters/notch.h"
-#include "fourier/blocks.h"
-#include "menu/console/console.h"
 #include "tests/filters/fixture.h"
 #include "tests/filters/model.h"
 #include "tests/support/session.h"
@@ -21,10 +13,10 @@
 namespace bw {
 namespace {
 
-using filtertest::Engine;
+using filtertest::Sizes;
 
 // The Butterworth dialogues share their arguments.
-using ButterworthDialogue = void (*)(int, int, int, int, int, int, float, float, float, float, int&, float&, float&,
+using ButterworthDialogue = void (Filters::*)(int, int, int, int, int, int, float, float, float, float, int&, float&, float&,
                                      const std::string&);
 
 struct ButterworthRun {
@@ -33,10 +25,10 @@ struct ButterworthRun {
   float FLO = -1, FHI = -1;
 };
 
-ButterworthRun runButterworth(ButterworthDialogue dialogue, const std::string& typed, int nrow = 64, int ncol = 64) {
+ButterworthRun runButterworth(filtertest::FilterTest& t, ButterworthDialogue dialogue, const std::string& typed, int nrow = 64, int ncol = 64) {
   ButterworthRun r;
-  r.transcript = filtertest::weighThroughDialogue(nrow, ncol, typed, [&](const Engine& e) {
-    dialogue(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, -1, 1, -1, 1, r.NBORD, r.FLO, r.FHI, "OUTPUT.GRD");
+  r.transcript = t.weighThroughDialogue(nrow, ncol, typed, [&](const Sizes& e) {
+    (t.*dialogue)(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, -1, 1, -1, 1, r.NBORD, r.FLO, r.FHI, "OUTPUT.GRD");
   });
   return r;
 }
@@ -49,7 +41,7 @@ constexpr double kHighPassSlack = 2.5e-4;
 // within the rounding of the transforms (which grows with the largest
 // factor) and `slack`.
 template <class Response>
-void expectResponse(int nrow, int ncol, Response response, double slack = 0) {
+void expectResponse(filtertest::FilterTest& t, int nrow, int ncol, Response response, double slack = 0) {
   double largest = 1;
   for (int i = 1; i <= nrow; ++i)
     for (int j = 1; j <= ncol; ++j) largest = std::max(largest, response(filtertest::radial(i, j, nrow, ncol)));
@@ -58,87 +50,91 @@ void expectResponse(int nrow, int ncol, Response response, double slack = 0) {
   for (int i = 1; i <= nrow; ++i)
     for (int j = 1; j <= ncol; ++j) {
       const double want = response(filtertest::radial(i, j, nrow, ncol));
-      if ((std::abs(WKRE(i, j) - want) > rounding + slack || std::abs(WKIM(i, j)) > rounding) &&
+      if ((std::abs(t.WKRE(i, j) - want) > rounding + slack || std::abs(t.WKIM(i, j)) > rounding) &&
           ++wrong <= 5)
-        ADD_FAILURE() << "element (" << i << ", " << j << ") is " << WKRE(i, j) << " + " << WKIM(i, j)
+        ADD_FAILURE() << "t.element (" << i << ", " << j << ") is " << t.WKRE(i, j) << " + " << t.WKIM(i, j)
                       << "i, want " << want;
     }
 }
 
-TEST(ButterworthDialogues, LowAndHighPassWeighAndLeaveTheirCutoff) {
-  const ButterworthRun low = runButterworth(LOPAS, "8\n");
+class ButterworthDialogues : public filtertest::FilterTest {};
+
+TEST_F(ButterworthDialogues, LowAndHighPassWeighAndLeaveTheirCutoff) {
+  const ButterworthRun low = runButterworth(*this, &Filters::LOPAS, "8\n");
   EXPECT_NEAR(WKRE(9, 1), 0.7071068, 1e-5);
-  expectResponse(64, 64, [](double k) { return filtertest::lowPass(8, k); });
+  expectResponse(*this, 64, 64, [](double k) { return filtertest::lowPass(8, k); });
   EXPECT_EQ(low.NBORD, 4);
   EXPECT_EQ(low.FLO, 0.125f);
   EXPECT_EQ(low.FHI, 0.125f);
   EXPECT_NE(low.transcript.find("The long wavelengths were passed,"), std::string::npos);
 
-  const ButterworthRun high = runButterworth(HIPAS, "10\n", 32, 64);
-  expectResponse(32, 64, [](double k) { return filtertest::highPass(10, k); }, kHighPassSlack);
+  const ButterworthRun high = runButterworth(*this, &Filters::HIPAS, "10\n", 32, 64);
+  expectResponse(*this, 32, 64, [](double k) { return filtertest::highPass(10, k); }, kHighPassSlack);
   EXPECT_EQ(high.NBORD, 4);
   EXPECT_EQ(high.FLO, 0.1f);
   EXPECT_EQ(high.FHI, 0.1f);
   EXPECT_NE(high.transcript.find("The short wavelengths are saved,"), std::string::npos);
 }
 
-TEST(ButterworthDialogues, BandPassIsTheProductOfBothHalves) {
-  const ButterworthRun r = runButterworth(BPASS, "16\n4\n");
+TEST_F(ButterworthDialogues, BandPassIsTheProductOfBothHalves) {
+  const ButterworthRun r = runButterworth(*this, &Filters::BPASS, "16\n4\n");
   EXPECT_NEAR(WKRE(5, 1), 0.7071, 1e-4);   // lambda 16: high-pass half point
   EXPECT_NEAR(WKRE(9, 1), 0.99998, 1e-5);  // lambda 8
   EXPECT_NEAR(WKRE(17, 1), 0.7071, 1e-4);  // lambda 4: low-pass half point
   EXPECT_NEAR(WKRE(1, 1), 0.0, 1e-6);
-  expectResponse(64, 64, [](double k) { return filtertest::bandPass(16, 4, k); }, kHighPassSlack);
+  expectResponse(*this, 64, 64, [](double k) { return filtertest::bandPass(16, 4, k); }, kHighPassSlack);
   EXPECT_EQ(r.NBORD, 4);
   EXPECT_EQ(r.FLO, 1.0f / 16);
   EXPECT_EQ(r.FHI, 1.0f / 16);
 
-  runButterworth(BPASS, "10\n8\n");  // narrow: nothing passes with the full factor
-  expectResponse(64, 64, [](double k) { return filtertest::bandPass(10, 8, k); }, kHighPassSlack);
+  runButterworth(*this, &Filters::BPASS, "10\n8\n");  // narrow: nothing passes with the full factor
+  expectResponse(*this, 64, 64, [](double k) { return filtertest::bandPass(10, 8, k); }, kHighPassSlack);
   EXPECT_NEAR(filtertest::bandPass(10, 8, 1.0 / 9), 0.86, 0.01);
 }
 
 // After a refused band, a slash for the minimum keeps the minimum typed
 // before: 16 then 20 is refused, 30 then a slash is the band 30 to 20.
-TEST(ButterworthDialogues, SlashKeepsTheEarlierAnswer) {
-  const ButterworthRun r = runButterworth(BPASS, "16\n20\n30\n/\n");
+TEST_F(ButterworthDialogues, SlashKeepsTheEarlierAnswer) {
+  const ButterworthRun r = runButterworth(*this, &Filters::BPASS, "16\n20\n30\n/\n");
   EXPECT_NE(r.transcript.find("Yo!, the minimum has to be less than the maximum"), std::string::npos);
-  expectResponse(64, 64, [](double k) { return filtertest::bandPass(30, 20, k); }, kHighPassSlack);
+  expectResponse(*this, 64, 64, [](double k) { return filtertest::bandPass(30, 20, k); }, kHighPassSlack);
   EXPECT_EQ(r.FLO, 1.0f / 30);
 }
 
-TEST(ButterworthDialogues, BandRejectionIsTheSumOfBothFactors) {
-  const ButterworthRun r = runButterworth(NOTCH, "16\n8\n");
+TEST_F(ButterworthDialogues, BandRejectionIsTheSumOfBothFactors) {
+  const ButterworthRun r = runButterworth(*this, &Filters::NOTCH, "16\n8\n");
   EXPECT_NEAR(WKRE(5, 1), 0.711, 1e-3);  // lambda 16
   EXPECT_NEAR(WKRE(9, 1), 0.711, 1e-3);  // lambda 8
   EXPECT_NEAR(WKRE(7, 1), 0.139, 1e-3);  // lambda 64/6
   EXPECT_NEAR(WKRE(6, 1), 0.189, 1e-3);  // lambda 12.8
   EXPECT_NEAR(WKRE(33, 1), 1.0, 1e-5);   // lambda 2
   EXPECT_NEAR(WKRE(1, 1), 1.0, 1e-6);
-  expectResponse(64, 64, [](double k) { return filtertest::bandReject(16, 8, k); }, kHighPassSlack);
+  expectResponse(*this, 64, 64, [](double k) { return filtertest::bandReject(16, 8, k); }, kHighPassSlack);
   EXPECT_EQ(r.NBORD, 4);
   EXPECT_EQ(r.FLO, 1.0f / 16);
   EXPECT_EQ(r.FHI, 1.0f / 8);
 
-  runButterworth(NOTCH, "10\n9.9\n", 32, 64);  // narrow: the sum exceeds 1
-  expectResponse(32, 64, [](double k) { return filtertest::bandReject(10, 9.9, k); }, kHighPassSlack);
+  runButterworth(*this, &Filters::NOTCH, "10\n9.9\n", 32, 64);  // narrow: the sum exceeds 1
+  expectResponse(*this, 32, 64, [](double k) { return filtertest::bandReject(10, 9.9, k); }, kHighPassSlack);
   EXPECT_NEAR(filtertest::bandReject(10, 9.9, 1.0 / 9.95), 1.39, 0.01);
 }
 
-std::string continueTo(const std::string& typed) {
-  return filtertest::weighThroughDialogue(64, 64, typed, [](const Engine& e) {
-    CONTSUB(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, -1, 1, -1, 1, "OUTPUT.GRD");
+std::string continueTo(filtertest::FilterTest& t, const std::string& typed) {
+  return t.weighThroughDialogue(64, 64, typed, [&](const Sizes& e) {
+    t.CONTSUB(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, -1, 1, -1, 1, "OUTPUT.GRD");
   });
 }
 
-TEST(ContinuationDialogue, ContinuesToTheTypedHeight) {
-  const std::string transcript = continueTo("2\n");
-  expectResponse(64, 64, [](double k) { return filtertest::continuation(2, k); });
+class ContinuationDialogue : public filtertest::FilterTest {};
+
+TEST_F(ContinuationDialogue, ContinuesToTheTypedHeight) {
+  const std::string transcript = continueTo(*this, "2\n");
+  expectResponse(*this, 64, 64, [](double k) { return filtertest::continuation(2, k); });
   EXPECT_NE(transcript.find("transformed data continued to    2.00"), std::string::npos);
 }
 
-TEST(ContinuationDialogue, HighUpLeavesTheMeanAlone) {
-  const std::string transcript = continueTo("1e30\n");
+TEST_F(ContinuationDialogue, HighUpLeavesTheMeanAlone) {
+  const std::string transcript = continueTo(*this, "1e30\n");
   EXPECT_NEAR(WKRE(1, 1), 1.0, 1e-6);
   for (int i = 1; i <= 64; ++i)
     for (int j = 1; j <= 64; ++j)
@@ -148,11 +144,11 @@ TEST(ContinuationDialogue, HighUpLeavesTheMeanAlone) {
   EXPECT_NE(transcript.find("continued to  ******"), std::string::npos);
 }
 
-TEST(ContinuationDialogue, TooDeepIsRefusedBeforeTheWorkspaceIsTouched) {
+TEST_F(ContinuationDialogue, TooDeepIsRefusedBeforeTheWorkspaceIsTouched) {
   // On a spectrum of ones the deepest continuation keeps the element of the
   // largest wavenumber below 4.9e8, so that four times its square stays
   // below 1e18: ln(4.9e8) / (2 pi sqrt 0.5) = 4.5038.
-  const std::string transcript = continueTo("-4.51\n-1000\n-4.50\n");
+  const std::string transcript = continueTo(*this, "-4.51\n-1000\n-4.50\n");
   const std::string refusal = "Continuing that far down would blow up the data.";
   const std::size_t first = transcript.find(refusal);
   ASSERT_NE(first, std::string::npos);
@@ -169,10 +165,10 @@ TEST(ContinuationDialogue, TooDeepIsRefusedBeforeTheWorkspaceIsTouched) {
   for (float v : WKIM.v) ASSERT_TRUE(std::isfinite(v));
 }
 
-TEST(ContinuationDialogue, NumbersOutOfTheRealRangeAreAskedAgain) {
-  const std::string transcript = continueTo("nan\ninf\n-1e39\n2\n");
+TEST_F(ContinuationDialogue, NumbersOutOfTheRealRangeAreAskedAgain) {
+  const std::string transcript = continueTo(*this, "nan\ninf\n-1e39\n2\n");
   EXPECT_NE(transcript.find(std::string(kNotANumber)), std::string::npos);
-  expectResponse(64, 64, [](double k) { return filtertest::continuation(2, k); });
+  expectResponse(*this, 64, 64, [](double k) { return filtertest::continuation(2, k); });
 }
 
 // The derivative order is the first character of the line.
@@ -182,20 +178,22 @@ struct OrderCase {
 };
 const OrderCase kOrders[] = {{"1\n", 1}, {"2\n", 2}, {"3\n", 3}, {"12\n", 1}, {"3x\n", 3}, {"4\n 2\n\nx\n2\n", 2}};
 
-TEST(DerivativeDialogue, TheFirstCharacterChoosesTheOrder) {
+class DerivativeDialogue : public filtertest::FilterTest {};
+
+TEST_F(DerivativeDialogue, TheFirstCharacterChoosesTheOrder) {
   const char* confirmations[] = {"The first vertical derivative is calculated.",
                                  "The second vertical derivative is calculated.",
                                  "The third vertical derivative is calculated."};
   for (const OrderCase& c : kOrders) {
     SCOPED_TRACE(c.typed);
     int IDERIV = 0;
-    const std::string transcript = filtertest::weighThroughDialogue(64, 64, c.typed, [&](const Engine& e) {
+    const std::string transcript = weighThroughDialogue(64, 64, c.typed, [&](const Sizes& e) {
       WCHDERIV(IDERIV);
       SVDSUB(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, -1, 1, -1, 1, IDERIV, "OUTPUT.GRD");
     });
     EXPECT_EQ(IDERIV, c.order);
     EXPECT_NE(transcript.find(confirmations[c.order - 1]), std::string::npos);
-    expectResponse(64, 64, [&](double k) { return filtertest::derivative(c.order, k); });
+    expectResponse(*this, 64, 64, [&](double k) { return filtertest::derivative(c.order, k); });
   }
 }
 

@@ -4,19 +4,14 @@
 
 #include <sstream>
 
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/setup.h"
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
-#include "screen/vpc/machine.h"
+#include "presenters/headless.h"
 #include "screen/vpc/stop.h"
 
 namespace bw::filtertest {
 
-Complex element(int i, int j) { return {WKRE(i, j), WKIM(i, j)}; }
+Complex FilterTest::element(int i, int j) const { return {WKRE(i, j), WKIM(i, j)}; }
 
-void fillOnes(int nrow, int ncol) {
+void FilterTest::fillOnes(int nrow, int ncol) {
   for (int i = 1; i <= nrow; ++i)
     for (int j = 1; j <= ncol; ++j) {
       WKRE(i, j) = 1.0f;
@@ -37,7 +32,7 @@ float junkValue(int i, int j, int part) {
 
 }  // namespace
 
-void fillJunk() {
+void FilterTest::fillJunk() {
   for (int i = 1; i <= kDim; ++i)
     for (int j = 1; j <= kDim; ++j) {
       WKRE(i, j) = junkValue(i, j, 0);
@@ -47,27 +42,27 @@ void fillJunk() {
 
 Complex junk(int i, int j) { return {junkValue(i, j, 0), junkValue(i, j, 1)}; }
 
-std::string weighThroughDialogue(int nrow, int ncol, const std::string& input,
-                                 const std::function<void(const Engine&)>& dialogue) {
-  resetRun();
+std::string FilterTest::weighThroughDialogue(int nrow, int ncol, const std::string& input,
+                                 const std::function<void(const Sizes&)>& dialogue) {
   std::istringstream in(input);
   std::ostringstream out, err;
-  present::HeadlessHost host(vpc::machine(), in, out, err);
-  vpc::machine().attach(&host);
-  Engine e;
+  present::HeadlessHost host(pc, in, out, err);
+  pc.attach(&host);
+  Sizes e;
   e.NROW = nrow;
   e.NCOL = ncol;
   try {
     for (float& v : WKRE.v) v = 0;
-    SETUPFFT(e.MDROW, e.MDCOL, e.MDF, e.NTROW, e.NTCOL, e.NBIG, nrow, ncol);
+    SETUPFFT(e.MDROW, e.MDCOL, e.MDF, e.NTROW, e.NTCOL, e.NBIG, nrow, ncol, *this);
     fillOnes(nrow, ncol);
     dialogue(e);
-    FFT2D(-1, e.MDROW, e.MDCOL, nrow, ncol, e.MDF, e.NBIG);
+    ProgressLine progress(*this);
+    FFT2D(-1, e.MDROW, e.MDCOL, nrow, ncol, e.MDF, e.NBIG, progress);
   } catch (const FatalIoError&) {
     ADD_FAILURE() << "the dialogue asked for more than was typed:\n" << out.str();
   }
   host.finish();
-  vpc::machine().attach(nullptr);
+  pc.attach(nullptr);
   return out.str();
 }
 

@@ -31,12 +31,12 @@ std::vector<double> gridValues(const std::string& contents) {
 
 // The grid that the stored spectrum gives with every element multiplied by
 // response(|k|): the inverse transform in double precision.
-std::vector<double> predicted(const std::function<double(double)>& response) {
+std::vector<double> predicted(const Orgrid& stored, const std::function<double(double)>& response) {
   std::vector<Complex> weighted(kRows * kCols);
   for (int i = 1; i <= kRows; ++i)
     for (int j = 1; j <= kCols; ++j)
       weighted[(i - 1) * kCols + (j - 1)] =
-          Complex(ORGRE(i, j), ORGIM(i, j)) * response(filtertest::radial(i, j, kRows, kCols));
+          Complex(stored.ORGRE(i, j), stored.ORGIM(i, j)) * response(filtertest::radial(i, j, kRows, kCols));
   std::vector<double> grid(kRows * kCols);
   for (int m = 0; m < kRows; ++m)
     for (int n = 0; n < kCols; ++n) {
@@ -51,13 +51,16 @@ std::vector<double> predicted(const std::function<double(double)>& response) {
 }
 
 // Runs T, then the typed filter, then W; the values written.
-std::vector<double> filteredGrid(const std::string& filter, std::string* transcript = nullptr) {
+// The run's stored spectrum goes to `stored` when one is given.
+std::vector<double> filteredGrid(const std::string& filter, std::string* transcript = nullptr,
+                                 Orgrid* stored = nullptr) {
   testing::TempDir dir;
   const std::string path = dir.file("g");
   EXPECT_LE(path.size(), 32u);
   const testing::Session s = testing::runSession("T3" + filter + "W" + path + "\nX");
   EXPECT_EQ(s.status, 0) << s.errors;
   if (transcript) *transcript = s.transcript;
+  if (stored) *stored = s.run->ORGRID;
   return gridValues(testing::readFile(path));
 }
 
@@ -85,9 +88,10 @@ const FilterCase kFilters[] = {
 TEST(FilterSessions, EachFilterGivesTheGridItsResponsePredicts) {
   for (const FilterCase& c : kFilters) {
     SCOPED_TRACE(c.typed);
-    const std::vector<double> got = filteredGrid(c.typed);
+    Orgrid stored{};
+    const std::vector<double> got = filteredGrid(c.typed, nullptr, &stored);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(kRows * kCols));
-    const std::vector<double> want = predicted(c.response);
+    const std::vector<double> want = predicted(stored, c.response);
     double mean = 0;
     for (double v : got) mean += v / static_cast<double>(got.size());
     // The rounding of the float transform grows with the sum of the weighted
@@ -96,14 +100,14 @@ TEST(FilterSessions, EachFilterGivesTheGridItsResponsePredicts) {
     double spectrumSum = 0, weightedSum = 0;
     for (int i = 1; i <= kRows; ++i)
       for (int j = 1; j <= kCols; ++j) {
-        const double size = std::hypot(ORGRE(i, j), ORGIM(i, j));
+        const double size = std::hypot(stored.ORGRE(i, j), stored.ORGIM(i, j));
         spectrumSum += size;
         weightedSum += size * c.response(filtertest::radial(i, j, kRows, kCols));
       }
     const double allowed = 1e-6 * weightedSum + (c.highPassTerm ? 2.5e-4 * spectrumSum : 0.0);
     for (std::size_t k = 0; k < want.size(); ++k)
       ASSERT_NEAR(got[k], want[k], allowed) << "row " << k / kCols + 1 << ", column " << k % kCols + 1;
-    EXPECT_NEAR(mean, c.keepsMean ? ORGRE(1, 1) : 0.0, 1e-6 * weightedSum);
+    EXPECT_NEAR(mean, c.keepsMean ? stored.ORGRE(1, 1) : 0.0, 1e-6 * weightedSum);
   }
 }
 
@@ -120,7 +124,8 @@ TEST(FilterSessions, ExtremeAnswersLeaveFiniteGrids) {
     for (double v : got) ASSERT_TRUE(std::isfinite(v));
   }
   // So high up that only the mean is left.
-  for (double v : filteredGrid("C1e30\n")) ASSERT_NEAR(v, ORGRE(1, 1), 1e-6);
+  Orgrid stored{};
+  for (double v : filteredGrid("C1e30\n", nullptr, &stored)) ASSERT_NEAR(v, stored.ORGRE(1, 1), 1e-6);
 }
 
 }  // namespace

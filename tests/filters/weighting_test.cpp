@@ -6,11 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "filters/continuation.h"
-#include "filters/derivative.h"
-#include "filters/highpass.h"
-#include "filters/lowpass.h"
-#include "fourier/blocks.h"
 #include "tests/filters/fixture.h"
 #include "tests/filters/model.h"
 
@@ -18,25 +13,24 @@ namespace bw {
 namespace {
 
 using filtertest::Complex;
-using filtertest::element;
 
 constexpr int kMD = 64;
 
 // The weightings as the dialogues call them: cutoffs in grid intervals.
-void lowPass(int nrow, int ncol, float cutoff) {
-  LOPAS2D(kMD, kMD, nrow, ncol, 4, 1.0f / cutoff, 1.0f / cutoff, 1.0f);
+void lowPass(filtertest::FilterTest& t, int nrow, int ncol, float cutoff) {
+  t.LOPAS2D(kMD, kMD, nrow, ncol, 4, 1.0f / cutoff, 1.0f / cutoff, 1.0f);
 }
-void highPass(int nrow, int ncol, float cutoff) {
-  HIPAS2D(kMD, kMD, nrow, ncol, 4, 1.0f / cutoff, 1.0f / cutoff, 1.0f);
+void highPass(filtertest::FilterTest& t, int nrow, int ncol, float cutoff) {
+  t.HIPAS2D(kMD, kMD, nrow, ncol, 4, 1.0f / cutoff, 1.0f / cutoff, 1.0f);
 }
-void continuation(int nrow, int ncol, float h) { CONT2D(kMD, kMD, nrow, ncol, h, 1.0f); }
-void derivative(int nrow, int ncol, float order) {
-  VDRV2D(kMD, kMD, nrow, ncol, static_cast<int>(order), 1.0f);
+void continuation(filtertest::FilterTest& t, int nrow, int ncol, float h) { t.CONT2D(kMD, kMD, nrow, ncol, h, 1.0f); }
+void derivative(filtertest::FilterTest& t, int nrow, int ncol, float order) {
+  t.VDRV2D(kMD, kMD, nrow, ncol, static_cast<int>(order), 1.0f);
 }
 
 struct SpotCase {
   const char* name;
-  void (*weigh)(int, int, float);
+  void (*weigh)(filtertest::FilterTest&, int, int, float);
   float parameter;
   int nrow, ncol, i, j;
   double factor, tolerance;
@@ -79,11 +73,13 @@ const SpotCase kSpots[] = {
     {"derivative", derivative, 2, 64, 64, 1, 1, 0.0, 0},
 };
 
-TEST(Weighting, FactorsOfSingleElements) {
+class Weighting : public filtertest::FilterTest {};
+
+TEST_F(Weighting, FactorsOfSingleElements) {
   for (const SpotCase& c : kSpots) {
     SCOPED_TRACE(::testing::Message() << c);
-    filtertest::fillOnes(c.nrow, c.ncol);
-    c.weigh(c.nrow, c.ncol, c.parameter);
+    fillOnes(c.nrow, c.ncol);
+    c.weigh(*this, c.nrow, c.ncol, c.parameter);
     EXPECT_NEAR(WKRE(c.i, c.j), c.factor, c.tolerance);
     EXPECT_EQ(WKIM(c.i, c.j), 0.0f);
   }
@@ -92,7 +88,7 @@ TEST(Weighting, FactorsOfSingleElements) {
 // A weighting and the factor its filter should give each wavenumber.
 struct ResponseCase {
   const char* name;
-  void (*weigh)(int, int, float);
+  void (*weigh)(filtertest::FilterTest&, int, int, float);
   float parameter;
   bool butterworth;  // the Butterworth walk rebuilds (i, 1), (i, NY2+1) beyond NX2+1
   double (*response)(double parameter, double k);
@@ -133,12 +129,12 @@ Complex expected(const ResponseCase& c, int i, int j, int nrow, int ncol) {
   return filtertest::junk(i, j) * c.response(c.parameter, filtertest::radial(i, j, nrow, ncol));
 }
 
-TEST(Weighting, EveryElementGetsItsFactorOrTheConjugateOfItsMirror) {
+TEST_F(Weighting, EveryElementGetsItsFactorOrTheConjugateOfItsMirror) {
   for (const ResponseCase& c : kResponses)
     for (const Size& s : kSizes) {
       SCOPED_TRACE(::testing::Message() << c << " on " << s.nrow << "x" << s.ncol);
-      filtertest::fillJunk();
-      c.weigh(s.nrow, s.ncol, c.parameter);
+      fillJunk();
+      c.weigh(*this, s.nrow, s.ncol, c.parameter);
       int wrong = 0;
       for (int i = 1; i <= s.nrow; ++i)
         for (int j = 1; j <= s.ncol; ++j) {
@@ -157,14 +153,14 @@ TEST(Weighting, EveryElementGetsItsFactorOrTheConjugateOfItsMirror) {
     }
 }
 
-TEST(Weighting, LowAndHighPassPowersAddUpToOne) {
+TEST_F(Weighting, LowAndHighPassPowersAddUpToOne) {
   for (float cutoff : {2.5f, 8.0f, 30.0f}) {
     SCOPED_TRACE(cutoff);
-    filtertest::fillOnes(64, 64);
-    lowPass(64, 64, cutoff);
+    fillOnes(64, 64);
+    lowPass(*this, 64, 64, cutoff);
     const Plane low = WKRE;
-    filtertest::fillOnes(64, 64);
-    highPass(64, 64, cutoff);
+    fillOnes(64, 64);
+    highPass(*this, 64, 64, cutoff);
     for (int i = 1; i <= 64; ++i)
       for (int j = 1; j <= 64; ++j) ASSERT_NEAR(low(i, j) * low(i, j) + WKRE(i, j) * WKRE(i, j), 1.0, 1e-6);
   }
@@ -174,7 +170,7 @@ TEST(Weighting, LowAndHighPassPowersAddUpToOne) {
 // limiting factors, never an infinity or a NaN.
 struct ExtremeCase {
   const char* name;
-  void (*weigh)(int, int, float);
+  void (*weigh)(filtertest::FilterTest&, int, int, float);
   float parameter;
   double mean, others;  // factor of the mean and of every other element
 };
@@ -186,11 +182,11 @@ const ExtremeCase kExtremes[] = {
     {"continuation", continuation, 3e38f, 1, 0},
 };
 
-TEST(Weighting, ExtremeParametersGiveTheLimitingFactors) {
+TEST_F(Weighting, ExtremeParametersGiveTheLimitingFactors) {
   for (const ExtremeCase& c : kExtremes) {
     SCOPED_TRACE(::testing::Message() << c.name << " " << c.parameter);
-    filtertest::fillOnes(64, 64);
-    c.weigh(64, 64, c.parameter);
+    fillOnes(64, 64);
+    c.weigh(*this, 64, 64, c.parameter);
     EXPECT_EQ(WKRE(1, 1), c.mean);
     for (int i = 1; i <= 64; ++i)
       for (int j = 1; j <= 64; ++j) {

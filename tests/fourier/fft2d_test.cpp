@@ -4,10 +4,8 @@
 #include <complex>
 #include <vector>
 
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
 #include "fourier/progress.h"
-#include "menu/console/layout.h"
+#include "formats/layout.h"
 #include "tests/fourier/fixture.h"
 #include "tests/fourier/reference.h"
 
@@ -17,14 +15,13 @@ namespace {
 using testing::kSizes;
 constexpr double kTwoPi = 6.283185307179586;
 
-class Fft2d : public ::testing::Test {
+class Fft2d : public testing::EngineTest {
  protected:
-  void SetUp() override { testing::resetEngine(); }
 };
 
 // The transform of the leading nrow by ncol part of WKGRID as the plain
 // double-precision double sum, with the same sign and scaling convention.
-std::vector<std::complex<double>> dft(int is, int nrow, int ncol) {
+std::vector<std::complex<double>> dft(const Blocks& b, int is, int nrow, int ncol) {
   std::vector<std::complex<double>> rowRoot(nrow), colRoot(ncol);
   for (int k = 0; k < nrow; ++k) rowRoot[k] = std::polar(1.0, is * kTwoPi * k / nrow);
   for (int l = 0; l < ncol; ++l) colRoot[l] = std::polar(1.0, is * kTwoPi * l / ncol);
@@ -35,7 +32,7 @@ std::vector<std::complex<double>> dft(int is, int nrow, int ncol) {
       std::complex<double> sum = 0;
       for (int m = 0; m < nrow; ++m)
         for (int n = 0; n < ncol; ++n)
-          sum += std::complex<double>(WKRE(m + 1, n + 1), WKIM(m + 1, n + 1)) * rowRoot[m * k % nrow] *
+          sum += std::complex<double>(b.WKRE(m + 1, n + 1), b.WKIM(m + 1, n + 1)) * rowRoot[m * k % nrow] *
                  colRoot[n * l % ncol];
       out[static_cast<std::size_t>(k * ncol + l)] = sum * scale;
     }
@@ -50,9 +47,9 @@ TEST_F(Fft2d, MatchesTheDiscreteTransformForEverySizePair) {
         SCOPED_TRACE(::testing::Message() << nrow << " by " << ncol << " IS " << is);
         testing::fillRandom(WKRE, nrow, ncol, seed++);
         testing::fillRandom(WKIM, nrow, ncol, seed++);
-        testing::fillTables(nrow, ncol);
-        const auto expected = dft(is, nrow, ncol);
-        testing::transform2d(is, nrow, ncol);
+        fillTables(nrow, ncol);
+        const auto expected = dft(*this, is, nrow, ncol);
+        transform2d(is, nrow, ncol);
         double peak = 0, worst = 0;
         for (int k = 0; k < nrow; ++k)
           for (int l = 0; l < ncol; ++l) {
@@ -73,8 +70,8 @@ TEST_F(Fft2d, SameBitsAsThePlainRenderingForEverySizePair) {
         testing::fillRandom(WKRE, nrow, ncol, seed++);
         testing::fillRandom(WKIM, nrow, ncol, seed++);
         Plane re = WKRE, im = WKIM;
-        testing::fillTables(nrow, ncol);
-        testing::transform2d(is, nrow, ncol);
+        fillTables(nrow, ncol);
+        transform2d(is, nrow, ncol);
         testing::referenceFft2d(is, re, im, nrow, ncol);
         int differing = 0;
         for (int j = 1; j <= ncol; ++j)
@@ -105,8 +102,8 @@ TEST_F(Fft2d, AnalyticGrids) {
         WKRE(i, j) = static_cast<float>(g.value(i - 1, j - 1, g.nrow, g.ncol));
         WKIM(i, j) = 0;
       }
-    testing::fillTables(g.nrow, g.ncol);
-    testing::transform2d(-1, g.nrow, g.ncol);
+    fillTables(g.nrow, g.ncol);
+    transform2d(-1, g.nrow, g.ncol);
     for (int j = 1; j <= g.ncol; ++j)
       for (int i = 1; i <= g.nrow; ++i) {
         EXPECT_NEAR(WKRE(i, j), g.expected(i, j, g.nrow, g.ncol), 1e-6) << "(" << i << ", " << j << ")";
@@ -122,9 +119,9 @@ TEST_F(Fft2d, RealGridComesBackWithoutImaginaryResidue) {
     for (int j = 1; j <= ncol; ++j)
       for (int i = 1; i <= nrow; ++i) WKIM(i, j) = 0;
     const Plane original = WKRE;
-    testing::fillTables(nrow, ncol);
-    testing::transform2d(-1, nrow, ncol);
-    testing::transform2d(1, nrow, ncol);
+    fillTables(nrow, ncol);
+    transform2d(-1, nrow, ncol);
+    transform2d(1, nrow, ncol);
     for (int j = 1; j <= ncol; ++j)
       for (int i = 1; i <= nrow; ++i) {
         EXPECT_NEAR(WKRE(i, j), original(i, j), 2e-5) << "(" << i << ", " << j << ")";
@@ -142,9 +139,9 @@ TEST_F(Fft2d, NeverTouchesTheWorkspaceOutsideTheGrid) {
     testing::fillRandom(WKIM, nrow, ncol, 10);
     testing::poisonOutside(WKRE, nrow, ncol);
     testing::poisonOutside(WKIM, nrow, ncol);
-    testing::fillTables(nrow, ncol);
-    testing::transform2d(-1, nrow, ncol);
-    testing::transform2d(1, nrow, ncol);
+    fillTables(nrow, ncol);
+    transform2d(-1, nrow, ncol);
+    transform2d(1, nrow, ncol);
     EXPECT_TRUE(testing::allNaNOutside(WKRE, nrow, ncol));
     EXPECT_TRUE(testing::allNaNOutside(WKIM, nrow, ncol));
     for (int j = 1; j <= ncol; ++j)
@@ -155,12 +152,14 @@ TEST_F(Fft2d, NeverTouchesTheWorkspaceOutsideTheGrid) {
 // Both passes count up on one line; the column pass, which comes last,
 // is what stays on the screen.
 TEST_F(Fft2d, ProgressStaysOnOneLine) {
-  testing::fillTables(4, 8);
-  testing::transform2d(-1, 4, 8);
-  EXPECT_EQ(testing::screenLines(), std::vector<std::string>{"              Transforming column   8 of   8"});
+  fillTables(4, 8);
+  transform2d(-1, 4, 8);
+  EXPECT_EQ(screenLines(), std::vector<std::string>{"              Transforming column   8 of   8"});
 }
 
-TEST(Progress, SameRecordAsItsLayout) {
+class ProgressLines : public testing::EngineTest {};
+
+TEST_F(ProgressLines, SameRecordAsItsLayout) {
   struct Row {
     const char* text;
     const char* layout;
@@ -174,10 +173,10 @@ TEST(Progress, SameRecordAsItsLayout) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.text << r.k << " of " << r.n);
-    vpc::machine().reset();
-    showProgress(r.text, r.k, r.n);
+    pc.reset();
+    ProgressLine(*this).done(r.text, r.k, r.n);
     const std::string record = formatLayout(r.layout, {r.k, r.n}).at(0);
-    EXPECT_EQ(testing::screenLines(), std::vector<std::string>{record.substr(1)});
+    EXPECT_EQ(screenLines(), std::vector<std::string>{record.substr(1)});
   }
 }
 

@@ -8,23 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "screen/vpc/machine.h"
+#include <gtest/gtest.h>
+
+#include "fourier/engine.h"
+#include "console/console.h"
 
 namespace bw::testing {
 
 inline constexpr int kSizes[] = {4, 8, 16, 32, 64};
-
-// Every shared block of the engine cleared, and a fresh console.
-inline void resetEngine() {
-  std::memset(&WKGRID, 0, sizeof WKGRID);
-  std::memset(&ORGRID, 0, sizeof ORGRID);
-  std::memset(&PSPEC, 0, sizeof PSPEC);
-  std::memset(&COSTABS, 0, sizeof COSTABS);
-  std::memset(&WORKVEC, 0, sizeof WORKVEC);
-  vpc::machine().reset();
-}
 
 inline void fillRandom(Plane& p, int nrow, int ncol, unsigned seed) {
   std::mt19937 gen(seed);
@@ -48,26 +39,32 @@ inline bool allNaNOutside(const Plane& p, int nrow, int ncol) {
   return true;
 }
 
-// The cosine tables for an nrow by ncol grid, as the set-up fills them.
-inline void fillTables(int nrow, int ncol) {
-  COSTAB(COSTABS.COSROW, kDim, nrow / 4 + 1);
-  COSTAB(COSTABS.COSCOL, kDim, ncol / 4 + 1);
-}
-
-inline void transform2d(int is, int nrow, int ncol) {
-  FFT2D(is, kDim, kDim, nrow, ncol, kDim, nrow > ncol ? nrow : ncol);
-}
-
-// The rows of the console screen that hold text, trailing blanks removed.
-inline std::vector<std::string> screenLines() {
-  std::vector<std::string> lines;
-  for (int r = 0; r < vpc::kTextRows; ++r) {
-    std::string row;
-    for (int c = 0; c < vpc::kTextCols; ++c) row += static_cast<char>(vpc::machine().cell(r, c).ch);
-    row.erase(row.find_last_not_of(' ') + 1);
-    if (!row.empty()) lines.push_back(row);
+// A fresh engine, every shared block cleared, with a console of its own
+// (no host: what it writes is only read back from the screen).
+class EngineTest : public ::testing::Test, public Engine, public Console {
+ protected:
+  // The cosine tables for an nrow by ncol grid, as the set-up fills them.
+  void fillTables(int nrow, int ncol) {
+    COSTAB(COSTABS.COSROW, kDim, nrow / 4 + 1);
+    COSTAB(COSTABS.COSCOL, kDim, ncol / 4 + 1);
   }
-  return lines;
-}
+
+  void transform2d(int is, int nrow, int ncol) {
+    ProgressLine progress(*this);
+    FFT2D(is, kDim, kDim, nrow, ncol, kDim, nrow > ncol ? nrow : ncol, progress);
+  }
+
+  // The rows of the console screen that hold text, trailing blanks removed.
+  std::vector<std::string> screenLines() const {
+    std::vector<std::string> lines;
+    for (int r = 0; r < vpc::kTextRows; ++r) {
+      std::string row;
+      for (int c = 0; c < vpc::kTextCols; ++c) row += static_cast<char>(pc.cell(r, c).ch);
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (!row.empty()) lines.push_back(row);
+    }
+    return lines;
+  }
+};
 
 }  // namespace bw::testing

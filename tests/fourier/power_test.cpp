@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "fourier/blocks.h"
-#include "fourier/setup.h"
 #include "tests/fourier/fixture.h"
 
 namespace bw {
@@ -11,16 +9,15 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-class Power : public ::testing::Test {
+class Power : public testing::EngineTest {
  protected:
-  void SetUp() override { testing::resetEngine(); }
 
   // Forward transform of the grid now in WKRE, as the set-up makes it.
   void transform(int nrow, int ncol) {
-    testing::fillTables(nrow, ncol);
+    fillTables(nrow, ncol);
     for (int j = 1; j <= ncol; ++j)
       for (int i = 1; i <= nrow; ++i) WKIM(i, j) = 0;
-    testing::transform2d(-1, nrow, ncol);
+    transform2d(-1, nrow, ncol);
   }
 };
 

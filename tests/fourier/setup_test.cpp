@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "fourier/blocks.h"
-#include "fourier/fft.h"
-#include "fourier/setup.h"
 #include "tests/fourier/fixture.h"
 
 namespace bw {
@@ -14,11 +11,10 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-class Setup : public ::testing::Test {
+class Setup : public testing::EngineTest {
  protected:
-  void SetUp() override { testing::resetEngine(); }
 
-  void setup(int nrow, int ncol) { SETUPFFT(mdrow, mdcol, mdf, ntrow, ntcol, nbig, nrow, ncol); }
+  void setup(int nrow, int ncol) { SETUPFFT(mdrow, mdcol, mdf, ntrow, ntcol, nbig, nrow, ncol, *this); }
 
   int mdrow = 0, mdcol = 0, mdf = 0, ntrow = 0, ntcol = 0, nbig = 0;
 };
@@ -77,7 +73,7 @@ TEST_F(Setup, TransformsTheRealGridAlone) {
 TEST_F(Setup, TellsTheUserAndShowsTheProgress) {
   testing::fillRandom(WKRE, 8, 8, 1);
   setup(8, 8);
-  EXPECT_EQ(testing::screenLines(),
+  EXPECT_EQ(screenLines(),
             (std::vector<std::string>{"              I transform and store the data, you wait.",
                                       "              Transforming column   8 of   8",
                                       "              data transformed and stored."}));
@@ -96,13 +92,13 @@ TEST_F(Setup, RestoreGivesBackTheGridAndItsPower) {
 
   WKRE = spectrumRe;
   WKIM = spectrumIm;
-  vpc::machine().reset();
-  PLTORG(mdrow, mdcol, 16, 64, mdf, nbig, 0, 1, 0, 1, "OUT.GRD");
+  pc.reset();
+  PLTORG(mdrow, mdcol, 16, 64, mdf, nbig, 0, 1, 0, 1, "OUT.GRD", *this);
   for (int j = 1; j <= 64; ++j)
     for (int i = 1; i <= 16; ++i) EXPECT_NEAR(WKRE(i, j), grid(i, j), 2e-5) << i << ", " << j;
   for (int j = 1; j <= 33; ++j)
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(PSPEC(i, j), unfiltered(i, j)) << i << ", " << j;
-  EXPECT_EQ(testing::screenLines(),
+  EXPECT_EQ(screenLines(),
             (std::vector<std::string>{"        I do the inverse transform to restore original data, you wait.",
                                       "              Transforming column  64 of  64"}));
 }

@@ -5,19 +5,25 @@
 #include <string>
 #include <string_view>
 
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
+#include <gtest/gtest.h>
+
+#include "gridfiles/gridfiles.h"
+#include "presenters/headless.h"
 #include "screen/vpc/machine.h"
 
 namespace bw::testing {
 
 class ConsoleTap {
  public:
-  explicit ConsoleTap(const std::string& typed = "") : in_(typed), host_(vpc::machine(), in_, out_, err_, quiet()) {
-    resetRun();
-    vpc::machine().attach(&host_);
+  // Starts the virtual PC afresh and feeds it.
+  explicit ConsoleTap(vpc::Machine& pc, const std::string& typed = "")
+      : pc_(pc), in_(typed), host_(pc, in_, out_, err_, quiet()) {
+    pc_.reset();
+    pc_.attach(&host_);
   }
-  ~ConsoleTap() { vpc::machine().attach(nullptr); }
+  ~ConsoleTap() { pc_.attach(nullptr); }
+  ConsoleTap(const ConsoleTap&) = delete;
+  ConsoleTap& operator=(const ConsoleTap&) = delete;
 
   // Every screen shown so far, and the console's error output (pause prompts).
   std::string transcript() {
@@ -33,10 +39,14 @@ class ConsoleTap {
     return o;
   }
 
+  vpc::Machine& pc_;
   std::istringstream in_;
   std::ostringstream out_, err_;
   present::HeadlessHost host_;
 };
+
+// The grid-file routines over fresh blocks and a fresh virtual PC, for each test.
+class GridfilesTest : public ::testing::Test, public Gridfiles {};
 
 // The text with every run of blanks and line ends made one blank, so that a
 // message broken over screen lines is found whole.

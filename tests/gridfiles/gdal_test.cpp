@@ -7,9 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "fourier/blocks.h"
-#include "gridfiles/readgrid.h"
-#include "gridfiles/writegrid.h"
 #include "tests/gridfiles/consoletap.h"
 #include "tests/support/session.h"
 
@@ -27,14 +24,16 @@ float value(int i, int j) {
   return (i % 2 ? 1.0f : -1.0f) * (static_cast<float>(i) * 1000.0f + static_cast<float>(j) + 0.25f);
 }
 
-TEST(Gdal, ReadsTheFilesWeWrite) {
+class Gdal : public testing::GridfilesTest {};
+
+TEST_F(Gdal, ReadsTheFilesWeWrite) {
   if (!haveGdal()) GTEST_SKIP() << "gdal_translate is not installed (package gdal-bin)";
   constexpr int nrow = 32, ncol = 64;
   for (int i = 1; i <= nrow; ++i)
     for (int j = 1; j <= ncol; ++j) WKRE(i, j) = value(i, j);
   TempDir dir;
   const std::string grid = dir.file("ours.grd"), xyz = dir.file("ours.xyz");
-  ConsoleTap console;
+  ConsoleTap console(pc);
   // X from 100 to 163 in steps of 1, Y from -50 to 12 in steps of 2.
   ASSERT_TRUE(WRITESRF(64, 64, nrow, ncol, 100, 163, -50, 12, grid));
   ASSERT_EQ(run("gdal_translate -of XYZ " + grid + " " + xyz), 0);
@@ -51,7 +50,7 @@ TEST(Gdal, ReadsTheFilesWeWrite) {
   EXPECT_EQ(points, nrow * ncol);
 }
 
-TEST(Gdal, WeReadTheFilesGdalWrites) {
+TEST_F(Gdal, WeReadTheFilesGdalWrites) {
   if (!haveGdal()) GTEST_SKIP() << "gdal_translate is not installed (package gdal-bin)";
   TempDir dir;
   // An Arc/Info ASCII grid lists the northern row first; a DSAA file the southern.
@@ -64,7 +63,7 @@ TEST(Gdal, WeReadTheFilesGdalWrites) {
   testing::writeFile(dir.file("theirs.asc"), asc);
   const std::string grid = dir.file("theirs.grd");
   ASSERT_EQ(run("gdal_translate -ot Float32 -of GSAG " + dir.file("theirs.asc") + " " + grid), 0);
-  ConsoleTap console;
+  ConsoleTap console(pc);
   std::string infil = grid, gridid;
   int NROW = 0, NCOL = 0;
   float XLO, XHI, YLO, YHI, ZLO, ZHI;

@@ -1,4 +1,3 @@
-#include "gridfiles/profile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "fourier/blocks.h"
 #include "gridfiles/profilepath.h"
 #include "tests/gridfiles/consoletap.h"
 #include "tests/support/session.h"
@@ -25,7 +23,7 @@ struct PathCase {
   std::vector<ProfileNode> nodes;
 };
 
-class ProfilePaths : public ::testing::TestWithParam<PathCase> {};
+class ProfilePaths : public testing::GridfilesTest, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(ProfilePaths, TakeTheNearestNodes) {
   const PathCase& c = GetParam();
@@ -68,9 +66,9 @@ TEST(ProfilePath, EndsExactlyOnTheSecondNodeAcrossTheLargestGrid) {
 }
 
 // The workspace holds 100 * row + column, so every line of the file shows its node.
-void fillNumbered() {
+void fillNumbered(Gridfiles& files) {
   for (int i = 1; i <= 64; ++i)
-    for (int j = 1; j <= 64; ++j) WKRE(i, j) = static_cast<float>(100 * i + j);
+    for (int j = 1; j <= 64; ++j) files.WKRE(i, j) = static_cast<float>(100 * i + j);
 }
 
 std::string profileLine(int row, int col) {
@@ -79,11 +77,13 @@ std::string profileLine(int row, int col) {
   return buf;
 }
 
-TEST(Extract, WritesOneLinePerNodeAlongARowBackwards) {
-  fillNumbered();
+class Extract : public testing::GridfilesTest {};
+
+TEST_F(Extract, WritesOneLinePerNodeAlongARowBackwards) {
+  fillNumbered(*this);
   TempDir dir;
   const std::string name = dir.file("profile.dat");
-  ConsoleTap console("3,13\n3 10\n");
+  ConsoleTap console(pc, "3,13\n3 10\n");
   EXTRACT(64, 64, 16, 16, 64, 16, name);
   EXPECT_EQ(readFile(name), profileLine(3, 13) + profileLine(3, 12) + profileLine(3, 11) + profileLine(3, 10));
   EXPECT_EQ(profileLine(3, 13).size(), 39u + 2u);
@@ -93,22 +93,22 @@ TEST(Extract, WritesOneLinePerNodeAlongARowBackwards) {
   EXPECT_NE(t.find("I write row  3, column 10, you wait."), std::string::npos) << t;
 }
 
-TEST(Extract, NamesTheColumnFirstAlongAColumn) {
-  fillNumbered();
+TEST_F(Extract, NamesTheColumnFirstAlongAColumn) {
+  fillNumbered(*this);
   TempDir dir;
   const std::string name = dir.file("column.dat");
-  ConsoleTap console("4,2\n1,2\n");
+  ConsoleTap console(pc, "4,2\n1,2\n");
   EXTRACT(64, 64, 8, 4, 64, 8, name);
   EXPECT_EQ(readFile(name), profileLine(4, 2) + profileLine(3, 2) + profileLine(2, 2) + profileLine(1, 2));
   EXPECT_NE(console.transcript().find("I write column  2, row  1, you wait."), std::string::npos);
 }
 
-TEST(Extract, AsksAgainForEndsOutsideTheGrid) {
-  fillNumbered();
+TEST_F(Extract, AsksAgainForEndsOutsideTheGrid) {
+  fillNumbered(*this);
   TempDir dir;
   const std::string name = dir.file("bounds.dat");
   // Row 0; then a column beyond the 4 columns; then a row beyond the 8 rows; then a diagonal.
-  ConsoleTap console("0,1\n2,2\n1,1\n2,5\n9,1\n1,1\n1,1\n2,3\n");
+  ConsoleTap console(pc, "0,1\n2,2\n1,1\n2,5\n9,1\n1,1\n1,1\n2,3\n");
   EXTRACT(64, 64, 8, 4, 64, 8, name);
   EXPECT_EQ(readFile(name), profileLine(1, 1) + profileLine(2, 2) + profileLine(2, 3));
   const std::string t = console.transcript();
@@ -118,14 +118,14 @@ TEST(Extract, AsksAgainForEndsOutsideTheGrid) {
   EXPECT_EQ(whoops, 3u) << t;
 }
 
-TEST(Extract, WritesNothingForASingleNodeAndSaysSo) {
-  fillNumbered();
+TEST_F(Extract, WritesNothingForASingleNodeAndSaysSo) {
+  fillNumbered(*this);
   TempDir dir;
   const std::string existing = dir.file("existing.dat");
   writeFile(existing, "keep me");
   const std::string fresh = dir.file("fresh.dat");
   for (const std::string& name : {existing, fresh}) {
-    ConsoleTap console("2,2\n2,2\n");
+    ConsoleTap console(pc, "2,2\n2,2\n");
     EXTRACT(64, 64, 8, 8, 64, 8, name);
     const std::string t = console.transcript();
     EXPECT_NE(t.find("Both ends are the same node, so there is no profile."), std::string::npos) << t;
@@ -136,11 +136,11 @@ TEST(Extract, WritesNothingForASingleNodeAndSaysSo) {
   EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
-TEST(Extract, ReportsAFileThatCannotBeWrittenAndReturns) {
-  fillNumbered();
+TEST_F(Extract, ReportsAFileThatCannotBeWrittenAndReturns) {
+  fillNumbered(*this);
   TempDir dir;
   const std::string name = dir.file("nowhere/profile.dat");
-  ConsoleTap console("1,1\n1,3\n\n");
+  ConsoleTap console(pc, "1,1\n1,3\n\n");
   EXTRACT(64, 64, 8, 8, 64, 8, name);
   const std::string t = console.transcript();
   EXPECT_NE(t.find("Yo, there was an error writing:"), std::string::npos) << t;

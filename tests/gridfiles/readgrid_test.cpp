@@ -1,4 +1,3 @@
-#include "gridfiles/readgrid.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "fourier/blocks.h"
 #include "tests/gridfiles/consoletap.h"
 #include "tests/support/session.h"
 
@@ -25,9 +23,9 @@ struct Loaded {
   int nrow = -7, ncol = -7;
   float xlo = -7, xhi = -7, ylo = -7, yhi = -7, zlo = -7, zhi = -7;
 
-  bool read(const std::string& name) {
+  bool read(Gridfiles& files, const std::string& name) {
     infil = name;
-    return READFILE(infil, gridid, nrow, ncol, xlo, xhi, ylo, yhi, zlo, zhi, WKRE);
+    return files.READFILE(infil, gridid, nrow, ncol, xlo, xhi, ylo, yhi, zlo, zhi, files.WKRE);
   }
 };
 
@@ -40,7 +38,7 @@ std::string rowText(int i, const char* sep = " ") {
   return s + "\n";
 }
 
-void expectRowsOfTens(const Loaded& g) {
+void expectRowsOfTens(Gridfiles& files, const Loaded& g) {
   EXPECT_EQ(g.ncol, 4);
   EXPECT_EQ(g.nrow, 8);
   EXPECT_EQ(g.xlo, 0.0f);
@@ -50,7 +48,7 @@ void expectRowsOfTens(const Loaded& g) {
   EXPECT_EQ(g.zlo, 11.0f);
   EXPECT_EQ(g.zhi, 84.0f);
   for (int i = 1; i <= 8; ++i)
-    for (int j = 1; j <= 4; ++j) EXPECT_EQ(WKRE(i, j), static_cast<float>(10 * i + j)) << i << "," << j;
+    for (int j = 1; j <= 4; ++j) EXPECT_EQ(files.WKRE(i, j), static_cast<float>(10 * i + j)) << i << "," << j;
 }
 
 struct LayoutCase {
@@ -58,18 +56,18 @@ struct LayoutCase {
   std::string values;
 };
 
-class ReadLayouts : public ::testing::TestWithParam<LayoutCase> {};
+class ReadLayouts : public testing::GridfilesTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(ReadLayouts, ReadTheSameGrid) {
   TempDir dir;
   const std::string name = dir.file("g.grd");
   writeFile(name, kHeader + GetParam().values);
-  ConsoleTap console;
+  ConsoleTap console(pc);
   Loaded g;
-  ASSERT_TRUE(g.read(name));
+  ASSERT_TRUE(g.read(*this, name));
   EXPECT_EQ(g.infil, name);
   EXPECT_EQ(g.gridid, "SAA   ");
-  expectRowsOfTens(g);
+  expectRowsOfTens(*this, g);
 }
 
 std::string allRows(const char* sep = " ") {
@@ -114,44 +112,46 @@ INSTANTIATE_TEST_SUITE_P(Dsaa, ReadLayouts,
                            return n;
                          });
 
+class ReadFile : public testing::GridfilesTest {};
+
 // A file whose lines all end in a CR alone, header included, reads as any other.
-TEST(ReadFile, ReadsLinesEndedByACarriageReturnAlone) {
+TEST_F(ReadFile, ReadsLinesEndedByACarriageReturnAlone) {
   TempDir dir;
   const std::string name = dir.file("cr.grd");
   writeFile(name, lineEnds(kHeader + extraValues(), "\r"));
-  ConsoleTap console;
+  ConsoleTap console(pc);
   Loaded g;
-  ASSERT_TRUE(g.read(name)) << console.transcript();
+  ASSERT_TRUE(g.read(*this, name)) << console.transcript();
   EXPECT_EQ(g.gridid, "SAA   ");
-  expectRowsOfTens(g);
+  expectRowsOfTens(*this, g);
 }
 
-TEST(ReadFile, KeepsCharactersTwoToSevenOfTheFirstLineWhateverItHolds) {
+TEST_F(ReadFile, KeepsCharactersTwoToSevenOfTheFirstLineWhateverItHolds) {
   TempDir dir;
   for (const auto& [first, id] : {std::pair{"", "      "}, {"XYZZY-GRID-9", "YZZY-G"}, {"D", "      "}}) {
     const std::string name = dir.file("id.grd");
     writeFile(name, std::string(first) + "\n4 8\n0 30\n-5 65\n11 84\n" + allRows());
-    ConsoleTap console;
+    ConsoleTap console(pc);
     Loaded g;
-    ASSERT_TRUE(g.read(name)) << first;
+    ASSERT_TRUE(g.read(*this, name)) << first;
     EXPECT_EQ(g.gridid, id);
   }
 }
 
-TEST(ReadFile, ShowsItsProgress) {
+TEST_F(ReadFile, ShowsItsProgress) {
   TempDir dir;
   const std::string name = dir.file("progress-with-a-name-longer-than-32.grd");
   writeFile(name, kHeader + allRows());
-  ConsoleTap console;
+  ConsoleTap console(pc);
   Loaded g;
-  ASSERT_TRUE(g.read(name));
+  ASSERT_TRUE(g.read(*this, name));
   const std::string t = console.transcript();
   EXPECT_NE(t.find("I read the data from:"), std::string::npos);
   EXPECT_NE(t.find("reading row   8 of   8"), std::string::npos);
   EXPECT_NE(t.find("All done reading data from:"), std::string::npos) << t;
 }
 
-TEST(ReadFile, ReadsSixtyFourColumnsByThirtyTwoRows) {
+TEST_F(ReadFile, ReadsSixtyFourColumnsByThirtyTwoRows) {
   TempDir dir;
   const std::string name = dir.file("wide.grd");
   std::string text = "DSAA\n64 32\n1 64\n1 32\n0 1\n";
@@ -160,9 +160,9 @@ TEST(ReadFile, ReadsSixtyFourColumnsByThirtyTwoRows) {
     text += "\n";
   }
   writeFile(name, text);
-  ConsoleTap console;
+  ConsoleTap console(pc);
   Loaded g;
-  ASSERT_TRUE(g.read(name));
+  ASSERT_TRUE(g.read(*this, name));
   EXPECT_EQ(g.ncol, 64);
   EXPECT_EQ(g.nrow, 32);
   EXPECT_EQ(WKRE(1, 64), 1064.0f);
@@ -170,14 +170,14 @@ TEST(ReadFile, ReadsSixtyFourColumnsByThirtyTwoRows) {
   EXPECT_EQ(WKRE(32, 64), 32064.0f);
 }
 
-TEST(ReadFile, LeavesTheWorkspaceOutsideTheNewGridAsItWas) {
+TEST_F(ReadFile, LeavesTheWorkspaceOutsideTheNewGridAsItWas) {
   TempDir dir;
   const std::string name = dir.file("g.grd");
   writeFile(name, kHeader + allRows());
   for (float& v : WKRE.v) v = 5.5f;
-  ConsoleTap console;
+  ConsoleTap console(pc);
   Loaded g;
-  ASSERT_TRUE(g.read(name));
+  ASSERT_TRUE(g.read(*this, name));
   EXPECT_EQ(WKRE(9, 1), 5.5f);
   EXPECT_EQ(WKRE(1, 5), 5.5f);
   EXPECT_EQ(WKRE(64, 64), 5.5f);
@@ -198,7 +198,7 @@ std::string withRow(int i, const std::string& row) {
 
 std::string sized(const std::string& line2) { return "DSAA\n" + line2 + "\n0 1\n0 1\n0 1\n" + allRows(); }
 
-class RefusedFiles : public ::testing::TestWithParam<Refused> {};
+class RefusedFiles : public testing::GridfilesTest, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedFiles, ChangeNothingAndSayWhy) {
   TempDir dir;
@@ -206,10 +206,10 @@ TEST_P(RefusedFiles, ChangeNothingAndSayWhy) {
   writeFile(name, GetParam().contents);
   for (int k = 0; k < kDim * kDim; ++k) WKRE.v[k] = static_cast<float>(k) * 0.5f;
   const Plane before = WKRE;
-  ConsoleTap console("\n");
+  ConsoleTap console(pc, "\n");
   Loaded g;
   g.gridid = "OLD-ID";
-  EXPECT_FALSE(g.read(name));
+  EXPECT_FALSE(g.read(*this, name));
   EXPECT_EQ(g.infil, kUnlikely);
   EXPECT_EQ(g.gridid, "OLD-ID");
   EXPECT_EQ(g.nrow, -7);
@@ -265,34 +265,36 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"cols_63", sized("63 8"), "gives 63 columns, 8 rows"}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(ReadFile, RefusesANameThatIsNoReadableFile) {
+TEST_F(ReadFile, RefusesANameThatIsNoReadableFile) {
   TempDir dir;
-  ConsoleTap console("\n");
+  ConsoleTap console(pc, "\n");
   Loaded g;
-  EXPECT_FALSE(g.read(dir.path()));
+  EXPECT_FALSE(g.read(*this, dir.path()));
   EXPECT_EQ(g.infil, kUnlikely);
   EXPECT_NE(console.transcript().find("It is a directory, not a file."), std::string::npos);
 }
 
-TEST(ReadFile, RefusesAFileItMayNotRead) {
+TEST_F(ReadFile, RefusesAFileItMayNotRead) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempDir dir;
   const std::string name = dir.file("locked.grd");
   writeFile(name, kHeader + allRows());
   ::chmod(name.c_str(), 0);
-  ConsoleTap console("\n");
+  ConsoleTap console(pc, "\n");
   Loaded g;
-  EXPECT_FALSE(g.read(name));
+  EXPECT_FALSE(g.read(*this, name));
   EXPECT_NE(console.transcript().find("Permission denied"), std::string::npos);
 }
 
-TEST(GetRFile, AsksAgainUntilAnExistingFileIsNamed) {
+class GetRFile : public testing::GridfilesTest {};
+
+TEST_F(GetRFile, AsksAgainUntilAnExistingFileIsNamed) {
   TempDir dir;
   const std::string name = dir.file("a-name-that-is-longer-than-thirty-two-characters.grd");
   writeFile(name, kHeader);
   const std::string missing = dir.file("missing.grd");
   // The missing name, Enter at the pause, then an empty answer, Enter, then the file with trailing blanks.
-  ConsoleTap console(missing + "\n\n\n\n" + name + "   \n");
+  ConsoleTap console(pc, missing + "\n\n\n\n" + name + "   \n");
   std::string fname;
   GETRFILE(fname);
   EXPECT_EQ(fname, name);

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
-#include "fourier/blocks.h"
-#include "gridfiles/readgrid.h"
+#include "gridfiles/gridfiles.h"
 #include "tests/gridfiles/consoletap.h"
 
 namespace bw {
@@ -24,15 +24,13 @@ constexpr const char* kNoPictures = "3";
 
 // Reads a DSAA file back to its values, checking its size on the way.
 Plane valuesOf(const std::string& name, int nrow, int ncol) {
-  Plane saved = WKRE;
+  const auto files = std::make_unique<Gridfiles>();
   std::string infil = name, gridid;
   int NROW = 0, NCOL = 0;
   float XLO, XHI, YLO, YHI, ZLO, ZHI;
-  const bool read = READFILE(infil, gridid, NROW, NCOL, XLO, XHI, YLO, YHI, ZLO, ZHI, WKRE);
+  const bool read = files->READFILE(infil, gridid, NROW, NCOL, XLO, XHI, YLO, YHI, ZLO, ZHI, files->WKRE);
   EXPECT_TRUE(read && NROW == nrow && NCOL == ncol) << name;
-  Plane values = WKRE;
-  WKRE = saved;
-  return values;
+  return files->WKRE;
 }
 
 // A 16-column, 8-row grid: a ramp with a bump.

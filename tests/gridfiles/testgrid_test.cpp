@@ -1,4 +1,3 @@
-#include "gridfiles/testgrid.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "fourier/blocks.h"
-#include "gridfiles/writegrid.h"
 #include "tests/gridfiles/consoletap.h"
 #include "tests/support/session.h"
 
@@ -21,14 +18,16 @@ struct Demo {
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
 };
 
-Demo makeDemo() {
+Demo makeDemo(Gridfiles& files) {
   Demo d;
-  TESTFUNC(d.nrow, d.ncol, d.xlo, d.xhi, d.ylo, d.yhi);
+  files.TESTFUNC(d.nrow, d.ncol, d.xlo, d.xhi, d.ylo, d.yhi);
   return d;
 }
 
-TEST(TestFunc, SetsTheSizesAndLimitsWhateverWasThere) {
-  ConsoleTap console;
+class TestFunc : public testing::GridfilesTest {};
+
+TEST_F(TestFunc, SetsTheSizesAndLimitsWhateverWasThere) {
+  ConsoleTap console(pc);
   Demo d{64, 4, 1, 2, 3, 4};
   TESTFUNC(d.nrow, d.ncol, d.xlo, d.xhi, d.ylo, d.yhi);
   EXPECT_EQ(d.nrow, 32);
@@ -42,11 +41,11 @@ TEST(TestFunc, SetsTheSizesAndLimitsWhateverWasThere) {
   EXPECT_NE(t.find("Wait a bit while I generate the data."), std::string::npos);
 }
 
-TEST(TestFunc, SamplesTheRingsAtTheRunningSumsOfTheStep) {
+TEST_F(TestFunc, SamplesTheRingsAtTheRunningSumsOfTheStep) {
   for (float& v : WKRE.v) v = 7;
   for (float& v : WKIM.v) v = 8;
-  ConsoleTap console;
-  makeDemo();
+  ConsoleTap console(pc);
+  makeDemo(*this);
   // Rows and columns use one sequence of coordinates: exactly symmetric.
   for (int i = 1; i <= 32; ++i)
     for (int j = 1; j <= 32; ++j) ASSERT_EQ(WKRE(i, j), WKRE(j, i)) << i << "," << j;
@@ -67,9 +66,9 @@ TEST(TestFunc, SamplesTheRingsAtTheRunningSumsOfTheStep) {
   EXPECT_EQ(WKIM(1, 1), 8.0f);
 }
 
-TEST(TestFunc, WritesItsLimitsInSixteenCharacterFields) {
-  ConsoleTap console;
-  const Demo d = makeDemo();
+TEST_F(TestFunc, WritesItsLimitsInSixteenCharacterFields) {
+  ConsoleTap console(pc);
+  const Demo d = makeDemo(*this);
   testing::TempDir dir;
   const std::string name = dir.file("demo.grd");
   ASSERT_TRUE(WRITESRF(64, 64, d.nrow, d.ncol, d.xlo, d.xhi, d.ylo, d.yhi, name));

@@ -1,4 +1,3 @@
-#include "gridfiles/writegrid.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "fourier/blocks.h"
-#include "gridfiles/readgrid.h"
 #include "tests/gridfiles/allocationlimit.h"
 #include "tests/gridfiles/consoletap.h"
 #include "tests/support/session.h"
@@ -44,7 +41,9 @@ std::vector<std::string> entriesOf(const std::string& folder) {
   return names;
 }
 
-TEST(WriteSrf, LaysTheFileOutExactly) {
+class WriteSrf : public testing::GridfilesTest {};
+
+TEST_F(WriteSrf, LaysTheFileOutExactly) {
   // Four columns, four rows; the free-form fields are 16 characters each.
   const float rows[4][4] = {{1.5f, -0.25f, 0.0f, 0.0625f},
                             {2000000.0f, -250000.0f, 99999.5f, -0.1f},
@@ -54,7 +53,7 @@ TEST(WriteSrf, LaysTheFileOutExactly) {
     for (int j = 1; j <= 4; ++j) WKRE(i, j) = rows[i - 1][j - 1];
   TempDir dir;
   const std::string name = dir.file("exact.grd");
-  ConsoleTap console;
+  ConsoleTap console(pc);
   ASSERT_TRUE(WRITESRF(64, 64, 4, 4, -3.14159f, 3.14159f, 0.5f, 1250.0f, name));
   EXPECT_EQ(readFile(name),
             "DSAA\r\n"
@@ -69,11 +68,11 @@ TEST(WriteSrf, LaysTheFileOutExactly) {
   EXPECT_NE(console.transcript().find("Writing row  4 out of  4 to " + name), std::string::npos);
 }
 
-TEST(WriteSrf, WritesOneLineOfSixteenCharactersPerValueForEachRow) {
+TEST_F(WriteSrf, WritesOneLineOfSixteenCharactersPerValueForEachRow) {
   for (int k = 0; k < kDim * kDim; ++k) WKRE.v[k] = static_cast<float>(k % 97) - 40.0f;
   TempDir dir;
   const std::string name = dir.file("wide.grd");
-  ConsoleTap console;
+  ConsoleTap console(pc);
   ASSERT_TRUE(WRITESRF(64, 64, 32, 64, 0, 1, 0, 1, name));
   const std::vector<std::string> lines = linesOf(readFile(name));
   ASSERT_EQ(lines.size(), 5u + 32u);
@@ -82,11 +81,11 @@ TEST(WriteSrf, WritesOneLineOfSixteenCharactersPerValueForEachRow) {
   for (std::size_t k = 5; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), 1025u) << "line " << k + 1;
 }
 
-TEST(WriteSrf, GivesTwoEqualLimitsForAFlatGrid) {
+TEST_F(WriteSrf, GivesTwoEqualLimitsForAFlatGrid) {
   for (float& v : WKRE.v) v = -2.5f;
   TempDir dir;
   const std::string name = dir.file("flat.grd");
-  ConsoleTap console;
+  ConsoleTap console(pc);
   ASSERT_TRUE(WRITESRF(64, 64, 4, 8, 0, 1, 0, 1, name));
   EXPECT_EQ(linesOf(readFile(name))[4], "      -2.50000000     -2.50000000");
 }
@@ -104,7 +103,7 @@ struct Shape {
   int nrow, ncol;
 };
 
-class RoundTrip : public ::testing::TestWithParam<Shape> {};
+class RoundTrip : public testing::GridfilesTest, public ::testing::WithParamInterface<Shape> {};
 
 TEST_P(RoundTrip, ReadsBackWhatWasWritten) {
   const auto [nrow, ncol] = GetParam();
@@ -113,7 +112,7 @@ TEST_P(RoundTrip, ReadsBackWhatWasWritten) {
   const Plane written = WKRE;
   TempDir dir;
   const std::string name = dir.file("round.grd");
-  ConsoleTap console("\n");
+  ConsoleTap console(pc, "\n");
   ASSERT_TRUE(WRITESRF(64, 64, nrow, ncol, -123456.7f, 0.05f, -0.3f, 1e7f, name));
   for (float& v : WKRE.v) v = 0;
   std::string infil = name, gridid;
@@ -138,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RoundTrip, ::testing::Values(Shape{8, 8}, Shape
                            return std::to_string(info.param.nrow) + "rows" + std::to_string(info.param.ncol) + "cols";
                          });
 
-TEST(WriteSrf, ReplacesAnExistingFileAndKeepsItsPermissions) {
+TEST_F(WriteSrf, ReplacesAnExistingFileAndKeepsItsPermissions) {
   TempDir dir;
   const std::string name = dir.file("again.grd");
   writeFile(name, std::string(5000, 'x'));
   ::chmod(name.c_str(), 0640);
   for (float& v : WKRE.v) v = 1;
-  ConsoleTap console;
+  ConsoleTap console(pc);
   ASSERT_TRUE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name));
   EXPECT_TRUE(readFile(name).starts_with("DSAA\r\n  4  4\r\n"));
   EXPECT_EQ(readFile(name).find('x'), std::string::npos);
@@ -160,13 +159,13 @@ struct Unwritable {
   const char* reason;
 };
 
-class UnwritableNames : public ::testing::TestWithParam<Unwritable> {};
+class UnwritableNames : public testing::GridfilesTest, public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(UnwritableNames, AreReportedAndLeaveNothingBehind) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("sub"));
   const std::string name = dir.file(GetParam().name);
-  ConsoleTap console("\n");
+  ConsoleTap console(pc, "\n");
   EXPECT_FALSE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name));
   const std::string t = console.transcript();
   EXPECT_NE(t.find("Yo, there was an error writing:"), std::string::npos) << t;
@@ -183,14 +182,14 @@ INSTANTIATE_TEST_SUITE_P(Names, UnwritableNames,
                                            Unwritable{"a_folder_with_slash", "sub/", "It is a directory, not a file."}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST(WriteSrf, ReplacesOnlyRegularFiles) {
+TEST_F(WriteSrf, ReplacesOnlyRegularFiles) {
   TempDir dir;
   const std::string fifo = dir.file("pipe"), real = dir.file("real.grd"), link = dir.file("link.grd");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   writeFile(real, "old");
   std::filesystem::create_symlink("real.grd", link);
   for (float& v : WKRE.v) v = 1;
-  ConsoleTap console("\n");
+  ConsoleTap console(pc, "\n");
   EXPECT_FALSE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, fifo));
   EXPECT_NE(console.transcript().find("It is not a regular file."), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
@@ -201,12 +200,12 @@ TEST(WriteSrf, ReplacesOnlyRegularFiles) {
 }
 
 // A disk that fills up half-way: the file of that name keeps its old contents.
-TEST(WriteSrf, LeavesTheOldFileWhenTheDiskIsFull) {
+TEST_F(WriteSrf, LeavesTheOldFileWhenTheDiskIsFull) {
   TempDir dir;
   const std::string name = dir.file("keep.grd");
   writeFile(name, "old contents");
   for (float& v : WKRE.v) v = 1;
-  ConsoleTap console("\n");
+  ConsoleTap console(pc, "\n");
   struct rlimit old {};
   ::getrlimit(RLIMIT_FSIZE, &old);
   const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
@@ -224,7 +223,7 @@ TEST(WriteSrf, LeavesTheOldFileWhenTheDiskIsFull) {
 
 // A replaced file is written in place: owner, group, permission bits and
 // hard links stay as they were.
-TEST(WriteSrf, KeepsOwnerModeAndHardLinksOfAReplacedFile) {
+TEST_F(WriteSrf, KeepsOwnerModeAndHardLinksOfAReplacedFile) {
   TempDir dir;
   const std::string name = dir.file("shared.grd"), other = dir.file("other-name.grd");
   writeFile(name, std::string(3000, 'x'));
@@ -237,7 +236,7 @@ TEST(WriteSrf, KeepsOwnerModeAndHardLinksOfAReplacedFile) {
   struct stat before {};
   ASSERT_EQ(::stat(name.c_str(), &before), 0);
   for (float& v : WKRE.v) v = 2;
-  ConsoleTap console;
+  ConsoleTap console(pc);
   ASSERT_TRUE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name)) << console.transcript();
   struct stat after {};
   ASSERT_EQ(::stat(name.c_str(), &after), 0);
@@ -270,7 +269,7 @@ void linkToReadOnlyFile(const std::string& name) {
 
 void PrintTo(const Refused& r, std::ostream* os) { *os << r.what; }
 
-class RefusedTargets : public ::testing::TestWithParam<Refused> {};
+class RefusedTargets : public testing::GridfilesTest, public ::testing::WithParamInterface<Refused> {};
 
 // Refused with the write-failure screen; the name and its folder stay as
 // they were. A write-protected file is refused even for root.
@@ -280,7 +279,7 @@ TEST_P(RefusedTargets, AreNotWritten) {
   GetParam().prepare(name);
   const std::vector<std::string> entries = entriesOf(dir.path());
   for (float& v : WKRE.v) v = 1;
-  ConsoleTap console("\n");
+  ConsoleTap console(pc, "\n");
   EXPECT_FALSE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name));
   const std::string t = console.transcript();
   EXPECT_NE(t.find("Yo, there was an error writing:"), std::string::npos) << t;
@@ -301,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 // A user who may not write a file is refused, though the folder is theirs.
-TEST(WriteSrf, RefusesAFileTheUserMayNotWrite) {
+TEST_F(WriteSrf, RefusesAFileTheUserMayNotWrite) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to take another user's identity";
   TempDir dir;
   const std::string name = dir.file("theirs.grd");
@@ -312,7 +311,7 @@ TEST(WriteSrf, RefusesAFileTheUserMayNotWrite) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    ConsoleTap console("\n");
+    ConsoleTap console(pc, "\n");
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
     ::_exit(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name) ? 1 : 0);
   }
@@ -325,18 +324,18 @@ TEST(WriteSrf, RefusesAFileTheUserMayNotWrite) {
 
 // Memory that runs out while a file is gathered or read is reported as a
 // failed write or a refused file; the program goes on, and nothing changes.
-TEST(GridFiles, ReportMemoryRunningOut) {
+TEST_F(WriteSrf, ReportsMemoryRunningOut) {
   TempDir dir;
   const std::string name = dir.file("keep.grd");
   for (float& v : WKRE.v) v = 1;
   {
-    ConsoleTap console;
+    ConsoleTap console(pc);
     ASSERT_TRUE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name));
   }
   const std::string old = readFile(name);
   const Plane before = WKRE;
   {
-    ConsoleTap console("\n\n");
+    ConsoleTap console(pc, "\n\n");
     const testing::AllocationLimit limit(32 * 1024);
     EXPECT_FALSE(WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, name));
     std::string infil = name, gridid;
@@ -353,11 +352,11 @@ TEST(GridFiles, ReportMemoryRunningOut) {
 
 // However a writing process is ended, no temporary file is left, and a
 // signal that can be held waits until the file is whole.
-TEST(WriteSrf, LeavesNoTemporaryFileWhenKilled) {
+TEST_F(WriteSrf, LeavesNoTemporaryFileWhenKilled) {
   for (float& v : WKRE.v) v = 3;
   TempDir reference;
   {
-    ConsoleTap console;
+    ConsoleTap console(pc);
     ASSERT_TRUE(WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, reference.file("whole.grd")));
   }
   const std::string whole = readFile(reference.file("whole.grd"));
@@ -370,7 +369,7 @@ TEST(WriteSrf, LeavesNoTemporaryFileWhenKilled) {
       if (child == 0) {
         ::signal(signal, SIG_DFL);
         for (int k = 0;; ++k) {
-          ConsoleTap console;
+          ConsoleTap console(pc);
           if (k % 2 == 0) ::unlink(name.c_str());  // new files and replaced ones in turn
           WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, name);
         }
@@ -389,14 +388,16 @@ TEST(WriteSrf, LeavesNoTemporaryFileWhenKilled) {
   }
 }
 
-TEST(GetWFile, TakesTheNameWholeAndDefaultsToOutputGrd) {
+class GetWFile : public testing::GridfilesTest {};
+
+TEST_F(GetWFile, TakesTheNameWholeAndDefaultsToOutputGrd) {
   const std::string longName = "/some/folder/with/a/name/much/longer/than/thirty-two/characters.grd";
   const struct {
     std::string typed, name;
   } cases[] = {
       {"\n", "OUTPUT.GRD"}, {"     \n", "OUTPUT.GRD"}, {"out.grd   \n", "out.grd"}, {longName + "\n", longName}};
   for (const auto& c : cases) {
-    ConsoleTap console(c.typed);
+    ConsoleTap console(pc, c.typed);
     std::string fname = "before";
     GETWFILE(fname);
     EXPECT_EQ(fname, c.name) << c.typed;

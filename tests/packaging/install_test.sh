@@ -67,6 +67,36 @@ check "the installed program writes what the built one writes" \
 check "the installed program shows what the built one shows" \
   cmp -s "$work/installed/transcript" "$work/built/transcript"
 
+# The window comes from a module in the installed module folder: reaching
+# SDL (which finds no display here) shows that the program found it there.
+window_module_loads() {
+  local program="$1"
+  SDL_VIDEODRIVER=offscreen "$program" --window < /dev/null > /dev/null 2> "$work/window.err"
+  grep -q "no graphical display" "$work/window.err"
+}
+has_window=no
+[ -f "$build/menu/brackwen_window.so" ] && has_window=yes
+if [ "$has_window" = yes ]; then
+  check "the installed program opens its window module" window_module_loads "$top/bin/brackwen"
+fi
+
+# The workbench is a module too: its three commands, run by the installed
+# program on the grid the session wrote.
+workbench_runs() {
+  local program="$1" dir="$2"
+  (cd "$dir" &&
+    "$program" filter low.grd filtered.grd --lowpass 8 --quiet &&
+    [ "$(head -c 4 filtered.grd)" = DSAA ] &&
+    "$program" spectrum low.grd --csv spectrum.csv > /dev/null && [ -s spectrum.csv ] &&
+    "$program" view low.grd --png view.png > /dev/null &&
+    [ "$(od -An -tx1 -N8 view.png | tr -d ' \n')" = 89504e470d0a1a0a ])
+}
+has_workbench=no
+[ -f "$build/menu/brackwen-workbench.so" ] && has_workbench=yes
+if [ "$has_workbench" = yes ]; then
+  check "the installed program runs filter, spectrum and view" workbench_runs "$top/bin/brackwen" "$work/installed"
+fi
+
 echo "== manual page"
 man_renders() {
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$top/share/man/man1/brackwen.1" > "$work/man.txt" 2> "$work/man.err" &&
@@ -95,9 +125,10 @@ echo "== bash completion"
 completions_file=/usr/share/bash-completion/bash_completion
 if [ -f "$completions_file" ]; then
   # Each row: the words typed so far (the last one being completed), and a
-  # word the completion must offer.
+  # word the completion must offer; in a folder that holds one grid file.
+  mkdir -p "$work/complete" && touch "$work/complete/input.grd"
   while IFS='|' read -r line expected; do
-    got="$(bash -c '
+    got="$(cd "$work/complete" && bash -c '
       source "$1"; source "$2"
       read -ra COMP_WORDS <<< "$3"
       [[ $3 == *" " ]] && COMP_WORDS+=("")
@@ -107,6 +138,8 @@ if [ -f "$completions_file" ]; then
     check "completing '$line' offers $expected" grep -qx -- "$expected" <<< "$got"
   done <<'EOF'
 brackwen --he|--headless
+brackwen |view
+brackwen --headless in|input.grd
 brackwen --co|--colors
 brackwen --colors |256
 brackwen fi|filter
@@ -137,6 +170,17 @@ if [ -n "$deb" ]; then
       check "apt install ./$(basename "$deb")" quietly apt-get install -y "$deb"
       session /usr/bin/brackwen "$work/apt"
       check "the packaged program runs the session" session_ok "$work/apt"
+      # Built with Debian's flags, it still computes and shows the same.
+      check "the packaged program writes what the built one writes" \
+        cmp -s "$work/apt/low.grd" "$work/built/low.grd"
+      check "the packaged program shows what the built one shows" \
+        cmp -s "$work/apt/transcript" "$work/built/transcript"
+      if [ "$has_window" = yes ]; then
+        check "the packaged program opens its window module" window_module_loads /usr/bin/brackwen
+      fi
+      if [ "$has_workbench" = yes ]; then
+        check "the packaged program runs filter, spectrum and view" workbench_runs /usr/bin/brackwen "$work/apt"
+      fi
       version_ok() { [ "$(/usr/bin/brackwen --version)" = "brackwen $(dpkg-deb -f "$deb" Version)" ]; }
       check "the packaged program tells its version" version_ok
       check "apt remove --purge brackwen" quietly apt-get remove --purge -y brackwen

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "plot/plotst.h"
-#include "screen/videomodes.h"
-#include "screen/vpc/machine.h"
+#include "plot/plot.h"
 
 namespace bw {
 namespace {
 
-TEST(Plotb, SetsThePlotStateAndTheScreenModeForEachModeNumber) {
+class Plotb : public ::testing::Test, public Plot {};
+
+TEST_F(Plotb, SetsThePlotStateAndTheScreenModeForEachModeNumber) {
   struct Case {
     std::int32_t mode;
     int imode, ixclp;
@@ -28,16 +28,16 @@ TEST(Plotb, SetsThePlotStateAndTheScreenModeForEachModeNumber) {
     EXPECT_EQ(PLOTST.IYCLP, 0) << c.mode;
     EXPECT_EQ(PLOTST.CHARW, c.charw) << c.mode;
     EXPECT_EQ(PLOTST.CHARH, c.charh) << c.mode;
-    EXPECT_EQ(vpc::machine().mode(), c.bios) << c.mode;
+    EXPECT_EQ(pc.mode(), c.bios) << c.mode;
   }
 }
 
-TEST(Plotb, EveryCallSwitchesAgainAndSoClearsTheScreen) {
+TEST_F(Plotb, EveryCallSwitchesAgainAndSoClearsTheScreen) {
   PLOTB(9);
-  vpc::machine().writePixel(10, 10, 12);
+  pc.writePixel(10, 10, 12);
   const Plotst before = PLOTST;
   PLOTB(9);
-  EXPECT_EQ(vpc::machine().pixel(10, 10), 0);
+  EXPECT_EQ(pc.pixel(10, 10), 0);
   EXPECT_EQ(PLOTST.CHARH, before.CHARH);
   EXPECT_EQ(PLOTST.IXCLP, before.IXCLP);
 }

@@ -1,4 +1,4 @@
-#include "screen/presenters/braille.h"
+#include "presenters/braille.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screen/presenters/glyphscan.h"
+#include "presenters/glyphscan.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(GlyphScan, FindsCharactersDrawnIntoTheGraphicsScreen) {
     pc->setCursor(24, 79);
     pc->writeCharAttr(22, 9, 1);
     CellTexts cells;
-    scanCells(*pc, cells);
+    GlyphScanner().scanCells(*pc, cells);
     const std::uint8_t colourA = mode == 6 ? 1 : 15, colourB = mode == 6 ? 1 : 9;
     EXPECT_EQ(cells[10 * 80 + 40].ch, 219);
     EXPECT_EQ(cells[10 * 80 + 40].colour, colourA);
@@ -41,7 +41,7 @@ TEST(GlyphScan, LinesThroughACellAreNoCharacter) {
   pc->writeCharAttr(22, 15, 1);
   pc->writePixel(3 * 8 + 1, 3 * 14 + 1, 15);  // a stray pixel of the same colour
   CellTexts cells;
-  scanCells(*pc, cells);
+  GlyphScanner().scanCells(*pc, cells);
   EXPECT_EQ(cells[2 * 80 + 2].ch, 0);
   EXPECT_EQ(cells[3 * 80 + 3].ch, 0);
 }
@@ -50,7 +50,7 @@ TEST(GlyphScan, TextModeHasNothingToScan) {
   auto pc = std::make_unique<vpc::Machine>();
   pc->writeCharAttr('A', 0x07, 1);
   CellTexts cells;
-  scanCells(*pc, cells);
+  GlyphScanner().scanCells(*pc, cells);
   for (const CellText& t : cells) EXPECT_EQ(t.ch, 0);
 }
 

@@ -1,12 +1,12 @@
-#include "screen/presenters/lineedit.h"
+#include "presenters/lineedit.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 
-#include "screen/presenters/headless.h"
-#include "screen/presenters/pckeys.h"
+#include "presenters/headless.h"
+#include "presenters/pckeys.h"
 
 namespace bw::present {
 namespace {

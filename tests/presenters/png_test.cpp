@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "screen/presenters/frame.h"
-#include "screen/presenters/png.h"
+#include "presenters/frame.h"
+#include "presenters/png.h"
 
 namespace bw::present {
 namespace {

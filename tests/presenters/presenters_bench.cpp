@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "screen/presenters/termscreen.h"
+#include "presenters/termscreen.h"
 #include "screen/vpc/machine.h"
 #ifdef BRACKWEN_HAVE_WINDOW
-#include "screen/presenters/window.h"
+#include "presenters/window.h"
 #endif
 
 namespace {
@@ -82,8 +82,7 @@ BENCHMARK(TerminalPicture);
 #ifdef BRACKWEN_HAVE_WINDOW
 void WindowPicture(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  vpc::Machine& pc = vpc::machine();
-  pc.reset();
+  vpc::Machine pc;
   drawPicture(pc);
   present::WindowOptions o;
   o.acceptVirtualDriver = true;

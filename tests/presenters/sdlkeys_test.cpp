@@ -1,9 +1,9 @@
-#include "screen/presenters/sdlkeys.h"
+#include "presenters/sdlkeys.h"
 
 #include <gtest/gtest.h>
 
-#include "screen/presenters/pckeys.h"
-#include "screen/presenters/placement.h"
+#include "presenters/pckeys.h"
+#include "presenters/placement.h"
 
 namespace bw::present {
 namespace {

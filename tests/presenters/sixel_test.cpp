@@ -1,4 +1,4 @@
-#include "screen/presenters/sixel.h"
+#include "presenters/sixel.h"
 
 #include <gtest/gtest.h>
 

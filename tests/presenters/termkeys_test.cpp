@@ -1,11 +1,11 @@
-#include "screen/presenters/termkeys.h"
+#include "presenters/termkeys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "screen/presenters/pckeys.h"
+#include "presenters/pckeys.h"
 
 namespace bw::present {
 namespace {

@@ -1,11 +1,11 @@
-#include "screen/presenters/termscreen.h"
+#include "presenters/termscreen.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <regex>
 
-#include "screen/presenters/frame.h"
+#include "presenters/frame.h"
 
 namespace bw::present {
 namespace {

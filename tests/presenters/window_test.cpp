@@ -1,7 +1,7 @@
 // The window presenter on SDL's offscreen driver, fed SDL events directly:
 // keys reach the program, and the pictures it shows are those of the
 // headless presenter for the same session.
-#include "screen/presenters/window.h"
+#include "presenters/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,14 +12,11 @@
 #include <functional>
 #include <sstream>
 
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/keyboard.h"
-#include "screen/presenters/headless.h"
-#include "screen/presenters/png.h"
-#include "screen/textcells.h"
-#include "screen/videomodes.h"
-#include "screen/vpc/interrupts.h"
+#include <memory>
+
+#include "menu/run.h"
+#include "presenters/headless.h"
+#include "presenters/png.h"
 #include "tests/support/session.h"
 
 namespace bw::present {
@@ -71,37 +68,38 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
-  // Runs `body` in a fresh program state with the window presenter; `feed`
-  // pushes the user's events once the window is open.
-  WindowRun run(void (*body)(), const std::function<void()>& feed, const std::string& snapshotDir = "") {
-    resetRun();
+  // Runs `body` in a fresh run with the window presenter; `feed` pushes the
+  // user's events once the window is open.
+  WindowRun run(const std::function<void(bw::Run&)>& body, const std::function<void()>& feed,
+                const std::string& snapshotDir = "") {
+    const auto program = std::make_unique<bw::Run>();
     WindowOptions o;
     o.acceptVirtualDriver = true;
     o.snapshotDir = snapshotDir;
-    WindowHost host(vpc::machine(), o);
-    vpc::machine().attach(&host);
+    WindowHost host(program->pc, o);
+    program->pc.attach(&host);
     feed();
     WindowRun r;
     ::testing::internal::CaptureStderr();
-    r.status = runToEnd(body);
+    r.status = program->runToEnd([&] { body(*program); });
     r.errors = ::testing::internal::GetCapturedStderr();
     r.snapshots = host.snapshotsWritten();
-    const Frame now = renderFrame(vpc::machine());
+    const Frame now = renderFrame(program->pc);
     r.shownIsCurrent = now.width == host.shown().width && now.rgb == host.shown().rgb;
-    vpc::machine().attach(nullptr);
+    program->pc.attach(nullptr);
     return r;
   }
 };
 
 TEST_F(WindowTest, KeysReachTheMenuAndXEndsTheProgram) {
-  const WindowRun r = run(MAIN, [] { pushScript("D\rX"); });
+  const WindowRun r = run(&bw::Run::MAIN, [] { pushScript("D\rX"); });
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.errors.find("Execution terminated : 0"), std::string::npos);
   EXPECT_TRUE(r.shownIsCurrent);
 }
 
 TEST_F(WindowTest, CtrlCAtALineReadIsTheConsoleBreak) {
-  const WindowRun r = run(MAIN, [] { pushScript("Nno-such\r\x03"); });
+  const WindowRun r = run(&bw::Run::MAIN, [] { pushScript("Nno-such\r\x03"); });
   EXPECT_EQ(r.status, 254);
   EXPECT_NE(r.errors.find("Execution terminated because of CTRL-BREAK"), std::string::npos);
 }
@@ -119,7 +117,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string keys = c.keys;
-    const WindowRun r = run(MAIN, [&] {
+    const WindowRun r = run(&bw::Run::MAIN, [&] {
       pushScript(keys);
       pushQuit();
     });
@@ -130,9 +128,9 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
 TEST_F(WindowTest, KeysWithoutTextArriveAsPcKeys) {
   static std::int16_t got[3][2];
   const WindowRun r = run(
-      [] {
-        for (auto& k : got) ALLKEY(k[0], k[1]);
-        programEnd(0);
+      [](bw::Run& program) {
+        for (auto& k : got) program.ALLKEY(k[0], k[1]);
+        Console::programEnd(0);
       },
       [] {
         pushKey(SDLK_F10);
@@ -148,18 +146,18 @@ TEST_F(WindowTest, KeysWithoutTextArriveAsPcKeys) {
 }
 
 // Two pictures, EGA and CGA, each with a label and a wait for a key.
-void drawTwoPictures() {
+void drawTwoPictures(bw::Run& program) {
   char c = 0;
-  SCRN(9, 0, 0);
-  for (int x = 0; x < 640; ++x) SINTWO(0x0C00 | (x % 15 + 1), 0, x, (x * 7) % 350, 0x10);
-  CBLANK(10, 23, 0, 0, 0);
-  TEXT("\xdb\x16|", 14, 0);
-  KEY(c);
-  SCRN(2, 0, 0);
-  for (int y = 0; y < 200; ++y) SINTWO(0x0C01, 0, 100 + y, y, 0x10);
-  KEY(c);
-  SCRN(0, 0, 0);
-  programEnd(0);
+  program.SCRN(9, 0, 0);
+  for (int x = 0; x < 640; ++x) program.SINTWO(0x0C00 | (x % 15 + 1), 0, x, (x * 7) % 350, 0x10);
+  program.CBLANK(10, 23, 0, 0, 0);
+  program.TEXT("\xdb\x16|", 14, 0);
+  program.KEY(c);
+  program.SCRN(2, 0, 0);
+  for (int y = 0; y < 200; ++y) program.SINTWO(0x0C01, 0, 100 + y, y, 0x10);
+  program.KEY(c);
+  program.SCRN(0, 0, 0);
+  Console::programEnd(0);
 }
 
 bool samePng(const std::string& a, const std::string& b) {
@@ -181,15 +179,15 @@ TEST_F(WindowTest, PicturesShownEqualTheHeadlessSnapshots) {
   EXPECT_EQ(r.status, 0);
   ASSERT_EQ(r.snapshots, 2);
 
-  resetRun();
+  const auto program = std::make_unique<bw::Run>();
   std::istringstream in("ab");
   std::ostringstream out, err;
   HeadlessOptions ho;
   ho.snapshotDir = headlessDir.path();
-  HeadlessHost headless(vpc::machine(), in, out, err, ho);
-  vpc::machine().attach(&headless);
-  EXPECT_EQ(runToEnd(drawTwoPictures), 0);
-  vpc::machine().attach(nullptr);
+  HeadlessHost headless(program->pc, in, out, err, ho);
+  program->pc.attach(&headless);
+  EXPECT_EQ(program->runToEnd([&] { drawTwoPictures(*program); }), 0);
+  program->pc.attach(nullptr);
   ASSERT_EQ(headless.snapshotsWritten(), 2);
   expectSameSnapshots(windowDir.path(), headlessDir.path(), 2);
 }
@@ -197,7 +195,7 @@ TEST_F(WindowTest, PicturesShownEqualTheHeadlessSnapshots) {
 // The whole program: the demonstration grid drawn on the EGA screen.
 TEST_F(WindowTest, SurfaceSessionShowsTheHeadlessPictures) {
   testing::TempDir windowDir, headlessDir;
-  const WindowRun r = run(MAIN, [] { pushScript("T1\rX"); }, windowDir.path());
+  const WindowRun r = run(&bw::Run::MAIN, [] { pushScript("T1\rX"); }, windowDir.path());
   EXPECT_EQ(r.status, 0);
   testing::SessionOptions so;
   so.snapshotDir = headlessDir.path();

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "screen/presenters/frame.h"
-#include "screen/presenters/png.h"
+#include "presenters/frame.h"
+#include "presenters/png.h"
 #include "screen/vpc/machine.h"
 #include "tests/presenters/e2e_support.h"
 #include "tests/support/session.h"
@@ -62,8 +62,8 @@ TEST(WindowEndToEnd, WindowOpensTakesKeysAndShowsTheHeadlessPicture) {
   ASSERT_NE(saved, "") << out;
   present::Frame shown;
   ASSERT_TRUE(present::readPng(saved, shown));
-  runSession("");  // the menu, then the end of the input at its key wait
-  const present::Frame want = present::renderFrame(vpc::machine());
+  const Session menu = runSession("");  // the menu, then the end of the input at its key wait
+  const present::Frame want = present::renderFrame(menu.run->pc);
   ASSERT_EQ(shown.width, want.width);
   ASSERT_EQ(shown.height, want.height);
   EXPECT_TRUE(shown.rgb == want.rgb);

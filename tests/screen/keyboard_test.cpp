@@ -1,8 +1,3 @@
-#include "screen/keyboard.h"
-
-#include "screen/textcells.h"
-#include "screen/txtst.h"
-#include "screen/videomodes.h"
 #include "screen/vpc/stop.h"
 #include "tests/screen/screen_fixture.h"
 
@@ -70,7 +65,7 @@ TEST_F(ScreenTest, EmptyPromptPutsTheAnswerAtTheGivenCell) {
   char answer = 0;
   INPUTC(78, 24, "|", &answer, 1, 14);
   EXPECT_EQ(answer, 'R');
-  EXPECT_EQ(pc().cell(24, 78).ch, 'R');
+  EXPECT_EQ(pc.cell(24, 78).ch, 'R');
 }
 
 // A keyboard that has only the F1 key pressed.
@@ -87,11 +82,11 @@ TEST_F(ScreenTest, FunctionKeyEchoIsTakenForTheGlyphBeforeTheFirstScrn) {
   // Glyph code 0 before any mode switch: a key with character code 0 is
   // stored, and its echo does not move the cursor.
   FunctionKeyHost f1;
-  pc().attach(&f1);
+  pc.attach(&f1);
   char answer = 'z';
   INPUTC(10, 5, "|", &answer, 1, 0);
   EXPECT_EQ(answer, '\0');
-  EXPECT_EQ(pc().cursorCol(), 10);
+  EXPECT_EQ(pc.cursorCol(), 10);
 }
 
 }  // namespace

@@ -1,38 +1,31 @@
 #include "tests/support/session.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "fourier/blocks.h"
-#include "menu/console/console.h"
-#include "menu/menu.h"
-#include "screen/presenters/headless.h"
-#include "screen/vpc/machine.h"
+#include "presenters/headless.h"
 
 namespace bw::testing {
 
 Session runSession(const std::string& input, const SessionOptions& options) {
-  resetRun();
-  std::memset(&WKGRID, 0, sizeof WKGRID);
-  std::memset(&ORGRID, 0, sizeof ORGRID);
-  std::memset(&PSPEC, 0, sizeof PSPEC);
+  const auto run = std::make_shared<Run>();
   std::istringstream in(input);
   std::ostringstream out, err;
   present::HeadlessOptions ho;
   ho.snapshotDir = options.snapshotDir;
   if (!options.runCommands) ho.runCommand = [](const std::string&) {};
-  present::HeadlessHost host(vpc::machine(), in, out, err, ho);
-  vpc::machine().attach(&host);
+  present::HeadlessHost host(run->pc, in, out, err, ho);
+  run->pc.attach(&host);
   Session s;
-  s.status = runToEnd(MAIN);
-  vpc::machine().attach(nullptr);
+  s.status = run->runToEnd([&run] { run->MAIN(); });
+  run->pc.attach(nullptr);
   s.transcript = out.str();
   s.errors = err.str();
   s.snapshots = host.snapshotsWritten();
+  s.run = run;
   return s;
 }
 

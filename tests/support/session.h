@@ -2,8 +2,11 @@
 // presenter runs them: the keys and lines typed, the transcript of the
 // screens, the console's error output and the exit status.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "menu/run.h"
 
 namespace bw::testing {
 
@@ -12,6 +15,7 @@ struct Session {
   std::string errors;      // the console's error output
   int status = -1;         // the exit status
   int snapshots = 0;       // PNG pictures written
+  std::shared_ptr<Run> run;  // the run as it ended
 };
 
 struct SessionOptions {
@@ -19,8 +23,8 @@ struct SessionOptions {
   bool runCommands = false;  // run pause-prompt lines with the shell (else ignore them)
 };
 
-// Starts a fresh run (every shared block and the virtual PC as at program
-// start, the workspace cleared) and types `input`.
+// Starts a fresh run (a new run object: every shared block and the virtual
+// PC as at program start) and types `input`.
 Session runSession(const std::string& input, const SessionOptions& options = {});
 
 // The screens of a transcript, split at the separator lines.

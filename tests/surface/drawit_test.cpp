@@ -1,4 +1,3 @@
-#include "surface/drawit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +8,10 @@
 #include <map>
 #include <string>
 
-#include "fourier/blocks.h"
-#include "plot/plotst.h"
-#include "screen/draw/pixels.h"
-#include "screen/presenters/png.h"
-#include "screen/txtst.h"
-#include "screen/videomodes.h"
-#include "surface/horizn.h"
+#include "presenters/png.h"
 #include "surface/view.h"
 #include "tests/support/session.h"
+#include "tests/surface/fixture.h"
 #include "tests/surface/grids.h"
 #include "tests/surface/keyhost.h"
 
@@ -38,20 +32,21 @@ constexpr Adapter kCga{2, 400, 125, 1.0f, 183};
 constexpr int kDrawitPromptCol = 67;  // where the cursor waits after the "R" prompt
 constexpr int kSpinPromptCol = 78;
 
-class Drawit : public ::testing::Test {
+class Drawit : public testing::SurfaceTest {
  protected:
+  // A fresh start for each case of a table: the screen, the plot state and
+  // the answers of the display's prompts as at the start of a run.
   void SetUp() override {
-    resetVideoModes();
-    vpc::machine().reset();
+    pc.reset();
     TXTST = Txtst{};
     PLOTST = Plotst{};
-    resetSurfaceDisplay();
+    viewAnswers = {};
   }
 
-  static void draw(int nrow, int ncol, const Adapter& a, int& lincol) {
+  void draw(int nrow, int ncol, const Adapter& a, int& lincol) {
     DRAWIT(nrow, ncol, a.iscr, a.width, a.height, lincol, a.relief);
   }
-  static void draw(int nrow, int ncol, const Adapter& a) {
+  void draw(int nrow, int ncol, const Adapter& a) {
     int lincol = 0;
     draw(nrow, ncol, a, lincol);
   }
@@ -78,16 +73,16 @@ struct Projection {
   Fit fit;
   float zscale, l;
 };
-Projection projectionOf(int nrow, int ncol, const Adapter& a, float range) {
+Projection projectionOf(Surface& s, int nrow, int ncol, const Adapter& a, float range) {
   const View view = startView();
-  setViewMatrices(view);
+  s.setViewMatrices(view);
   const float zscale = verticalScale(nrow, ncol, range, a.relief);
   const float l = eyeDistance(view);
-  return {RENDOFF(WKRE, nodeOrder(45, nrow, ncol), zscale, l, a.height, a.width, a.iscr), zscale, l};
+  return {s.RENDOFF(s.WKRE, nodeOrder(45, nrow, ncol), zscale, l, a.height, a.width, a.iscr), zscale, l};
 }
-std::pair<int, int> screenOf(const Projection& p, int x, int y) {
+std::pair<int, int> screenOf(Surface& s, const Projection& p, int x, int y) {
   int c = 0, r = 0;
-  EXPECT_TRUE(toScreen(p.fit, project(x, y, p.zscale * drawnValue(WKRE, x, y), p.l), c, r));
+  EXPECT_TRUE(toScreen(p.fit, s.project(x, y, p.zscale * drawnValue(s.WKRE, x, y), p.l), c, r));
   return {c, r};
 }
 
@@ -100,23 +95,23 @@ Points surfacePixels(const Wait& w, const Adapter& a) {
       if (w.at(x, y)) p.emplace_back(x, y);
   return p;
 }
-Points linePixels(const std::vector<std::array<int, 4>>& lines) {
-  PLOTB(9);
-  for (const auto& l : lines) LIN(l[0], l[1], l[2], l[3], 14);
+Points linePixels(Surface& s, const std::vector<std::array<int, 4>>& lines) {
+  s.PLOTB(9);
+  for (const auto& l : lines) s.LIN(l[0], l[1], l[2], l[3], 14);
   Points p;
   for (int x = 0; x < 640; ++x)
     for (int y = 0; y < 350; ++y)
-      if (vpc::machine().pixel(x, y)) p.emplace_back(x, y);
+      if (s.pc.pixel(x, y)) p.emplace_back(x, y);
   return p;
 }
 
 TEST_F(Drawit, WithoutAnAdapterNothingIsDrawn) {
-  testing::fillGrid(4, 4, [](int i, int j) { return i == j ? 0.0f : 1.0f; });
+  testing::fillGrid(WKRE, 4, 4, [](int i, int j) { return i == j ? 0.0f : 1.0f; });
   const Wkgrid before = WKGRID;
-  const auto generation = vpc::machine().generation();
-  KeyHost host("");
+  const auto generation = pc.generation();
+  KeyHost host(pc, "");
   draw(4, 4, Adapter{4, 0, 0, 0, 0});
-  EXPECT_EQ(vpc::machine().generation(), generation);
+  EXPECT_EQ(pc.generation(), generation);
   EXPECT_TRUE(host.waits.empty());
   EXPECT_EQ(std::memcmp(&before, &WKGRID, sizeof before), 0);
 }
@@ -124,30 +119,30 @@ TEST_F(Drawit, WithoutAnAdapterNothingIsDrawn) {
 TEST_F(Drawit, ReadsTheWorkspaceWithoutChangingItAndReturnsToText) {
   for (const Adapter& a : {kEga, kCga}) {
     SetUp();
-    testing::fillGrid(8, 8, [](int i, int j) { return (i + j) % 3 == 0 ? 0.0f : std::sin(0.7f * i) * j; });
+    testing::fillGrid(WKRE, 8, 8, [](int i, int j) { return (i + j) % 3 == 0 ? 0.0f : std::sin(0.7f * i) * j; });
     const Wkgrid before = WKGRID;
-    KeyHost host("RRRUx", false);
+    KeyHost host(pc, "RRRUx", false);
     draw(8, 8, a);
     EXPECT_TRUE(host.allKeysUsed());
     EXPECT_EQ(std::memcmp(&before, &WKGRID, sizeof before), 0) << "a zero was changed";
-    EXPECT_FALSE(vpc::machine().graphics());
-    EXPECT_EQ(vpc::machine().mode(), 3);
+    EXPECT_FALSE(pc.graphics());
+    EXPECT_EQ(pc.mode(), 3);
   }
 }
 
 TEST_F(Drawit, TwoByTwoGridDrawsTwoProfilesOfOneSegment) {
   // The far profile (first index 1) stands higher, so nothing is hidden.
-  testing::fillGrid(2, 2, [](int i, int) { return i == 1 ? 4.0f : 1.0f; });
-  KeyHost host("x");
+  testing::fillGrid(WKRE, 2, 2, [](int i, int) { return i == 1 ? 4.0f : 1.0f; });
+  KeyHost host(pc, "x");
   int lincol = 0;
   draw(2, 2, kEga, lincol);
   ASSERT_EQ(host.waits.size(), 1u);
-  const Projection p = projectionOf(2, 2, kEga, 3.0f);
-  const auto [a1, b1] = screenOf(p, 2, 1);
-  const auto [a2, b2] = screenOf(p, 2, 2);
-  const auto [a3, b3] = screenOf(p, 1, 1);
-  const auto [a4, b4] = screenOf(p, 1, 2);
-  EXPECT_EQ(surfacePixels(host.waits[0], kEga), linePixels({{a1, b1, a2, b2}, {a3, b3, a4, b4}}));
+  const Projection p = projectionOf(*this, 2, 2, kEga, 3.0f);
+  const auto [a1, b1] = screenOf(*this, p, 2, 1);
+  const auto [a2, b2] = screenOf(*this, p, 2, 2);
+  const auto [a3, b3] = screenOf(*this, p, 1, 1);
+  const auto [a4, b4] = screenOf(*this, p, 1, 2);
+  EXPECT_EQ(surfacePixels(host.waits[0], kEga), linePixels(*this, {{a1, b1, a2, b2}, {a3, b3, a4, b4}}));
   // The near profile lies in the lowest band, the far one in the top band.
   const auto colours = surfaceColours(host.waits[0], kEga);
   EXPECT_GT(colours.count(9), 0u);
@@ -157,25 +152,25 @@ TEST_F(Drawit, TwoByTwoGridDrawsTwoProfilesOfOneSegment) {
 
 TEST_F(Drawit, ARidgeHidesWhatLiesBelowItBehindIt) {
   // The nearest profile (first index 6) is a high wall.
-  testing::fillGrid(6, 6, [](int i, int) { return i == 6 ? 100.0f : 1.0f; });
-  KeyHost host("x");
+  testing::fillGrid(WKRE, 6, 6, [](int i, int) { return i == 6 ? 100.0f : 1.0f; });
+  KeyHost host(pc, "x");
   draw(6, 6, kEga);
-  const Projection p = projectionOf(6, 6, kEga, 99.0f);
+  const Projection p = projectionOf(*this, 6, 6, kEga, 99.0f);
   std::vector<std::array<int, 4>> wall;
   for (int y = 1; y < 6; ++y) {
-    const auto [c0, r0] = screenOf(p, 6, y);
-    const auto [c1, r1] = screenOf(p, 6, y + 1);
+    const auto [c0, r0] = screenOf(*this, p, 6, y);
+    const auto [c1, r1] = screenOf(*this, p, 6, y + 1);
     wall.push_back({c0, r0, c1, r1});
   }
   std::map<int, int> wallBottom;
-  for (const auto& [x, y] : linePixels(wall)) wallBottom[x] = std::max(wallBottom[x], y);
+  for (const auto& [x, y] : linePixels(*this, wall)) wallBottom[x] = std::max(wallBottom[x], y);
   // The end column of a profile is left for a next segment, which the last
   // node has not: the horizon does not cover it.
   wallBottom.erase(std::prev(wallBottom.end()));
   // Without the horizon, the profile right behind the wall would show below it.
   int below = 0;
   for (int y = 1; y <= 6; ++y) {
-    const auto [c, r] = screenOf(p, 5, y);
+    const auto [c, r] = screenOf(*this, p, 5, y);
     below += wallBottom.count(c) && r > wallBottom[c] + 1;
   }
   ASSERT_GT(below, 0);
@@ -200,8 +195,8 @@ TEST_F(Drawit, AFlatGridIsOneBandColourOnEga) {
   };
   for (const Case& c : {Case{16, 2.5f, 9}, Case{8, 0.0f, 14}}) {
     SCOPED_TRACE(c.value);
-    testing::fillGrid(c.n, c.n, [&](int, int) { return c.value; });
-    KeyHost host("x");
+    testing::fillGrid(WKRE, c.n, c.n, [&](int, int) { return c.value; });
+    KeyHost host(pc, "x");
     draw(c.n, c.n, kEga);
     const auto colours = surfaceColours(host.waits.at(0), kEga);
     ASSERT_EQ(colours.size(), 1u);
@@ -210,44 +205,44 @@ TEST_F(Drawit, AFlatGridIsOneBandColourOnEga) {
 }
 
 TEST_F(Drawit, OnCgaTheSurfaceIsInColourOne) {
-  testing::ringGrid();
-  KeyHost host("x");
+  testing::ringGrid(WKRE);
+  KeyHost host(pc, "x");
   draw(32, 32, kCga);
-  EXPECT_EQ(vpc::machine().mode(), 3);
+  EXPECT_EQ(pc.mode(), 3);
   const auto colours = surfaceColours(host.waits.at(0), kCga);
   ASSERT_EQ(colours.size(), 1u);
   EXPECT_GT(colours.at(1), 1000);
 }
 
 TEST_F(Drawit, EnterRepeatsTheLastAnswerAtTheRotatePrompt) {
-  testing::ringGrid();
+  testing::ringGrid(WKRE);
   {
-    KeyHost host("\r");  // nothing typed yet: leaves the display
+    KeyHost host(pc, "\r");  // nothing typed yet: leaves the display
     draw(32, 32, kEga);
     EXPECT_EQ(countAt(host.waits, kDrawitPromptCol), 1);
     EXPECT_TRUE(host.allKeysUsed());
   }
   {
-    KeyHost host("rB\rBq");  // r, a turn, Enter turns again, a turn, q leaves
+    KeyHost host(pc, "rB\rBq");  // r, a turn, Enter turns again, a turn, q leaves
     draw(32, 32, kEga);
     EXPECT_EQ(countAt(host.waits, kDrawitPromptCol), 3);
     EXPECT_EQ(countAt(host.waits, kSpinPromptCol), 2);
     EXPECT_TRUE(host.allKeysUsed());
   }
   {
-    KeyHost host("\r");  // the last answer was q: leaves again
+    KeyHost host(pc, "\r");  // the last answer was q: leaves again
     draw(32, 32, kEga);
     EXPECT_EQ(countAt(host.waits, kDrawitPromptCol), 1);
   }
 }
 
 TEST_F(Drawit, EveryDisplayStartsFromTheSameView) {
-  testing::ringGrid();
-  KeyHost first("RBRUx");
+  testing::ringGrid(WKRE);
+  KeyHost first(pc, "RBRUx");
   draw(32, 32, kEga);
   ASSERT_EQ(first.waits.size(), 5u);
   EXPECT_NE(first.waits[0].pixels, first.waits[2].pixels);  // turned
-  KeyHost second("x");
+  KeyHost second(pc, "x");
   draw(32, 32, kEga);
   EXPECT_EQ(first.waits[0].pixels, second.waits.at(0).pixels);
 }
@@ -283,9 +278,9 @@ TEST_F(Drawit, AnyGridDrawsFromEveryView) {
   for (const Adapter& a : {kEga, kCga})
     for (const Grid& g : grids) {
       SetUp();
-      testing::fillGrid(64, 64, g.value);
+      testing::fillGrid(WKRE, 64, 64, g.value);
       std::fill(std::begin(HORIZN.AZIMM.v), std::end(HORIZN.AZIMM.v), 0.0f);
-      KeyHost host(keys, false);
+      KeyHost host(pc, keys, false);
       int lincol = 0;
       draw(64, 64, a, lincol);
       EXPECT_TRUE(host.allKeysUsed()) << g.what;
@@ -332,10 +327,10 @@ TEST_F(Drawit, GoldenPictures) {
   for (const Case& c : cases) {
     SetUp();
     if (c.flat)
-      testing::fillGrid(16, 16, [](int, int) { return 3.0f; });
+      testing::fillGrid(WKRE, 16, 16, [](int, int) { return 3.0f; });
     else
-      testing::ringGrid();
-    KeyHost host(c.keys);
+      testing::ringGrid(WKRE);
+    KeyHost host(pc, c.keys);
     draw(c.flat ? 16 : 32, c.flat ? 16 : 32, c.adapter);
     ASSERT_GT(host.waits.size(), c.wait) << c.name;
     expectGolden(host.waits[c.wait], c.name);

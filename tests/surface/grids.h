@@ -1,4 +1,4 @@
-// Grids for the surface display tests, written into WKRE.
+// Grids for the surface display tests, written into the given WKRE.
 #pragma once
 #include <cmath>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 namespace bw::testing {
 
-inline void fillGrid(int nrow, int ncol, const std::function<float(int, int)>& value) {
+inline void fillGrid(Plane& WKRE, int nrow, int ncol, const std::function<float(int, int)>& value) {
   std::memset(&WKRE, 0, sizeof WKRE);
   for (int i = 1; i <= nrow; ++i)
     for (int j = 1; j <= ncol; ++j) WKRE(i, j) = value(i, j);
@@ -16,7 +16,7 @@ inline void fillGrid(int nrow, int ncol, const std::function<float(int, int)>& v
 
 // The 32 by 32 demonstration surface: sin(r^2)/r^2 sampled from -3.14159
 // in steps of 0.20333 along both indices, a central peak with rings.
-inline void ringGrid() {
+inline void ringGrid(Plane& WKRE) {
   std::memset(&WKRE, 0, sizeof WKRE);
   float y = -3.14159f;
   for (int i = 1; i <= 32; ++i) {

@@ -1,4 +1,3 @@
-#include "surface/horizon.h"
 
 #include <gtest/gtest.h>
 
@@ -7,43 +6,37 @@
 #include <iterator>
 #include <utility>
 #include <vector>
-
-#include "plot/plotst.h"
-#include "screen/draw/pixels.h"
-#include "screen/videomodes.h"
-#include "screen/vpc/machine.h"
-#include "surface/horizn.h"
+#include "tests/surface/fixture.h"
 
 namespace bw {
 namespace {
 
 using Points = std::vector<std::pair<int, int>>;
 
-Points lit() {
+Points lit(Surface& s) {
   Points p;
   for (int x = 0; x < 640; ++x)
     for (int y = 0; y < 350; ++y)
-      if (vpc::machine().pixel(x, y) != 0) p.emplace_back(x, y);
+      if (s.pc.pixel(x, y) != 0) p.emplace_back(x, y);
   return p;
 }
 
 // The pixels of the given lines alone, on a cleared screen.
-Points linesOf(const std::vector<std::array<int, 4>>& lines) {
-  PLOTB(9);
-  for (const auto& l : lines) LIN(l[0], l[1], l[2], l[3], 14);
-  Points p = lit();
-  PLOTB(9);
+Points linesOf(Surface& s, const std::vector<std::array<int, 4>>& lines) {
+  s.PLOTB(9);
+  for (const auto& l : lines) s.LIN(l[0], l[1], l[2], l[3], 14);
+  Points p = lit(s);
+  s.PLOTB(9);
   return p;
 }
 
-void setTop(int from, int to, int row) {
-  for (int c = from; c <= to; ++c) HORIZN.IYTOP[c - 1] = row;
+void setTop(Surface& s, int from, int to, int row) {
+  for (int c = from; c <= to; ++c) s.HORIZN.IYTOP[c - 1] = row;
 }
 
-class Horizon : public ::testing::Test {
+class Horizon : public testing::SurfaceTest {
  protected:
   void SetUp() override {
-    resetVideoModes();
     PLOTB(9);
     resetHorizon(349);
   }
@@ -51,10 +44,10 @@ class Horizon : public ::testing::Test {
 
 // A horizon at row 100 over columns 1 to 640, with a dip to row 120 at
 // columns 14 to 16 and another at 18 to 19.
-void flatHorizonWithDips() {
-  setTop(1, 640, 100);
-  setTop(14, 16, 120);
-  setTop(18, 19, 120);
+void flatHorizonWithDips(Surface& s) {
+  setTop(s, 1, 640, 100);
+  setTop(s, 14, 16, 120);
+  setTop(s, 18, 19, 120);
 }
 
 TEST_F(Horizon, VisiblePartOfASegment) {
@@ -79,10 +72,10 @@ TEST_F(Horizon, VisiblePartOfASegment) {
   };
   for (const Case& c : cases) {
     SetUp();
-    flatHorizonWithDips();
-    const Points expected = linesOf(c.drawn);
+    flatHorizonWithDips(*this);
+    const Points expected = linesOf(*this, c.drawn);
     drawVisible(c.segment[0], c.segment[1], c.segment[2], c.segment[3], 14);
-    EXPECT_EQ(lit(), expected) << c.what;
+    EXPECT_EQ(lit(*this), expected) << c.what;
   }
 }
 
@@ -100,9 +93,9 @@ TEST_F(Horizon, ColumnsWithoutAHorizonCountAsHidden) {
   };
   for (const Case& c : cases) {
     SetUp();
-    const Points expected = linesOf(c.drawn);
+    const Points expected = linesOf(*this, c.drawn);
     drawVisible(c.segment[0], c.segment[1], c.segment[2], c.segment[3], 14);
-    EXPECT_EQ(lit(), expected) << c.what;
+    EXPECT_EQ(lit(*this), expected) << c.what;
   }
 }
 

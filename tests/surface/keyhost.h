@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/presenters/frame.h"
+#include "presenters/frame.h"
 #include "screen/vpc/host.h"
 #include "screen/vpc/machine.h"
 #include "screen/vpc/stop.h"
@@ -22,13 +22,16 @@ struct Wait {
 class KeyHost : public vpc::Host {
  public:
   // With keepPictures false only the cursor positions of the waits are kept.
-  explicit KeyHost(std::string keys, bool keepPictures = true) : keys_(std::move(keys)), keep_(keepPictures) {
-    vpc::machine().attach(this);
+  KeyHost(vpc::Machine& pc, std::string keys, bool keepPictures = true)
+      : pc_(pc), keys_(std::move(keys)), keep_(keepPictures) {
+    pc_.attach(this);
   }
-  ~KeyHost() override { vpc::machine().attach(nullptr); }
+  ~KeyHost() override { pc_.attach(nullptr); }
+  KeyHost(const KeyHost&) = delete;
+  KeyHost& operator=(const KeyHost&) = delete;
 
   vpc::KeyPress waitKey() override {
-    const vpc::Machine& pc = vpc::machine();
+    const vpc::Machine& pc = pc_;
     if (pc.graphics()) {
       Wait w{pc.cursorCol(), pc.cursorRow(), {}, {}};
       if (keep_) {
@@ -52,6 +55,7 @@ class KeyHost : public vpc::Host {
   std::vector<Wait> waits;
 
  private:
+  vpc::Machine& pc_;
   std::string keys_;
   bool keep_;
   std::size_t next_ = 0;

@@ -1,33 +1,27 @@
-#include "surface/legends.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "plot/plotst.h"
-#include "screen/draw/pixels.h"
-#include "screen/videomodes.h"
-#include "screen/vpc/machine.h"
+#include "tests/surface/fixture.h"
 
 namespace bw {
 namespace {
 
-std::uint8_t px(int x, int y) { return vpc::machine().pixel(x, y); }
+std::uint8_t px(Surface& s, int x, int y) { return s.pc.pixel(x, y); }
 
 // Text of a row of cells, for legends drawn while the screen shows text.
-std::string cells(int row, int from, int n) {
+std::string cells(Surface& surface, int row, int from, int n) {
   std::string s;
-  for (int c = from; c < from + n; ++c) s += static_cast<char>(vpc::machine().cell(row, c).ch);
+  for (int c = from; c < from + n; ++c) s += static_cast<char>(surface.pc.cell(row, c).ch);
   return s;
 }
 
-class Legends : public ::testing::Test {
+class Legends : public testing::SurfaceTest {
  protected:
-  void SetUp() override { resetVideoModes(); }
   // The cell size of the mode, but a text screen, so that labels can be read.
-  static void textScreenWithCellsOf(int iscr) {
+  void textScreenWithCellsOf(int iscr) {
     PLOTB(iscr);
-    vpc::machine().setMode(3);
+    pc.setMode(3);
   }
 };
 
@@ -54,25 +48,25 @@ struct Axis {
 
 // Every pixel of each axis line shows in the axis colour, except where the
 // cell of a label or title was written over it or another axis starts.
-void expectAxes(float azim, int iscr, std::initializer_list<Axis> axes) {
+void expectAxes(Surface& s, float azim, int iscr, std::initializer_list<Axis> axes) {
   // Which cells the text takes, read back from a text screen.
-  PLOTB(iscr);
-  vpc::machine().setMode(3);
-  DRWCRD(azim, 1, 0, 0.67f, 0.33f, iscr);
+  s.PLOTB(iscr);
+  s.pc.setMode(3);
+  s.DRWCRD(azim, 1, 0, 0.67f, 0.33f, iscr);
   bool written[25][80];
   for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) written[r][c] = vpc::machine().cell(r, c).attr != 0x07;
+    for (int c = 0; c < 80; ++c) written[r][c] = s.pc.cell(r, c).attr != 0x07;
   const int cellHeight = iscr == 9 ? 14 : 8;
-  PLOTB(iscr);
-  DRWCRD(azim, 1, 0, 0.67f, 0.33f, iscr);
-  const vpc::Machine pictured = vpc::machine();
+  s.PLOTB(iscr);
+  s.DRWCRD(azim, 1, 0, 0.67f, 0.33f, iscr);
+  const vpc::Machine pictured = s.pc;
   for (const Axis& a : axes) {
-    PLOTB(iscr);
-    LIN(a.x1, a.y1, a.x2, a.y2, 15);
+    s.PLOTB(iscr);
+    s.LIN(a.x1, a.y1, a.x2, a.y2, 15);
     int shown = 0;
     for (int x = 0; x < 100; ++x)
       for (int y = 0; y < 200; ++y) {
-        if (vpc::machine().pixel(x, y) == 0 || written[y / cellHeight][x / 8] || (x == a.x1 && y == a.y1)) continue;
+        if (s.pc.pixel(x, y) == 0 || written[y / cellHeight][x / 8] || (x == a.x1 && y == a.y1)) continue;
         EXPECT_EQ(pictured.pixel(x, y), a.colour) << "azimuth " << azim << " axis to " << a.x2 << "," << a.y2
                                                   << " at " << x << "," << y;
         ++shown;
@@ -82,23 +76,23 @@ void expectAxes(float azim, int iscr, std::initializer_list<Axis> axes) {
 }
 
 TEST_F(Legends, DiagramAxesOnEga) {
-  expectAxes(45, 9,
+  expectAxes(*this, 45, 9,
              {{40, 55, 7, 70, 11}, {40, 55, 75, 55, 10}, {40, 55, 40, 25, 13},  // Proper:
               {45, 160, 21, 184, 11}, {45, 160, 69, 184, 10}, {45, 160, 45, 126, 13}});  // View:
-  expectAxes(0, 9, {{45, 160, 45, 194, 11}, {45, 160, 80, 160, 10}});   // x down, y right
-  expectAxes(90, 9, {{45, 160, 11, 160, 11}, {45, 160, 45, 194, 10}});  // x left, y down
+  expectAxes(*this, 0, 9, {{45, 160, 45, 194, 11}, {45, 160, 80, 160, 10}});   // x down, y right
+  expectAxes(*this, 90, 9, {{45, 160, 11, 160, 11}, {45, 160, 45, 194, 10}});  // x left, y down
   // The ends that no label covers, and nothing beyond them.
   PLOTB(9);
   DRWCRD(45, 1, 0, 0.67f, 0.33f, 9);
-  EXPECT_EQ(px(69, 184), 10);
-  EXPECT_EQ(px(70, 185), 0);
-  EXPECT_EQ(px(45, 126), 13);
-  EXPECT_EQ(px(75, 55), 10);
-  EXPECT_EQ(px(76, 55), 0);
+  EXPECT_EQ(px(*this, 69, 184), 10);
+  EXPECT_EQ(px(*this, 70, 185), 0);
+  EXPECT_EQ(px(*this, 45, 126), 13);
+  EXPECT_EQ(px(*this, 75, 55), 10);
+  EXPECT_EQ(px(*this, 76, 55), 0);
 }
 
 TEST_F(Legends, DiagramAxesOnCgaHaveHalvedRows) {
-  expectAxes(45, 2,
+  expectAxes(*this, 45, 2,
              {{40, 27, 7, 35, 1}, {40, 27, 75, 27, 1}, {40, 27, 40, 12, 1},  // Proper: origin (40, 27)
               {45, 80, 21, 92, 1}, {45, 80, 69, 92, 1}, {45, 80, 45, 63, 1}});  // View: origin (45, 80)
 }
@@ -110,42 +104,42 @@ TEST_F(Legends, EgaColourScale) {
     int x, y, colour;
   };
   const Point points[] = {{5, 252, 14}, {6, 281, 14}, {6, 282, 12}, {5, 313, 12}, {5, 314, 9}, {6, 348, 9}};
-  for (const Point& p : points) EXPECT_EQ(px(p.x, p.y), p.colour) << p.x << "," << p.y;
-  EXPECT_EQ(px(7, 300), 0);  // two columns wide
+  for (const Point& p : points) EXPECT_EQ(px(*this, p.x, p.y), p.colour) << p.x << "," << p.y;
+  EXPECT_EQ(px(*this, 7, 300), 0);  // two columns wide
 }
 
 TEST_F(Legends, EgaLabelsAndValues) {
   textScreenWithCellsOf(9);
   DRWCRD(45, 12.5f, -1.25f, 8.0f, 3.5f, 9);
-  EXPECT_EQ(cells(0, 0, 10), "  Proper: ");
-  EXPECT_EQ(cells(1, 5, 1), "z");
-  EXPECT_EQ(cells(3, 10, 1), "y");
-  EXPECT_EQ(cells(4, 6, 4), "Rows");
-  EXPECT_EQ(cells(5, 0, 1), "x");
-  EXPECT_EQ(cells(7, 3, 5), "View:");
-  EXPECT_EQ(cells(13, 1, 2), " x");  // beyond the x axis end, down left
-  EXPECT_EQ(cells(13, 9, 1), "y");
-  EXPECT_EQ(cells(8, 5, 2), " z");
-  EXPECT_EQ(cells(16, 0, 8), "Z-scale:");
-  EXPECT_EQ(cells(18, 2, 6), "12.500");
-  EXPECT_EQ(cells(20, 2, 5), "8.000");
-  EXPECT_EQ(cells(22, 2, 5), "3.500");
-  EXPECT_EQ(cells(24, 2, 6), "-1.250");
-  EXPECT_EQ(vpc::machine().cell(18, 2).attr, 14);
-  EXPECT_EQ(vpc::machine().cell(20, 2).attr, 12);
-  EXPECT_EQ(vpc::machine().cell(24, 2).attr, 9);
-  EXPECT_EQ(vpc::machine().cell(4, 6).attr, 10);
+  EXPECT_EQ(cells(*this, 0, 0, 10), "  Proper: ");
+  EXPECT_EQ(cells(*this, 1, 5, 1), "z");
+  EXPECT_EQ(cells(*this, 3, 10, 1), "y");
+  EXPECT_EQ(cells(*this, 4, 6, 4), "Rows");
+  EXPECT_EQ(cells(*this, 5, 0, 1), "x");
+  EXPECT_EQ(cells(*this, 7, 3, 5), "View:");
+  EXPECT_EQ(cells(*this, 13, 1, 2), " x");  // beyond the x axis end, down left
+  EXPECT_EQ(cells(*this, 13, 9, 1), "y");
+  EXPECT_EQ(cells(*this, 8, 5, 2), " z");
+  EXPECT_EQ(cells(*this, 16, 0, 8), "Z-scale:");
+  EXPECT_EQ(cells(*this, 18, 2, 6), "12.500");
+  EXPECT_EQ(cells(*this, 20, 2, 5), "8.000");
+  EXPECT_EQ(cells(*this, 22, 2, 5), "3.500");
+  EXPECT_EQ(cells(*this, 24, 2, 6), "-1.250");
+  EXPECT_EQ(pc.cell(18, 2).attr, 14);
+  EXPECT_EQ(pc.cell(20, 2).attr, 12);
+  EXPECT_EQ(pc.cell(24, 2).attr, 9);
+  EXPECT_EQ(pc.cell(4, 6).attr, 10);
 }
 
 TEST_F(Legends, CgaFiguresAndTheCoveredZLabel) {
   textScreenWithCellsOf(2);
   DRWCRD(45, 2.5f, 2.5f, 2.5f, 2.5f, 2);
-  EXPECT_EQ(cells(18, 0, 16), " Max Z = 2.500  ");
-  EXPECT_EQ(cells(20, 0, 16), " Min Z = 2.500  ");
-  EXPECT_EQ(cells(22, 0, 16), " Range = 0.000  ");
-  EXPECT_EQ(cells(7, 3, 5), "View:");  // written over the z label
-  EXPECT_EQ(cells(16, 0, 8), "        ");
-  for (int c = 0; c < 14; ++c) EXPECT_EQ(vpc::machine().cell(18, c).attr & 0x0F, c == 0 ? 7 : 1);
+  EXPECT_EQ(cells(*this, 18, 0, 16), " Max Z = 2.500  ");
+  EXPECT_EQ(cells(*this, 20, 0, 16), " Min Z = 2.500  ");
+  EXPECT_EQ(cells(*this, 22, 0, 16), " Range = 0.000  ");
+  EXPECT_EQ(cells(*this, 7, 3, 5), "View:");  // written over the z label
+  EXPECT_EQ(cells(*this, 16, 0, 8), "        ");
+  for (int c = 0; c < 14; ++c) EXPECT_EQ(pc.cell(18, c).attr & 0x0F, c == 0 ? 7 : 1);
 }
 
 }  // namespace

@@ -5,10 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "plot/plotst.h"
-#include "screen/videomodes.h"
-#include "surface/horizn.h"
-#include "surface/spin.h"
+#include "tests/surface/fixture.h"
 #include "tests/surface/grids.h"
 #include "tests/surface/keyhost.h"
 
@@ -20,7 +17,9 @@ View viewAt(float azim, float elev) {
               256.0f * std::tan(elev * 0.0174533f)};
 }
 
-TEST(View, StartsAt45By45) {
+class ViewGeometry : public testing::SurfaceTest {};
+
+TEST_F(ViewGeometry, StartsAt45By45) {
   const View v = startView();
   EXPECT_EQ(v.AZIM, 45.0f);
   EXPECT_EQ(v.ELEV, 45.0f);
@@ -36,7 +35,7 @@ TEST(View, StartsAt45By45) {
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(m(i, j), expected[i - 1][j - 1], 1e-4f) << i << "," << j;
 }
 
-TEST(View, EdgeOnAndNearlyVerticalViews) {
+TEST_F(ViewGeometry, EdgeOnAndNearlyVerticalViews) {
   const View flat = viewAt(15, 0);
   EXPECT_EQ(flat.VZ, 0.0f);
   setViewMatrices(flat);
@@ -47,7 +46,7 @@ TEST(View, EdgeOnAndNearlyVerticalViews) {
 
 // The outer loop moves away from the eye and each inner run goes left to
 // right on the screen, in every quadrant.
-TEST(View, NodeOrderGoesNearestFirstAndLeftToRight) {
+TEST_F(ViewGeometry, NodeOrderGoesNearestFirstAndLeftToRight) {
   const int nrow = 4, ncol = 3;
   for (int k = 0; k < 24; ++k) {
     const float azim = 15.0f * static_cast<float>(k);
@@ -71,7 +70,7 @@ TEST(View, NodeOrderGoesNearestFirstAndLeftToRight) {
   }
 }
 
-TEST(View, NodeOrderQuadrantsStartAtTheirBoundaries) {
+TEST_F(ViewGeometry, NodeOrderQuadrantsStartAtTheirBoundaries) {
   struct Case {
     float azim;
     int n1;
@@ -91,14 +90,16 @@ TEST(View, NodeOrderQuadrantsStartAtTheirBoundaries) {
   }
 }
 
-TEST(View, VerticalScaleSpansTheReliefInNodeIntervals) {
+TEST_F(ViewGeometry, VerticalScaleSpansTheReliefInNodeIntervals) {
   EXPECT_FLOAT_EQ(verticalScale(32, 16, 2.0f, 0.8f), 12.8f);
   EXPECT_FLOAT_EQ(verticalScale(8, 64, 0.0001f, 1.0f), 640000.0f);  // a flat grid
 }
 
+class Rendoff : public testing::SurfaceTest {};
+
 // Every node lands in the box around column 400, for every azimuth and the
 // elevations the rotation prompt reaches from 45.
-TEST(Rendoff, KeepsEveryNodeInsideTheBox) {
+TEST_F(Rendoff, KeepsEveryNodeInsideTheBox) {
   struct Screen {
     int iscr;
     float width, height;
@@ -106,7 +107,7 @@ TEST(Rendoff, KeepsEveryNodeInsideTheBox) {
   };
   const Screen screens[] = {{9, 425, 232, 164}, {2, 400, 125, 90}};
   const float elevations[] = {0, 0.00001f, 14.9f, 15, 29.9f, 30, 44.9f, 45, 59.9f, 60, 74.9f, 75, 89.9f};
-  testing::ringGrid();
+  testing::ringGrid(WKRE);
   for (const Screen& s : screens)
     for (int k = 0; k < 24; ++k)
       for (float elev : elevations) {
@@ -134,14 +135,14 @@ TEST(Rendoff, KeepsEveryNodeInsideTheBox) {
 
 // Nodes at the eye project to no point at all; they must neither spoil the
 // fit of the others nor come out as screen coordinates.
-TEST(Rendoff, NodesAtTheEyeTakeNoPart) {
+TEST_F(Rendoff, NodesAtTheEyeTakeNoPart) {
   const View view = startView();
   setViewMatrices(view);
   const float l = eyeDistance(view);
   const NodeOrder order = nodeOrder(45, 2, 2);
   // ZS for node (1,1) that puts it exactly at U = L: U = 0.5 + 0.5 + sE ZS.
   const float zs = (l - (HORIZN.VIEWM(1, 1) + HORIZN.VIEWM(1, 2))) / HORIZN.VIEWM(1, 3);
-  testing::fillGrid(2, 2, [](int i, int j) { return i == 1 && j == 1 ? 1.0f : 0.5f; });
+  testing::fillGrid(WKRE, 2, 2, [](int i, int j) { return i == 1 && j == 1 ? 1.0f : 0.5f; });
   const Projected p = project(1, 1, zs, l);
   ASSERT_FALSE(std::isfinite(p.PV) && std::isfinite(p.PW));
   const Fit fit = RENDOFF(WKRE, order, zs, l, 232, 425, 9);
@@ -152,11 +153,10 @@ TEST(Rendoff, NodesAtTheEyeTakeNoPart) {
   EXPECT_FALSE(toScreen(fit, Projected{1e30f, 0}, c, r));
 }
 
-class Spin : public ::testing::Test {
+class Spin : public testing::SurfaceTest {
  protected:
   void SetUp() override {
-    resetSpin();
-    resetVideoModes();
+    viewAnswers = {};
     PLOTB(9);
   }
 };
@@ -175,7 +175,7 @@ TEST_F(Spin, StepsAndLimits) {
   };
   for (const Case& c : cases) {
     SetUp();
-    testing::KeyHost host(c.keys);
+    testing::KeyHost host(pc, c.keys);
     View v = viewAt(c.azim, c.elev);
     SPN(v, 9);
     EXPECT_TRUE(host.allKeysUsed()) << c.keys;
@@ -189,7 +189,7 @@ TEST_F(Spin, StepsAndLimits) {
 }
 
 TEST_F(Spin, EnterRepeatsTheLastDirection) {
-  testing::KeyHost host("U\r");
+  testing::KeyHost host(pc, "U\r");
   View v = startView();
   SPN(v, 9);
   SPN(v, 9);
@@ -197,13 +197,13 @@ TEST_F(Spin, EnterRepeatsTheLastDirection) {
 }
 
 TEST_F(Spin, ThePromptSitsOnTheLastTwoRows) {
-  vpc::machine().setMode(3);  // on the text screen the cells can be read back
-  testing::KeyHost host("R");
+  pc.setMode(3);  // on the text screen the cells can be read back
+  testing::KeyHost host(pc, "R");
   View v = startView();
   SPN(v, 2);
-  auto row = [](int r) {
+  auto row = [this](int r) {
     std::string s;
-    for (int c = 0; c < 80; ++c) s += static_cast<char>(vpc::machine().cell(r, c).ch);
+    for (int c = 0; c < 80; ++c) s += static_cast<char>(pc.cell(r, c).ch);
     return s;
   };
   const std::string top = "R = counterclockwise (90 deg)        U = up (30 deg)   ";
@@ -213,7 +213,7 @@ TEST_F(Spin, ThePromptSitsOnTheLastTwoRows) {
   // Columns 15 to 78 blanked, the lines from column 18, the answer at 78.
   EXPECT_EQ(row(23).substr(15, 64), "   " + top + std::string(6, ' '));
   EXPECT_EQ(row(24).substr(15, 64), "   " + bottom + std::string(5, ' ') + "R");
-  EXPECT_EQ(vpc::machine().cell(24, 78).attr, 1);
+  EXPECT_EQ(pc.cell(24, 78).attr, 1);
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+// The terminal presenter's picture: the virtual PC composed into the
+// terminal's own cells, and the escape sequences that bring the terminal
+// from what it shows to that picture, sending only the cells that changed.
+//
+// The text mode is drawn cell for cell at the top left (code page 437 as
+// UTF-8, the attribute colours); the graphics modes as braille cells fitted
+// to the terminal, with the characters drawn into the picture as text.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "presenters/braille.h"
+#include "presenters/glyphscan.h"
+#include "screen/vpc/machine.h"
+
+namespace bw::present {
+
+enum class ColourMode { Truecolour, Palette256, Ansi16 };
+
+// "24bit", "256" or "16"; false for anything else.
+bool parseColourMode(std::string_view name, ColourMode& mode);
+
+// What the terminal is likely to show, from COLORTERM and TERM.
+ColourMode colourModeFromEnvironment();
+
+struct TermCell {
+  char32_t ch = U' ';
+  std::uint32_t fg = 0xAAAAAA;
+  std::uint32_t bg = 0x000000;
+  bool operator==(const TermCell&) const = default;
+};
+
+class TermScreen {
+ public:
+  // Sets the terminal size and forgets what it shows (all is sent again).
+  void resize(int cols, int rows);
+  // Forgets what the terminal shows, after it was cleared or overwritten.
+  void invalidate() { shownValid_ = false; }
+
+  // Composes the picture of the virtual PC.
+  void compose(const vpc::Machine& pc);
+
+  // Appends to `out` what turns the terminal's cells into the composed ones.
+  void update(std::string& out, ColourMode mode);
+
+  int cols() const { return cols_; }
+  int rows() const { return rows_; }
+  const TermCell& at(int col, int row) const { return want_[static_cast<std::size_t>(row) * cols_ + col]; }
+
+ private:
+  void composeText(const vpc::Machine& pc);
+  void composeGraphics(const vpc::Machine& pc);
+  TermCell& cell(int col, int row) { return want_[static_cast<std::size_t>(row) * cols_ + col]; }
+
+  int cols_ = 0;
+  int rows_ = 0;
+  std::vector<TermCell> want_;
+  std::vector<TermCell> shown_;
+  bool shownValid_ = false;
+  std::vector<BrailleCell> braille_;
+  GlyphScanner scanner_;
+  CellTexts texts_{};
+};
+
+// The SGR sequence that sets foreground and background.
+void appendColours(std::string& out, std::uint32_t fg, std::uint32_t bg, ColourMode mode);
+
+}  // namespace bw::present

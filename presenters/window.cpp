@@ -1,0 +1,346 @@
+#include "presenters/window.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+#include "presenters/commands.h"
+#include "presenters/cp437.h"
+#include "presenters/lineedit.h"
+#include "presenters/pckeys.h"
+#include "presenters/placement.h"
+#include "presenters/png.h"
+#include "presenters/sdlkeys.h"
+#include "screen/vpc/stop.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace bw::present {
+
+namespace {
+
+constexpr const char* kTitle = "BRACKWEN";
+
+// The display's own libraries, which SDL loads, keep allocations for the
+// life of the process (and unload before the leak check can name them):
+// not leaks of this program, so the leak checker is told to pass them over.
+class SystemLibraryAllocations {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  SystemLibraryAllocations() { __lsan_disable(); }
+  ~SystemLibraryAllocations() { __lsan_enable(); }
+#else
+  SystemLibraryAllocations() {}
+  ~SystemLibraryAllocations() {}
+#endif
+};
+
+bool isVirtualDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// The largest of 3, 2, 1 times 640 x 480 that fits the desktop with room to spare.
+int initialScale() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
+  for (int k = 3; k > 1; --k)
+    if (640 * k * 10 <= mode.w * 9 && 480 * k * 10 <= mode.h * 9) return k;
+  return 1;
+}
+
+// A name in the current folder that no file has yet: brackwen-YYYYMMDD-HHMMSS[-n].png.
+std::string freshPictureName() {
+  const std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  std::string name = std::string("brackwen-") + stamp + ".png";
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(name, ec); ++n) name = std::string("brackwen-") + stamp + "-" + std::to_string(n) + ".png";
+  return name;
+}
+
+}  // namespace
+
+WindowHost::WindowHost(vpc::Machine& pc, WindowOptions options)
+    : pc_(pc), options_(std::move(options)), snapshots_(options_.snapshotDir) {
+  const SystemLibraryAllocations system;
+  video_.emplace();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!options_.acceptVirtualDriver && (driver == nullptr || isVirtualDriver(driver)))
+    throw std::runtime_error(std::string("no graphical display (SDL found only its ") + (driver ? driver : "null") +
+                             " driver)");
+  const int k = initialScale();
+  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * k, 480 * k,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (window_ && !renderer_)
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_StartTextInput();
+}
+
+// The SDL objects go in the reverse order of taking, while the system
+// library's own allocations are not counted as leaks.
+WindowHost::~WindowHost() {
+  const SystemLibraryAllocations system;
+  sharp_.reset();
+  screen_.reset();
+  renderer_.reset();
+  window_.reset();
+  video_.reset();
+}
+
+// Brings the picture up to date with the virtual PC and draws it when it changed.
+void WindowHost::present() {
+  const SystemLibraryAllocations system;
+  const bool cursor = readingLine_ && !pc_.graphics();
+  if (pc_.generation() != shownGeneration_ || cursor != shownCursor_) {
+    renderFrame(pc_, shown_);
+    shownGeneration_ = pc_.generation();
+    shownCursor_ = cursor;
+    // The text cursor: an underline in the two bottom rows of its cell.
+    const int row = pc_.cursorRow(), col = pc_.cursorCol();
+    if (cursor && row >= 0 && row < vpc::kTextRows && col >= 0 && col < vpc::kTextCols) {
+      const std::uint32_t colour = kEgaPalette[pc_.cell(row, col).attr & 0x0F];
+      for (int y = 12; y < 14; ++y)
+        for (int x = 0; x < 8; ++x) shown_.rgb[static_cast<std::size_t>(row * 14 + y) * shown_.width + col * 8 + x] = colour;
+    }
+    upload();
+    needsDraw_ = true;
+  }
+  if (needsDraw_) draw();
+}
+
+// Puts the picture in the texture of its own size, made anew when the size
+// changed. ARGB8888 is 0xAARRGGBB as a 32-bit value: the frame's colours,
+// opaque.
+void WindowHost::upload() {
+  int w = 0, h = 0;
+  if (screen_) SDL_QueryTexture(screen_.get(), nullptr, nullptr, &w, &h);
+  if (w != shown_.width || h != shown_.height)
+    screen_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    shown_.width, shown_.height));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!screen_ || SDL_LockTexture(screen_.get(), nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < shown_.height; ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
+    const std::uint32_t* from = &shown_.rgb[static_cast<std::size_t>(y) * shown_.width];
+    for (int x = 0; x < shown_.width; ++x) line[x] = 0xFF000000u | from[x];
+  }
+  SDL_UnlockTexture(screen_.get());
+}
+
+// Draws the picture: enlarged by whole numbers without smoothing, then
+// brought to the 4:3 rectangle with smoothing only where a fraction is left.
+void WindowHost::draw() {
+  needsDraw_ = false;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+  const Placement p = placePicture(outW, outH, shown_.width, shown_.height);
+  const SDL_Rect dst{p.x, p.y, p.width, p.height};
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  if (p.exact || (p.factorX == 1 && p.factorY == 1)) {
+    // One copy: the enlargement is exact, or there is no whole-number
+    // enlargement to make first and the picture is smoothed straight away.
+    SDL_SetTextureScaleMode(screen_.get(), p.exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_.get(), screen_.get(), nullptr, &dst);
+  } else {
+    const int w = shown_.width * p.factorX, h = shown_.height * p.factorY;
+    if (!sharp_ || w != sharpWidth_ || h != sharpHeight_) {
+      sharp_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+      SDL_SetTextureScaleMode(sharp_.get(), SDL_ScaleModeLinear);
+      sharpWidth_ = w;
+      sharpHeight_ = h;
+    }
+    SDL_SetTextureScaleMode(screen_.get(), SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(renderer_.get(), sharp_.get());
+    SDL_RenderCopy(renderer_.get(), screen_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_RenderCopy(renderer_.get(), sharp_.get(), nullptr, &dst);
+  }
+  SDL_RenderPresent(renderer_.get());
+}
+
+void WindowHost::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      close();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) close();
+      needsDraw_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      shownGeneration_ = ~0ull;
+      needsDraw_ = true;
+      break;
+    case SDL_TEXTINPUT:
+      pcKeysForText(e.text.text, keys_);
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode sym = e.key.keysym.sym;
+      const Uint16 mod = e.key.keysym.mod;
+      if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
+        const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        needsDraw_ = true;
+      } else if (sym == SDLK_PRINTSCREEN) {
+        savePicture();
+      } else if (const auto key = pcKeyForSdl(sym, mod)) {
+        keys_.push_back(*key);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// Waits up to timeoutMs for an event, takes every event that is there, and
+// brings the picture up to date.
+void WindowHost::pump(int timeoutMs) {
+  const SystemLibraryAllocations system;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeoutMs)) {
+    handle(e);
+    while (SDL_PollEvent(&e)) handle(e);
+  }
+  present();
+}
+
+void WindowHost::savePicture() {
+  const SystemLibraryAllocations system;
+  const std::string name = freshPictureName();
+  std::string title = std::string(kTitle) + " - ";
+  if (writePng(name, shown_))
+    title += "saved " + name;
+  else
+    title += "cannot save " + name + ": " + std::strerror(errno);
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+// At every wait for the user, the picture of a graphics screen is written
+// once as a snapshot, the way the headless presenter writes it.
+void WindowHost::noteWait() {
+  if (!pc_.graphics()) {
+    snapshotGeneration_ = ~0ull;
+    return;
+  }
+  if (pc_.generation() == snapshotGeneration_) return;
+  snapshotGeneration_ = pc_.generation();
+  if (snapshots_.enabled()) snapshots_.write(shown_, std::cerr);
+}
+
+void WindowHost::screenChanging() {
+  if (pc_.graphics()) snapshotGeneration_ = pc_.generation();
+}
+
+vpc::KeyPress WindowHost::waitKey() {
+  present();
+  noteWait();
+  return nextKey();
+}
+
+// The next key typed; once the window is closed and every key typed before
+// has been taken, Ctrl-Break for ever.
+vpc::KeyPress WindowHost::nextKey() {
+  while (keys_.empty() && !closed_) pump(250);
+  if (keys_.empty()) return pckey::kBreak;
+  const vpc::KeyPress k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+// Closing the window is Ctrl-Break, in its place after the keys typed before.
+void WindowHost::close() {
+  if (closed_) return;
+  closed_ = true;
+  keys_.push_back(pckey::kBreak);
+  SDL_HideWindow(window_.get());
+}
+
+std::string WindowHost::readLine() {
+  LineEditor editor(pc_);
+  readingLine_ = true;
+  present();
+  noteWait();
+  for (;;) {
+    const vpc::KeyPress k = nextKey();
+    if (pckey::isBreak(k)) {
+      readingLine_ = false;
+      throw ConsoleBreak{};
+    }
+    if (editor.take(k) == LineEditor::Effect::Ended) {
+      readingLine_ = false;
+      present();
+      return editor.line();
+    }
+  }
+}
+
+void WindowHost::errorOutput(std::string_view text) {
+  std::cerr << text;
+  std::cerr.flush();
+  for (char c : text) pc_.dosCharOut(static_cast<std::uint8_t>(c));
+  present();
+}
+
+void WindowHost::pause(int milliseconds) {
+  present();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (auto now = std::chrono::steady_clock::now(); now < end && !closed_; now = std::chrono::steady_clock::now())
+    pump(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) + 1);
+}
+
+// Command output on the virtual console: UTF-8 as the PC's characters, line
+// ends as CR LF, tabs to the next multiple of 8 columns.
+void WindowHost::consoleOut(std::string_view bytes) {
+  partialText_.append(bytes);
+  std::string_view rest(partialText_);
+  while (!rest.empty()) {
+    char32_t c = 0;
+    const int n = decodeUtf8(rest, c);
+    if (n == 0) break;
+    rest.remove_prefix(n < 0 ? 1 : static_cast<std::size_t>(n));
+    std::uint8_t ch = '?';
+    if (n < 0) {
+      pc_.dosCharOut(ch);
+    } else if (c == '\n') {
+      pc_.dosCharOut('\r');
+      pc_.dosCharOut('\n');
+    } else if (c == '\t') {
+      do pc_.dosCharOut(' ');
+      while (pc_.cursorCol() % 8 != 0);
+    } else if (c == '\r' || c == 8) {
+      pc_.dosCharOut(static_cast<std::uint8_t>(c));
+    } else if (c >= 32 && c != 127) {
+      if (!unicodeToCp437(c, ch)) ch = '?';
+      pc_.dosCharOut(ch);
+    }
+  }
+  partialText_.erase(0, partialText_.size() - rest.size());
+}
+
+void WindowHost::runCommand(const std::string& line) {
+  const std::string error = runCaptured(
+      line, [this](std::string_view out) { consoleOut(out); },
+      [this] {
+        pump(0);
+        return !closed_;
+      });
+  partialText_.clear();
+  if (!error.empty()) consoleOut("brackwen: " + error + "\n");
+  present();
+}
+
+void WindowHost::finish() { present(); }
+
+}  // namespace bw::present

@@ -1,7 +1,0 @@
-#include "surface/horizn.h"
-
-namespace bw {
-
-Horizn HORIZN;
-
-}  // namespace bw
