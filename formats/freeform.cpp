@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include "formats/shortest.h"
+
 namespace bw {
 
 std::vector<FreeToken> splitFree(std::string_view line) {
@@ -96,8 +98,13 @@ ParseError parseReal(std::string_view token, float& out) {
     token = text;
   }
   float v = 0;
+#ifdef __cpp_lib_to_chars
   const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
-  if (ec != std::errc() || end != token.data() + token.size()) {
+  const bool converted = ec == std::errc() && end == token.data() + token.size();
+#else
+  const bool converted = false;  // a library without floating-point from_chars
+#endif
+  if (!converted) {
     if (!rewrite) text = token;
     errno = 0;
     v = std::strtof(text.c_str(), nullptr);
@@ -127,9 +134,9 @@ void appendExponentForm(std::string& out, float v) {
     out += "  0.00000000E+00";
     return;
   }
-  char shortest[32];
-  const char* const end = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(v), std::chars_format::scientific).ptr;
-  const std::string_view text(shortest, static_cast<std::size_t>(end - shortest));  // d[.ddd]e[+-]xx
+  const std::string shortest = shortestScientific(std::fabs(v));
+  const std::string_view text(shortest);  // d[.ddd]e[+-]xx
+  const char* const end = text.data() + text.size();
   const std::size_t e = text.find('e');
   const std::size_t decimals = e > 2 ? e - 2 : 0;
   int exponent = 0;

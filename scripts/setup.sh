@@ -37,7 +37,10 @@ test_packages=(
   xvfb xdotool                               # presenter tests in a window
   lintian desktop-file-utils                 # the package and its install checks
   man-db dpkg-dev fakeroot bash-completion   # the package and its install checks
+  emscripten nodejs chromium                 # the browser edition and its tests in a real browser
 )
+# npm comes with some builds of nodejs; Debian's own nodejs has it apart.
+command -v npm > /dev/null || test_packages+=(npm)
 
 # Whoever may run apt-get: root itself, or sudo; sudo's env keeps the
 # non-interactive setting, which sudo would otherwise drop.

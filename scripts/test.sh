@@ -23,6 +23,10 @@ rm -rf "$here/build-deb/dist"
 JOBS="$jobs" "$here/scripts/package.sh" "$here/build-deb/dist"
 "$here/tests/packaging/install_test.sh" "$here/build" "$here"/build-deb/dist/brackwen_*.deb
 
+echo "== browser edition (emscripten; tests in chromium)"
+JOBS="$jobs" "$here/scripts/web.sh" --build-only --werror
+(cd "$here/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent && node --test)
+
 echo "== sanitizer build (address, undefined)"
 cmake -S "$here" -B "$here/build-asan" "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DBRACKWEN_SANITIZE=ON \
   -DBRACKWEN_BENCH=OFF > /dev/null

@@ -1,11 +1,11 @@
-#include "screen/presenters/snapshots.h"
+#include "presenters/snapshots.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "screen/presenters/png.h"
+#include "presenters/png.h"
 #include "tests/support/session.h"
 
 namespace bw::present {

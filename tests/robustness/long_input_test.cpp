@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "fourier/blocks.h"
-#include "gridfiles/readgrid.h"
+#include "gridfiles/gridfiles.h"
 #include "tests/gridfiles/consoletap.h"
 #include "tests/support/session.h"
 
@@ -49,7 +48,7 @@ struct LongFile {
 
 void PrintTo(const LongFile& f, std::ostream* os) { *os << f.what; }
 
-class LongFiles : public ::testing::TestWithParam<LongFile> {};
+class LongFiles : public testing::GridfilesTest, public ::testing::WithParamInterface<LongFile> {};
 
 TEST_P(LongFiles, AreReadInBoundedMemory) {
   TempDir dir;
@@ -59,7 +58,7 @@ TEST_P(LongFiles, AreReadInBoundedMemory) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    testing::ConsoleTap console(std::string(8, '\n'));
+    testing::ConsoleTap console(pc, std::string(8, '\n'));
     const long before = peakKb();
     std::string infil = name, gridid;
     int nrow = 0, ncol = 0;

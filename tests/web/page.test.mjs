@@ -1,0 +1,122 @@
+// BRACKWEN's page in Debian's chromium: the same pictures and files as the
+// native program, files put in and taken out of the page's folder, the key
+// script of the address.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  freshDir, runNative, snapshotPath, servePage, launchBrowser, openPage, state, step,
+  canvasDiffers, comparePictures, downloaded,
+} from './support.mjs';
+
+let server, url, browser;
+
+before(async () => {
+  ({ server, url } = await servePage());
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const nonEmptyLines = (text) => text.split('\n').map((l) => l.trimEnd()).filter((l) => l.trim());
+
+// The native screen text just before the program waited at a pause prompt.
+function nativeScreenBefore(transcript, marker) {
+  const screens = transcript.split(/^-{80}$/m);
+  return screens.find((s) => s.includes(marker));
+}
+
+test('an EGA session: pictures and the written file are the native ones', async () => {
+  const native = freshDir('native-ega');
+  runNative('T1RBcL8\ncPcWlow.grd\nX', native);
+  const downloads = freshDir('downloads');
+  const page = await openPage(browser, url, downloads);
+
+  const steps = [['T'], ['1'], ['R'], ['B'], ['c'], ['L'], ['8', 'Enter'], ['c'], ['P'], ['c'], ['W'],
+    ['low.grd', 'Enter']];
+  const compared = await comparePictures(page, steps, native, assert);
+  assert.equal(compared, readdirSync(native).filter((f) => f.startsWith('screen-')).length);
+
+  const want = readFileSync(join(native, 'low.grd'));
+  await page.click('#files li[data-name="low.grd"] a');
+  const got = await downloaded(join(downloads, 'low.grd'), want.length);
+  assert.ok(got, 'low.grd was not downloaded');
+  assert.ok(got.equals(want), 'the downloaded low.grd differs from the native one');
+
+  const end = await step(page, 'X');
+  assert.deepEqual([end.ended, end.status], [true, 0]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a DSAA file put in the page\'s folder is read with N', async () => {
+  const native = freshDir('native-upload');
+  runNative('T1cWgrid.grd\nX', native);
+  const grid = join(native, 'grid.grd');
+  const reread = freshDir('native-reread');
+  writeFileSync(join(reread, 'mine.grd'), readFileSync(grid));
+  runNative('Nmine.grd\n1', reread);
+
+  const page = await openPage(browser, url, freshDir('downloads'));
+  const input = await page.$('#open');
+  const upload = join(freshDir('upload'), 'mine.grd');
+  writeFileSync(upload, readFileSync(grid));
+  await input.uploadFile(upload);
+  await page.waitForFunction(() => document.querySelector('#files li[data-name="mine.grd"]'));
+
+  await step(page, 'N');
+  await step(page, 'mine.grd', 'Enter');
+  const s = await step(page, '1');
+  assert.ok(s.graphics);
+  assert.equal(await canvasDiffers(page, snapshotPath(reread, 1)), '');
+  await page.close();
+});
+
+test('refused files: a bad grid at N, and a name N cannot take', async () => {
+  const native = freshDir('native-bad');
+  const bad = 'DSAA\r\n4 4\r\n0 3\r\n0 3\r\n0 1\r\n1 2 x 4\r\n';
+  writeFileSync(join(native, 'bad.grd'), bad);
+  const transcript = runNative('Nbad.grd\n\nX', native);
+  const refusal = nonEmptyLines(nativeScreenBefore(transcript, 'there was an error reading'));
+
+  const page = await openPage(browser, url, freshDir('downloads'));
+  const files = freshDir('upload');
+  const long = 'a-grid-name-longer-than-the-prompt-takes.grd';
+  writeFileSync(join(files, 'bad.grd'), bad);
+  writeFileSync(join(files, long), bad);
+  await (await page.$('#open')).uploadFile(join(files, 'bad.grd'), join(files, long));
+  await page.waitForFunction(() => document.querySelector('#files li[data-name="bad.grd"]'));
+  assert.match(await page.$eval('#notice', (n) => n.textContent), /longer than the 32 characters/);
+  assert.equal(await page.$(`#files li[data-name="${long}"]`), null);
+
+  await step(page, 'N');
+  const atPause = await step(page, 'bad.grd', 'Enter');
+  assert.ok(atPause.line, 'the pause prompt reads a line');
+  const screen = await page.evaluate(() => window.brackwen.screenText());
+  for (const line of refusal) assert.ok(screen.includes(line), `missing on the page: ${line}`);
+  assert.match(screen, /A web page has no command interpreter\. The page's folder holds:\n\s*bad\.grd\n/);
+
+  // A command is answered with the listing, and Enter alone goes on.
+  await step(page, 'DIR/W', 'Enter');
+  const after = await page.evaluate(() => window.brackwen.screenText());
+  assert.equal(after.split("The page's folder holds:").length, 3);
+  const menu = await step(page, 'Enter');
+  assert.ok(!menu.line && !menu.ended);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the CGA look from a key script in the address, shown at 4:3', async () => {
+  const native = freshDir('native-cga');
+  runNative('T2', native);
+  const page = await openPage(browser, url, freshDir('downloads'), 'T2');
+  await page.waitForFunction(() => window.brackwen.graphics);
+  assert.equal(await canvasDiffers(page, snapshotPath(native, 1)), '');
+  const shape = await page.$eval('#screen', (c) => c.clientWidth / c.clientHeight);
+  assert.ok(Math.abs(shape - 4 / 3) < 0.01, `the screen is shown at ${shape}, not 4:3`);
+  await page.close();
+});
