@@ -1,7 +1,6 @@
 #include "formats/freeform.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -162,7 +161,8 @@ void appendExponentForm(std::string& out, float v) {
 // ties to even. Returns the end of the text written to out.
 char* fixedForm(char* out, float v) {
   // |v| = m * 2^e exactly: a normal 4-byte real, as every |v| >= 0.1 is.
-  const auto bits = std::bit_cast<std::uint32_t>(v);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
   const std::uint64_t m = (bits & 0x7fffffu) | 0x800000u;
   const int e = static_cast<int>((bits >> 23) & 0xffu) - 150;
   std::uint64_t scaled = m * 100000000u;

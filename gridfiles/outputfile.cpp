@@ -79,18 +79,10 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
-// Copies the first `length` bytes of one file to the start of another: in
-// the kernel where it can, else through a small buffer.
+// Copies the first `length` bytes of one file to the start of another,
+// through a small buffer.
 bool copyContent(int from, int to, off_t length) {
   off_t in = 0, out = 0;
-  while (in < length) {
-    const ssize_t n = ::copy_file_range(from, &in, to, &out, static_cast<std::size_t>(length - in), 0);
-    if (n > 0) continue;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) break;
-    if (n == 0) errno = EIO;  // the file shrank meanwhile
-    return false;
-  }
   std::array<char, 16384> buffer;
   while (in < length) {
     const ssize_t n = ::pread(from, buffer.data(), buffer.size(), in);
@@ -145,7 +137,8 @@ bool linkUnnamed(int fd, const std::string& target) {
 }
 
 // Where the file system has no unnamed files: a hidden name in the same
-// folder, linked under the target's name when complete, then removed.
+// folder, linked under the target's name when complete (or renamed to it
+// where the file system has no hard links), then removed.
 Failure createThroughHiddenName(const std::string& target, const std::string& folder, std::string_view content) {
   std::string pattern = folder + "/.brackwen-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -157,8 +150,8 @@ Failure createThroughHiddenName(const std::string& target, const std::string& fo
   Failure failure;
   if (::fchmod(fd.get(), 0666 & ~mask) != 0 || !writeAll(fd.get(), content) || ::fdatasync(fd.get()) != 0)
     failure = because("cannot be written");
-  else if (::link(name.data(), target.c_str()) != 0)
-    failure = because("cannot be put in place");
+  else if (::link(name.data(), target.c_str()) != 0 && (errno == EEXIST || ::rename(name.data(), target.c_str()) != 0))
+    failure = because("cannot be put in place");  // a file system without hard links takes the rename
   ::unlink(name.data());
   if (!failure) syncFolder(folder);
   return failure;
