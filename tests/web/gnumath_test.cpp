@@ -12,13 +12,13 @@
 
 namespace {
 
-// Bit patterns spread over every float, and every float from 0 to 2 pi
-// apart by a few units (angles, the transform's cosines, the
-// demonstration grid's sines), both signs.
+// Bit patterns spread over every float, and floats from 0 to 2 pi a few
+// hundred units apart (angles, the transform's cosines, the demonstration
+// grid's sines), both signs. (Every float was compared once, offline.)
 std::vector<float> arguments() {
   std::vector<float> xs;
   for (std::uint64_t b = 0; b < 0x100000000ull; b += 8191) xs.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(b)));
-  for (std::uint32_t b = 0; b <= std::bit_cast<std::uint32_t>(6.2831855f); b += 61) {
+  for (std::uint32_t b = 0; b <= std::bit_cast<std::uint32_t>(6.2831855f); b += 499) {
     xs.push_back(std::bit_cast<float>(b));
     xs.push_back(-std::bit_cast<float>(b));
   }

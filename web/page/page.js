@@ -26,8 +26,9 @@
   let wakeUp = null;          // resumes the program sleeping for a key
   const known = new Map();    // name -> "mtime size" of each file in the folder
 
-  function notice(text) {
-    noticeLine.textContent = text;
+  // A message under the screen: text, and any buttons to go with it.
+  function notice(text, ...buttons) {
+    noticeLine.replaceChildren(text, ...buttons);
     noticeLine.hidden = !text;
   }
 
@@ -170,6 +171,11 @@
     return `${s.mtime.getTime()} ${s.size}`;
   }
 
+  function downloadFile(name) {
+    const data = Module.FS.readFile(`${FOLDER}/${name}`);
+    download(new Blob([data], { type: 'application/octet-stream' }), name);
+  }
+
   function offer(name, written) {
     let item = fileList.querySelector(`li[data-name="${CSS.escape(name)}"]`);
     if (!item) {
@@ -185,8 +191,7 @@
       link.href = '#';
       link.addEventListener('click', (e) => {
         e.preventDefault();
-        const data = Module.FS.readFile(`${FOLDER}/${name}`);
-        download(new Blob([data], { type: 'application/octet-stream' }), name);
+        downloadFile(name);
       });
       item.append(label, size, link);
       const items = [...fileList.children];
@@ -219,7 +224,14 @@
         known.delete(name);
         fileList.querySelector(`li[data-name="${CSS.escape(name)}"]`)?.remove();
       }
-    if (written.length) notice(`Written: ${written.join(', ')}. Download it from the page's folder.`);
+    if (!written.length) return;
+    const buttons = written.map((name) => {
+      const b = document.createElement('button');
+      b.textContent = `Download ${name}`;
+      b.addEventListener('click', () => { downloadFile(name); canvas.focus(); });
+      return b;
+    });
+    notice(`Written to the page's folder: ${written.join(', ')}. `, ...buttons);
   }
 
   // Why a picked or dropped file cannot go in the folder, or ''.
@@ -267,7 +279,12 @@
 
   // ---- the program ----
 
-  const script = location.hash.startsWith('#keys=') ? location.hash.slice(1) : '';
+  // The demonstration script of the address: bytes, percent-encoded.
+  let script = location.hash.startsWith('#keys=') ? location.hash.slice(1) : '';
+  if (/%(?![0-9A-Fa-f]{2})/.test(script)) {
+    notice('The address\'s #keys= script has a % that is not followed by two hex digits; it is not typed.');
+    script = '';
+  }
 
   window.Module = {
     arguments: script ? ['--keys', script] : [],
