@@ -29,7 +29,7 @@ struct Operation {
   void (*run)(Run&, const Sizes&, Answers&);
 };
 
-#define BW_AREA(s) s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, 0.0f, 1.0f, 0.0f, 1.0f
+#define BW_AREA(s) (s).MDROW, (s).MDCOL, (s).NROW, (s).NCOL, (s).MDF, (s).NBIG, 0.0f, 1.0f, 0.0f, 1.0f
 
 // Choice P without its drawing: the power spectrum put in the corner of
 // the workspace, zeros elsewhere.

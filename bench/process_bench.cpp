@@ -68,7 +68,7 @@ std::string gmtProgram() {
   std::string folders = path ? path : "";
   for (std::size_t at = 0; at <= folders.size();) {
     const std::size_t end = std::min(folders.find(':', at), folders.size());
-    const std::string candidate = folders.substr(at, end - at) + "/gmt";
+    std::string candidate = folders.substr(at, end - at) + "/gmt";
     if (end > at && ::access(candidate.c_str(), X_OK) == 0) return candidate;
     at = end + 1;
   }

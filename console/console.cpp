@@ -132,7 +132,7 @@ std::string padded8(std::string_view name) {
 
 }  // namespace
 
-int Console::closingReport(std::exception_ptr ended) {
+int Console::closingReport(const std::exception_ptr& ended) {
   int status = 0;
   try {
     if (ended) std::rethrow_exception(ended);

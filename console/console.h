@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "formats/freeform.h"
 #include "formats/layout.h"
 #include "formats/records.h"
 #include "screen/screen.h"
@@ -21,9 +22,6 @@ namespace bw {
 // The messages with which a refused number is answered.
 inline constexpr std::string_view kNotANumber = "That is not a number, try again.";
 inline constexpr std::string_view kOutOfRange = "That number is out of range, try again.";
-
-// A free-form read's variables.
-using FreeTarget = std::variant<int*, float*>;
 
 class Console : public virtual Screen, public RecordSink {
  public:
@@ -80,7 +78,7 @@ class Console : public virtual Screen, public RecordSink {
 
  private:
   // The closing report of the way the run ended (no exception: it returned).
-  int closingReport(std::exception_ptr ended);
+  int closingReport(const std::exception_ptr& ended);
   std::string readLine(std::string_view routine, int line);
   void putString(std::string_view s) { pc.dosWrite(s); }
   void overprint();

@@ -23,6 +23,9 @@ std::vector<FreeToken> splitFree(std::string_view line);
 
 enum class ParseError { None, NotANumber, OutOfRange };
 
+// A variable a free-form read fills.
+using FreeTarget = std::variant<int*, float*>;
+
 // A whole number, optionally signed, within the 4-byte integer range.
 ParseError parseInteger(std::string_view token, int& out);
 

@@ -1,10 +1,10 @@
 #include "gridfiles/dsaareader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <variant>
 
-#include "console/console.h"
 #include "formats/freeform.h"
 #include "fourier/fft.h"
 
@@ -42,10 +42,8 @@ std::string quoted(std::string_view token, bool cut) {
 bool spellsNonFinite(std::string_view token) {
   if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
   const auto startsWith = [&](std::string_view word) {
-    if (token.size() < word.size()) return false;
-    for (std::size_t k = 0; k < word.size(); ++k)
-      if ((token[k] | 0x20) != word[k]) return false;
-    return true;
+    return token.size() >= word.size() &&
+           std::equal(word.begin(), word.end(), token.begin(), [](char w, char t) { return (t | 0x20) == w; });
   };
   return startsWith("nan") || startsWith("inf");
 }

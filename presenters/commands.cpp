@@ -70,7 +70,7 @@ class KeyboardSignalsIgnored {
 std::string runOnTerminal(const std::string& line) {
   KeyboardSignalsIgnored ignored;
   pid_t pid = 0;
-  const std::string error = spawnShell(line, nullptr, pid);
+  std::string error = spawnShell(line, nullptr, pid);
   if (error.empty()) waitFor(pid);
   return error;
 }
@@ -85,7 +85,7 @@ std::string runCaptured(const std::string& line, const std::function<void(std::s
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
   pid_t pid = 0;
-  const std::string error = spawnShell(line, &actions, pid);
+  std::string error = spawnShell(line, &actions, pid);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (!error.empty()) {

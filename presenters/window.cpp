@@ -37,8 +37,9 @@ class SystemLibraryAllocations {
   SystemLibraryAllocations() { __lsan_disable(); }
   ~SystemLibraryAllocations() { __lsan_enable(); }
 #else
-  SystemLibraryAllocations() {}
-  ~SystemLibraryAllocations() {}
+  // Provided, not defaulted, so that a guard object counts as used.
+  SystemLibraryAllocations() {}   // NOLINT(modernize-use-equals-default)
+  ~SystemLibraryAllocations() {}  // NOLINT(modernize-use-equals-default)
 #endif
 };
 

@@ -30,6 +30,8 @@ test_packages=(
   libgtest-dev                               # the tests
   libbenchmark-dev                           # the benchmarks
   clang                                      # the second compiler and the fuzzers
+  clang-tidy clang-format                    # static analysis and the house style
+  binutils                                   # objdump: the check for mutable global state
   gdal-bin                                   # a second reader and writer of grid files
   libfftw3-dev                               # the benchmarks' reference transform
   gmt                                        # a peer the program's start is measured against

@@ -18,6 +18,9 @@ ctest --test-dir "$here/build" -j "$jobs" --output-on-failure
 echo "== no mutable global state in the program"
 "$here/scripts/globals.sh" "$here/build"
 
+echo "== static analysis (clang-tidy)"
+"$here/scripts/tidy.sh" "$here/build" "$jobs"
+
 echo "== install and package"
 rm -rf "$here/build-deb/dist"
 JOBS="$jobs" "$here/scripts/package.sh" "$here/build-deb/dist"

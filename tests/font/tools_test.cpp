@@ -44,7 +44,7 @@ class PcfFixture : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string gzipped(const std::string& name, const std::string& bytes) {
-    const std::string path = (dir_ / name).string();
+    std::string path = (dir_ / name).string();
     gzFile f = gzopen(path.c_str(), "wb");
     gzwrite(f, bytes.data(), static_cast<unsigned>(bytes.size()));
     gzclose(f);
