@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"size_exponent", "DSAA\n4 8e0\n", "Line 2: \"8e0\" must be a whole number."},
         Refused{"control_bytes", withRow(2, "21 \x1b[2J\x07 23 24\n"),
                 "Line 7: \"^[[2J^G\" is not a number (row 2, column 2)."},
-        Refused{"nul_bytes", withRow(1, std::string("11 12 \0\0\x7f 14\n", 14)),
+        Refused{"nul_bytes", withRow(1, std::string("11 12 \0\0\x7f 14\n", 13)),
                 "Line 6: \"^@^@^?\" is not a number (row 1, column 3)."},
         Refused{"too_long", withRow(1, "11 12 1" + std::string(400, '0') + " 14\n"),
                 "Line 6: \"10000000000000000000...\" is too long for a number (row 1, column 3)."},
