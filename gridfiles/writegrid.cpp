@@ -33,7 +33,7 @@ bool Gridfiles::WRITESRF(int, int, int NROW, int NCOL, float XLO, float XHI, flo
       if (ZFMAX < WKRE(i, j)) ZFMAX = WKRE(i, j);
     }
   OutputFile out(FNAME);
-  out.line(formatLayout("('DSAA')")[0]);
+  out.line(formatRecords("('DSAA')")[0]);
   out.line(formatRecords("(2I3)", NCOL, NROW)[0]);
   out.line(freeFormRecord({XLO, XHI}));
   out.line(freeFormRecord({YLO, YHI}));

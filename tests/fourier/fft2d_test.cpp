@@ -157,6 +157,51 @@ TEST_F(Fft2d, ProgressStaysOnOneLine) {
   EXPECT_EQ(screenLines(), std::vector<std::string>{"              Transforming column   8 of   8"});
 }
 
+// The transform tells its progress as the work is done: every row (the row
+// pass transforms them all at once) before any column, and each column only
+// once it holds its final values.
+class WatchingProgress : public Progress {
+ public:
+  WatchingProgress(const Blocks& blocks, const Plane& wantRe, const Plane& wantIm, int nrow)
+      : blocks_(blocks), wantRe_(wantRe), wantIm_(wantIm), nrow_(nrow) {}
+  void done(std::string_view what, int k, int n) override {
+    if (what == "Transforming row ") {
+      EXPECT_EQ(columns, 0) << "row " << k << " told after a column";
+      EXPECT_EQ(k, ++rows);
+      return;
+    }
+    EXPECT_EQ(what, "Transforming column ");
+    EXPECT_EQ(k, ++columns);
+    EXPECT_LE(k, n);
+    for (int i = 1; i <= nrow_; ++i) {
+      EXPECT_EQ(blocks_.WKRE(i, k), wantRe_(i, k)) << "column " << k << " told before it was done";
+      EXPECT_EQ(blocks_.WKIM(i, k), wantIm_(i, k)) << "column " << k << " told before it was done";
+    }
+  }
+  int rows = 0, columns = 0;
+
+ private:
+  const Blocks& blocks_;
+  const Plane &wantRe_, &wantIm_;
+  int nrow_;
+};
+
+TEST_F(Fft2d, TellsEachColumnWhenItIsDone) {
+  const int nrow = 16, ncol = 32;
+  testing::fillRandom(WKRE, nrow, ncol, 77);
+  testing::fillRandom(WKIM, nrow, ncol, 78);
+  fillTables(nrow, ncol);
+  const Plane re = WKRE, im = WKIM;
+  transform2d(-1, nrow, ncol);
+  const Plane wantRe = WKRE, wantIm = WKIM;
+  WKRE = re;
+  WKIM = im;
+  WatchingProgress watch(*this, wantRe, wantIm, nrow);
+  FFT2D(-1, kDim, kDim, nrow, ncol, kDim, ncol, watch);
+  EXPECT_EQ(watch.rows, nrow);
+  EXPECT_EQ(watch.columns, ncol);
+}
+
 class ProgressLines : public testing::EngineTest {};
 
 TEST_F(ProgressLines, SameRecordAsItsLayout) {
