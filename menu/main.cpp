@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "\n"
     "  GRID              a DSAA grid file, read at start as if chosen with N\n"
     "  --window          in a window of its own (Alt+Enter: full screen,\n"
-    "                    PrintScreen: save a PNG of the screen here)\n"
+    "                    F12: save a PNG of the screen as shown, here)\n"
     "  --terminal        full-screen in this terminal\n"
     "  --headless        keys and lines from standard input, a transcript of\n"
     "                    every screen on standard output\n"

@@ -17,4 +17,9 @@ Placement placePicture(int outWidth, int outHeight, int srcWidth, int srcHeight)
   return p;
 }
 
+int windowScale(int displayWidth, int displayHeight) {
+  const int k = std::min(displayWidth * 9 / (640 * 10), displayHeight * 9 / (480 * 10));
+  return std::max(1, k);
+}
+
 }  // namespace bw::present

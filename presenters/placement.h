@@ -13,4 +13,9 @@ struct Placement {
 
 Placement placePicture(int outWidth, int outHeight, int srcWidth, int srcHeight);
 
+// The whole-number multiple of 640 x 480 a window opens at on a display
+// area of the given size: the largest that leaves a tenth of it to spare,
+// at least 1.
+int windowScale(int displayWidth, int displayHeight);
+
 }  // namespace bw::present

@@ -68,6 +68,9 @@ void appendSixel(std::string& out, const Frame& frame, int width, int height) {
   }
   std::vector<char> row(static_cast<std::size_t>(width));
   for (int band = 0; band < height; band += 6) {
+    // A new band only between bands: one after the last would move the
+    // terminal's cursor below the image, and at the bottom scroll it.
+    if (band > 0) out += '-';
     std::array<bool, 16> present{};
     for (int y = band; y < band + 6 && y < height; ++y)
       for (int x = 0; x < width; ++x) present[index[static_cast<std::size_t>(y) * width + x]] = true;
@@ -91,7 +94,6 @@ void appendSixel(std::string& out, const Frame& frame, int width, int height) {
         x = end;
       }
     }
-    out += '-';
   }
   out += "\x1b\\";
 }

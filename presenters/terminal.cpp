@@ -231,11 +231,7 @@ void TerminalHost::present() {
   const bool useSixel = sixelAvailable_ && pc_.graphics() && pixelWidth_ > 0 && pixelHeight_ > 0;
   if (useSixel) {
     if (!sixelShown_ || pc_.generation() != sixelGeneration_) {
-      // Fitted at 4:3, one text row short of the bottom so that it never scrolls.
-      const int usableHeight = pixelHeight_ - pixelHeight_ / std::max(1, screen_.rows());
-      const int width = std::min(pixelWidth_, usableHeight * 4 / 3);
-      out += "\x1b[0m\x1b[2J\x1b[H";
-      appendSixel(out, renderFrame(pc_), width, width * 3 / 4);
+      appendSixelPicture(out);
       sixelShown_ = true;
       sixelGeneration_ = pc_.generation();
       screen_.invalidate();
@@ -249,12 +245,31 @@ void TerminalHost::present() {
     screen_.compose(pc_);
     screen_.update(out, options_.colours);
   }
-  if (readingLine_ && !pc_.graphics() && pc_.cursorRow() < screen_.rows() && pc_.cursorCol() < screen_.cols()) {
-    moveTo(out, pc_.cursorCol(), pc_.cursorRow());
+  // The terminal's own cursor shows where typing goes, at every wait for a
+  // key or a line: the screen's echo may be drawn black on black.
+  int col = 0, row = 0;
+  if (waiting_ && !useSixel && screen_.cursorCell(pc_, col, row)) {
+    moveTo(out, col, row);
     out += "\x1b[?25h";
     cursorShown_ = true;
   }
   write(out);
+}
+
+// The picture as a sixel image at 4:3, centred, on the picture's own
+// background, and two text rows short of the bottom so that the terminal
+// never scrolls it.
+void TerminalHost::appendSixelPicture(std::string& out) {
+  const int rows = std::max(1, screen_.rows()), cols = std::max(1, screen_.cols());
+  const int cellWidth = std::max(1, pixelWidth_ / cols), cellHeight = std::max(1, pixelHeight_ / rows);
+  const int usableHeight = std::max(6, pixelHeight_ - 2 * cellHeight);
+  const int width = std::max(4, std::min(pixelWidth_, usableHeight * 4 / 3));
+  const int height = width * 3 / 4;
+  const std::uint32_t bg = colourOf(pc_, 0);
+  appendColours(out, bg, bg, options_.colours);
+  out += "\x1b[2J";
+  moveTo(out, (pixelWidth_ - width) / 2 / cellWidth, (usableHeight - height) / 2 / cellHeight);
+  appendSixel(out, renderFrame(pc_), width, height);
 }
 
 void TerminalHost::handleSignals() {
@@ -317,23 +332,33 @@ vpc::KeyPress TerminalHost::nextKey() {
 
 vpc::KeyPress TerminalHost::waitKey() {
   if (onShell_) enterProgramScreen();
+  seenErrors();
+  waiting_ = true;
   present();
-  return nextKey();
+  const vpc::KeyPress k = nextKey();
+  waiting_ = false;
+  return k;
 }
+
+// Error output shown on the program's screen while the user was asked for
+// something has been read in its place; only what comes after the last
+// question (the closing report) is repeated once the terminal is back.
+void TerminalHost::seenErrors() { errorsLater_.clear(); }
 
 std::string TerminalHost::readLine() {
   if (onShell_) return readShellLine();
   LineEditor editor(pc_);
-  readingLine_ = true;
+  seenErrors();
+  waiting_ = true;
   present();
   for (;;) {
     const vpc::KeyPress k = nextKey();
     if (pckey::isBreak(k)) {
-      readingLine_ = false;
+      waiting_ = false;
       throw ConsoleBreak{};
     }
     const LineEditor::Effect e = editor.take(k);
-    if (e == LineEditor::Effect::Ended) readingLine_ = false;
+    if (e == LineEditor::Effect::Ended) waiting_ = false;
     if (e != LineEditor::Effect::Ignored) present();
     if (e == LineEditor::Effect::Ended) return editor.line();
   }

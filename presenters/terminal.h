@@ -41,6 +41,8 @@ class TerminalHost : public vpc::Host {
 
  private:
   void present();
+  void appendSixelPicture(std::string& out);
+  void seenErrors();
   void enterProgramScreen();
   void enterShellScreen();
   void giveBack();
@@ -58,10 +60,10 @@ class TerminalHost : public vpc::Host {
   int wakeRead_ = -1;
   TermScreen screen_;
   std::string pending_;     // bytes read but not yet decoded
-  std::string errorsLater_; // error output held until the terminal is back
+  std::string errorsLater_; // error output not yet seen, held until the terminal is back
   bool holdErrors_ = false;
   bool onShell_ = false;    // on the normal screen, between pause-prompt commands
-  bool readingLine_ = false;
+  bool waiting_ = false;  // for a key or a line: the cursor is shown
   bool cursorShown_ = false;
   bool sixelAvailable_ = false;
   bool sixelShown_ = false;

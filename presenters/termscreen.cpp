@@ -1,7 +1,9 @@
 #include "presenters/termscreen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 #include "presenters/cp437.h"
 #include "presenters/frame.h"
@@ -135,45 +137,98 @@ void TermScreen::resize(int cols, int rows) {
 
 void TermScreen::compose(const vpc::Machine& pc) {
   std::fill(want_.begin(), want_.end(), TermCell{' ', kEgaPalette[7], kEgaPalette[0]});
+  tooSmall_ = false;
   if (pc.graphics())
     composeGraphics(pc);
+  else if (cols_ < vpc::kTextCols || rows_ < vpc::kTextRows)
+    composeTooSmall();
   else
     composeText(pc);
 }
 
+// The text screen, centred where the terminal is larger.
 void TermScreen::composeText(const vpc::Machine& pc) {
-  for (int row = 0; row < vpc::kTextRows && row < rows_; ++row)
-    for (int col = 0; col < vpc::kTextCols && col < cols_; ++col) {
+  originCol_ = (cols_ - vpc::kTextCols) / 2;
+  originRow_ = (rows_ - vpc::kTextRows) / 2;
+  for (int row = 0; row < vpc::kTextRows; ++row)
+    for (int col = 0; col < vpc::kTextCols; ++col) {
       const vpc::Cell& c = pc.cell(row, col);
-      cell(col, row) = {cp437ToUnicode(c.ch), kEgaPalette[c.attr & 0x0F], kEgaPalette[(c.attr >> 4) & 0x07]};
+      cell(originCol_ + col, originRow_ + row) = {cp437ToUnicode(c.ch), kEgaPalette[c.attr & 0x0F],
+                                                  kEgaPalette[(c.attr >> 4) & 0x07]};
     }
+}
+
+// A text screen cut off would hide questions and answers: the size needed
+// is shown instead, until the terminal grows.
+void TermScreen::composeTooSmall() {
+  tooSmall_ = true;
+  const std::string lines[] = {
+      "BRACKWEN needs a terminal of at least 80 x 25;",
+      "this one is " + std::to_string(cols_) + " x " + std::to_string(rows_) + ".",
+      "Make it larger to go on.",
+  };
+  const int top = std::max(0, (rows_ - static_cast<int>(std::size(lines))) / 2);
+  for (int k = 0; k < static_cast<int>(std::size(lines)) && top + k < rows_; ++k) {
+    const std::string& line = lines[k];
+    const int left = std::max(0, (cols_ - static_cast<int>(line.size())) / 2);
+    for (int i = 0; i < static_cast<int>(line.size()) && left + i < cols_; ++i)
+      cell(left + i, top + k).ch = static_cast<char32_t>(static_cast<unsigned char>(line[i]));
+  }
 }
 
 void TermScreen::composeGraphics(const vpc::Machine& pc) {
   const CellArea area = fitPicture(cols_, rows_);
+  originCol_ = (cols_ - area.cols) / 2;
+  originRow_ = (rows_ - area.rows) / 2;
   downsampleBraille(pc, area, braille_);
   const std::uint32_t bg = colourOf(pc, 0);
+  // The whole terminal takes the picture's background, not only the picture.
+  std::fill(want_.begin(), want_.end(), TermCell{U' ', bg, bg});
   for (int row = 0; row < area.rows; ++row)
     for (int col = 0; col < area.cols; ++col) {
       const BrailleCell& b = braille_[static_cast<std::size_t>(row) * area.cols + col];
-      cell(col, row) = {b.dots ? brailleChar(b.dots) : U' ', b.dots ? colourOf(pc, b.colour) : bg, bg};
+      cell(originCol_ + col, originRow_ + row) = {b.dots ? brailleChar(b.dots) : U' ',
+                                                  b.dots ? colourOf(pc, b.colour) : bg, bg};
     }
-  // Characters in the picture become text: each takes the first terminal
-  // cell of its screen cell, and every other terminal cell that shows a
-  // part of it is cleared, so that no stray dots of the glyph remain.
-  scanner_.scanCells(pc, texts_);
+  // Characters in the picture become text. The dots of their glyphs are
+  // cleared first from every terminal cell that shows a part of them.
   for (int row = 0; row < vpc::kTextRows; ++row)
     for (int col = 0; col < vpc::kTextCols; ++col) {
-      const CellText& t = texts_[static_cast<std::size_t>(row) * vpc::kTextCols + col];
-      if (!t.ch) continue;
+      if (pc.drawnText(row, col).ch == 0) continue;
       const int c0 = col * area.cols / vpc::kTextCols;
       const int c1 = ((col + 1) * area.cols + vpc::kTextCols - 1) / vpc::kTextCols;
       const int r0 = row * area.rows / vpc::kTextRows;
       const int r1 = ((row + 1) * area.rows + vpc::kTextRows - 1) / vpc::kTextRows;
       for (int r = r0; r < r1 && r < area.rows; ++r)
-        for (int c = c0; c < c1 && c < area.cols; ++c) cell(c, r) = {U' ', bg, bg};
-      if (r0 < area.rows && c0 < area.cols) cell(c0, r0) = {cp437ToUnicode(t.ch), colourOf(pc, t.colour), bg};
+        for (int c = c0; c < c1 && c < area.cols; ++c) cell(originCol_ + c, originRow_ + r) = {U' ', bg, bg};
     }
+  layOutPictureText(pc, area, texts_);
+  for (const PlacedChar& t : texts_.chars)
+    cell(originCol_ + t.col, originRow_ + t.row) = {cp437ToUnicode(t.ch), colourOf(pc, t.colour), bg};
+}
+
+bool TermScreen::cursorCell(const vpc::Machine& pc, int& col, int& row) const {
+  const int r = pc.cursorRow(), c = pc.cursorCol();
+  if (tooSmall_ || r < 0 || r >= vpc::kTextRows || c < 0 || c >= vpc::kTextCols) return false;
+  if (!pc.graphics()) {
+    col = originCol_ + c;
+    row = originRow_ + r;
+    return col < cols_ && row < rows_;
+  }
+  // On a picture the cursor follows the text it stands on or behind.
+  const std::size_t at = static_cast<std::size_t>(r) * vpc::kTextCols + c;
+  const CellArea area = fitPicture(cols_, rows_);
+  if (texts_.placedCol[at] >= 0) {
+    col = texts_.placedCol[at], row = texts_.placedRow[at];
+  } else if (c > 0 && texts_.placedCol[at - 1] >= 0) {
+    col = texts_.placedCol[at - 1] + 1, row = texts_.placedRow[at - 1];
+  } else {
+    col = c * area.cols / vpc::kTextCols, row = r * area.rows / vpc::kTextRows;
+  }
+  if (col >= area.cols || row >= area.rows) return false;
+  col += originCol_;
+  row += originRow_;
+  return true;
 }
 
 void TermScreen::update(std::string& out, ColourMode mode) {

@@ -2,9 +2,10 @@
 // terminal's own cells, and the escape sequences that bring the terminal
 // from what it shows to that picture, sending only the cells that changed.
 //
-// The text mode is drawn cell for cell at the top left (code page 437 as
-// UTF-8, the attribute colours); the graphics modes as braille cells fitted
-// to the terminal, with the characters drawn into the picture as text.
+// The text mode is drawn cell for cell, centred (code page 437 as UTF-8,
+// the attribute colours); a terminal too small for it shows the size it
+// needs instead. The graphics modes are braille cells fitted to the
+// terminal and centred, with the characters drawn into the picture as text.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "presenters/braille.h"
-#include "presenters/glyphscan.h"
+#include "presenters/picturetext.h"
 #include "screen/vpc/machine.h"
 
 namespace bw::present {
@@ -45,6 +46,10 @@ class TermScreen {
   // Appends to `out` what turns the terminal's cells into the composed ones.
   void update(std::string& out, ColourMode mode);
 
+  // The terminal cell of the virtual PC's text cursor in the composed
+  // picture; false when it is not shown.
+  bool cursorCell(const vpc::Machine& pc, int& col, int& row) const;
+
   int cols() const { return cols_; }
   int rows() const { return rows_; }
   const TermCell& at(int col, int row) const { return want_[static_cast<std::size_t>(row) * cols_ + col]; }
@@ -52,6 +57,7 @@ class TermScreen {
  private:
   void composeText(const vpc::Machine& pc);
   void composeGraphics(const vpc::Machine& pc);
+  void composeTooSmall();
   TermCell& cell(int col, int row) { return want_[static_cast<std::size_t>(row) * cols_ + col]; }
 
   int cols_ = 0;
@@ -60,8 +66,9 @@ class TermScreen {
   std::vector<TermCell> shown_;
   bool shownValid_ = false;
   std::vector<BrailleCell> braille_;
-  GlyphScanner scanner_;
-  CellTexts texts_{};
+  PictureText texts_;
+  int originCol_ = 0, originRow_ = 0;  // where the screen's top left corner is shown
+  bool tooSmall_ = false;
 };
 
 // The SGR sequence that sets foreground and background.

@@ -1,5 +1,6 @@
 #include "presenters/window.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,10 @@ namespace bw::present {
 namespace {
 
 constexpr const char* kTitle = "BRACKWEN";
+// The keys the window takes for itself, named in its title bar.
+constexpr const char* kWindowKeys = "F12 saves a picture, Alt+Enter full screen";
+// A saved picture is at least this large: the 4:3 shape of the monitor.
+constexpr int kSavedWidth = 640, kSavedHeight = 480;
 
 // The display's own libraries, which SDL loads, keep allocations for the
 // life of the process (and unload before the leak check can name them):
@@ -45,13 +50,19 @@ class SystemLibraryAllocations {
 
 bool isVirtualDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
-// The largest of 3, 2, 1 times 640 x 480 that fits the desktop with room to spare.
+// The largest whole-number multiple of 640 x 480 that fits the display's
+// usable area with room to spare.
 int initialScale() {
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
-  for (int k = 3; k > 1; --k)
-    if (640 * k * 10 <= mode.w * 9 && 480 * k * 10 <= mode.h * 9) return k;
-  return 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return windowScale(usable.w, usable.h);
+}
+
+std::string titleWith(const std::string& news) {
+  std::string title = std::string(kTitle) + " - ";
+  if (!news.empty()) title += news + " (" + kWindowKeys + ")";
+  else title += kWindowKeys;
+  return title;
 }
 
 // A name in the current folder that no file has yet: brackwen-YYYYMMDD-HHMMSS[-n].png.
@@ -76,12 +87,12 @@ WindowHost::WindowHost(vpc::Machine& pc, WindowOptions options)
     throw std::runtime_error(std::string("no graphical display (SDL found only its ") + (driver ? driver : "null") +
                              " driver)");
   const int k = initialScale();
-  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * k, 480 * k,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
-  if (window_ && !renderer_)
+  window_.reset(SDL_CreateWindow(titleWith("").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * k,
+                                 480 * k, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (window_.get()) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (window_ && !renderer_.get())
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
-  if (!renderer_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  if (!renderer_.get()) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_StartTextInput();
 }
 
@@ -96,22 +107,19 @@ WindowHost::~WindowHost() {
   video_.reset();
 }
 
-// Brings the picture up to date with the virtual PC and draws it when it changed.
+// Brings the picture up to date with the virtual PC and draws it when it
+// or the cursor changed.
 void WindowHost::present() {
   const SystemLibraryAllocations system;
-  const bool cursor = readingLine_ && !pc_.graphics();
-  if (pc_.generation() != shownGeneration_ || cursor != shownCursor_) {
+  const CursorMark cursor = waiting_ ? CursorMark{true, pc_.cursorRow(), pc_.cursorCol()} : CursorMark{};
+  if (pc_.generation() != shownGeneration_) {
     renderFrame(pc_, shown_);
     shownGeneration_ = pc_.generation();
-    shownCursor_ = cursor;
-    // The text cursor: an underline in the two bottom rows of its cell.
-    const int row = pc_.cursorRow(), col = pc_.cursorCol();
-    if (cursor && row >= 0 && row < vpc::kTextRows && col >= 0 && col < vpc::kTextCols) {
-      const std::uint32_t colour = kEgaPalette[pc_.cell(row, col).attr & 0x0F];
-      for (int y = 12; y < 14; ++y)
-        for (int x = 0; x < 8; ++x) shown_.rgb[static_cast<std::size_t>(row * 14 + y) * shown_.width + col * 8 + x] = colour;
-    }
     upload();
+    needsDraw_ = true;
+  }
+  if (!(cursor == shownCursor_)) {
+    shownCursor_ = cursor;
     needsDraw_ = true;
   }
   if (needsDraw_) draw();
@@ -122,7 +130,7 @@ void WindowHost::present() {
 // opaque.
 void WindowHost::upload() {
   int w = 0, h = 0;
-  if (screen_) SDL_QueryTexture(screen_.get(), nullptr, nullptr, &w, &h);
+  if (screen_.get()) SDL_QueryTexture(screen_.get(), nullptr, nullptr, &w, &h);
   if (w != shown_.width || h != shown_.height)
     screen_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     shown_.width, shown_.height));
@@ -137,17 +145,24 @@ void WindowHost::upload() {
   SDL_UnlockTexture(screen_.get());
 }
 
-// Draws the picture: enlarged by whole numbers without smoothing, then
-// brought to the 4:3 rectangle with smoothing only where a fraction is left.
+// Draws the picture into the window.
 void WindowHost::draw() {
   needsDraw_ = false;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   const Placement p = placePicture(outW, outH, shown_.width, shown_.height);
-  const SDL_Rect dst{p.x, p.y, p.width, p.height};
   SDL_SetRenderTarget(renderer_.get(), nullptr);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
+  drawPicture(nullptr, p);
+  SDL_RenderPresent(renderer_.get());
+}
+
+// Draws the picture into `target` (nullptr: the window) at p: enlarged by
+// whole numbers without smoothing, then brought to the 4:3 rectangle with
+// smoothing only where a fraction is left; then the cursor over it.
+void WindowHost::drawPicture(SDL_Texture* target, const Placement& p) {
+  const SDL_Rect dst{p.x, p.y, p.width, p.height};
   if (p.exact || (p.factorX == 1 && p.factorY == 1)) {
     // One copy: the enlargement is exact, or there is no whole-number
     // enlargement to make first and the picture is smoothed straight away.
@@ -164,10 +179,77 @@ void WindowHost::draw() {
     SDL_SetTextureScaleMode(screen_.get(), SDL_ScaleModeNearest);
     SDL_SetRenderTarget(renderer_.get(), sharp_.get());
     SDL_RenderCopy(renderer_.get(), screen_.get(), nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_SetRenderTarget(renderer_.get(), target);
     SDL_RenderCopy(renderer_.get(), sharp_.get(), nullptr, &dst);
   }
-  SDL_RenderPresent(renderer_.get());
+  drawCursor(dst);
+}
+
+// The text cursor at a wait for a key or a line: an underline in the two
+// bottom pixel rows of its cell, drawn over the picture (which stays as the
+// virtual PC has it) in the cell's colour, or in a contrasting one where
+// the cell is drawn in its own background colour (an echo black on black).
+void WindowHost::drawCursor(const SDL_Rect& dst) {
+  const int row = pc_.cursorRow(), col = pc_.cursorCol();
+  if (!waiting_ || row < 0 || row >= vpc::kTextRows || col < 0 || col >= vpc::kTextCols) return;
+  const int cellHeight = pc_.graphics() ? pc_.info().cellHeight : 14;
+  if (shown_.width <= 0 || shown_.height <= 0 || (row + 1) * cellHeight > shown_.height) return;
+  int fg = 15, bg = pc_.palette0();
+  if (!pc_.graphics()) {
+    fg = pc_.cell(row, col).attr & 0x0F;
+    bg = (pc_.cell(row, col).attr >> 4) & 0x07;
+  }
+  const std::uint32_t bgColour = pc_.graphics() ? colourOf(pc_, 0) : kEgaPalette[bg];
+  std::uint32_t colour = kEgaPalette[fg];
+  if (colour == bgColour) colour = bgColour == kEgaPalette[7] ? kEgaPalette[0] : kEgaPalette[7];
+  const auto scaleX = [&](int x) { return dst.x + static_cast<int>(static_cast<long>(x) * dst.w / shown_.width); };
+  const auto scaleY = [&](int y) { return dst.y + static_cast<int>(static_cast<long>(y) * dst.h / shown_.height); };
+  const int x0 = scaleX(col * 8), x1 = scaleX(col * 8 + 8);
+  const int y1 = scaleY((row + 1) * cellHeight);
+  const int y0 = std::min(scaleY((row + 1) * cellHeight - 2), y1 - 2);
+  const SDL_Rect bar{x0, y0, std::max(1, x1 - x0), y1 - y0};
+  SDL_SetRenderDrawColor(renderer_.get(), (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, 255);
+  SDL_RenderFillRect(renderer_.get(), &bar);
+}
+
+// Full screen and back. Where no window manager carries out the request,
+// the window itself is made borderless and as large as the display.
+void WindowHost::toggleFullScreen() {
+  if (fullScreen_ == FullScreen::Off) {
+    SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_.get(), &windowed_.w, &windowed_.h);
+    SDL_Rect display{0, 0, 0, 0};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &display);
+    if (managerMakesFullScreen()) {
+      SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+      fullScreen_ = FullScreen::Desktop;
+    } else {
+      SDL_SetWindowBordered(window_.get(), SDL_FALSE);
+      SDL_SetWindowPosition(window_.get(), display.x, display.y);
+      SDL_SetWindowSize(window_.get(), display.w, display.h);
+      fullScreen_ = FullScreen::Covering;
+    }
+  } else {
+    if (fullScreen_ == FullScreen::Desktop) {
+      SDL_SetWindowFullscreen(window_.get(), 0);
+    } else {
+      SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+      SDL_SetWindowSize(window_.get(), windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+    }
+    fullScreen_ = FullScreen::Off;
+  }
+  SDL_RaiseWindow(window_.get());
+  needsDraw_ = true;
+}
+
+// On X a window manager carries out the request for full screen, and one
+// that does also frames the window; without a frame there is none to ask.
+bool WindowHost::managerMakesFullScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) != "x11") return true;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  return SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0;
 }
 
 void WindowHost::handle(const SDL_Event& e) {
@@ -191,10 +273,8 @@ void WindowHost::handle(const SDL_Event& e) {
       const SDL_Keycode sym = e.key.keysym.sym;
       const Uint16 mod = e.key.keysym.mod;
       if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
-        const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        needsDraw_ = true;
-      } else if (sym == SDLK_PRINTSCREEN) {
+        toggleFullScreen();
+      } else if (sym == SDLK_F12 || sym == SDLK_PRINTSCREEN) {
         savePicture();
       } else if (const auto key = pcKeyForSdl(sym, mod)) {
         keys_.push_back(*key);
@@ -217,15 +297,44 @@ void WindowHost::pump(int timeoutMs) {
   present();
 }
 
+// Saves the picture as the user sees it, at 4:3: at its size in the
+// window, or at 640 x 480 where the window shows it smaller.
 void WindowHost::savePicture() {
   const SystemLibraryAllocations system;
   const std::string name = freshPictureName();
-  std::string title = std::string(kTitle) + " - ";
-  if (writePng(name, shown_))
-    title += "saved " + name;
+  Frame seen;
+  std::string news;
+  if (!captureSeen(seen))
+    news = "cannot save " + name + ": " + SDL_GetError();
+  else if (!writePng(name, seen))
+    news = "cannot save " + name + ": " + std::strerror(errno);
   else
-    title += "cannot save " + name + ": " + std::strerror(errno);
-  SDL_SetWindowTitle(window_.get(), title.c_str());
+    news = "saved " + name;
+  SDL_SetWindowTitle(window_.get(), titleWith(news).c_str());
+}
+
+bool WindowHost::captureSeen(Frame& seen) {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
+  Placement p = placePicture(outW, outH, shown_.width, shown_.height);
+  if (p.width < kSavedWidth) p = placePicture(kSavedWidth, kSavedHeight, shown_.width, shown_.height);
+  p.x = p.y = 0;
+  const sdl::Texture target(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.width, p.height));
+  if (!target) return false;
+  seen.width = p.width;
+  seen.height = p.height;
+  seen.rgb.assign(static_cast<std::size_t>(p.width) * p.height, 0);
+  SDL_SetRenderTarget(renderer_.get(), target.get());
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  drawPicture(target.get(), p);
+  const bool read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, seen.rgb.data(),
+                                         p.width * static_cast<int>(sizeof(std::uint32_t))) == 0;
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  for (std::uint32_t& c : seen.rgb) c &= 0xFFFFFF;
+  needsDraw_ = true;
+  return read;
 }
 
 // At every wait for the user, the picture of a graphics screen is written
@@ -245,9 +354,12 @@ void WindowHost::screenChanging() {
 }
 
 vpc::KeyPress WindowHost::waitKey() {
+  waiting_ = true;
   present();
   noteWait();
-  return nextKey();
+  const vpc::KeyPress k = nextKey();
+  waiting_ = false;
+  return k;
 }
 
 // The next key typed; once the window is closed and every key typed before
@@ -270,17 +382,17 @@ void WindowHost::close() {
 
 std::string WindowHost::readLine() {
   LineEditor editor(pc_);
-  readingLine_ = true;
+  waiting_ = true;
   present();
   noteWait();
   for (;;) {
     const vpc::KeyPress k = nextKey();
     if (pckey::isBreak(k)) {
-      readingLine_ = false;
+      waiting_ = false;
       throw ConsoleBreak{};
     }
     if (editor.take(k) == LineEditor::Effect::Ended) {
-      readingLine_ = false;
+      waiting_ = false;
       present();
       return editor.line();
     }

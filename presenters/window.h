@@ -10,6 +10,7 @@
 #include <string>
 
 #include "presenters/frame.h"
+#include "presenters/placement.h"
 #include "presenters/sdl.h"
 #include "presenters/snapshots.h"
 #include "screen/vpc/host.h"
@@ -47,6 +48,11 @@ class WindowHost : public vpc::Host {
   void present();
   void upload();
   void draw();
+  void drawPicture(SDL_Texture* target, const Placement& p);
+  void drawCursor(const SDL_Rect& dst);
+  void toggleFullScreen();
+  bool managerMakesFullScreen();
+  bool captureSeen(Frame& seen);
   void pump(int timeoutMs);
   vpc::KeyPress nextKey();
   void close();
@@ -66,9 +72,19 @@ class WindowHost : public vpc::Host {
   int sharpWidth_ = 0, sharpHeight_ = 0;
   Frame shown_;
   std::uint64_t shownGeneration_ = ~0ull;
-  bool shownCursor_ = false;
+  // The cursor as last drawn: shown at waits for a key or a line.
+  struct CursorMark {
+    bool shown = false;
+    int row = -1, col = -1;
+    bool operator==(const CursorMark&) const = default;
+  };
+  CursorMark shownCursor_;
   bool needsDraw_ = true;
-  bool readingLine_ = false;
+  bool waiting_ = false;
+  // Full screen as the window manager makes it, or by covering the display
+  // where none runs; and the window's place to go back to.
+  enum class FullScreen { Off, Desktop, Covering } fullScreen_ = FullScreen::Off;
+  SDL_Rect windowed_{0, 0, 0, 0};
   bool closed_ = false;
   std::deque<vpc::KeyPress> keys_;
   std::string partialText_;  // command output cut inside a UTF-8 character

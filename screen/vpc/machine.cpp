@@ -12,6 +12,8 @@ namespace bw::vpc {
 
 namespace {
 
+constexpr Cell kNoText{0, 0};
+
 // BIOS video modes: number, graphics?, width, height, colours, cell height.
 constexpr ModeInfo kModes[] = {
     {3, false, 640, 350, 16, 14},   // 80x25 colour text
@@ -47,6 +49,7 @@ void Machine::reset() {
   esc_ = Esc::None;
   text_.fill(Cell{});
   pixels_.fill(0);
+  drawnText_.fill(kNoText);
   row_ = col_ = 0;
   ++generation_;
 }
@@ -57,6 +60,7 @@ void Machine::clearScreen() {
   // The text modes never set a pixel (every mode switch clears them), so
   // there is nothing to clear but in a graphics mode.
   if (info_->graphics) pixels_.fill(0);
+  drawnText_.fill(kNoText);
   ++generation_;
 }
 
@@ -67,6 +71,7 @@ void Machine::setMode(int biosMode) {
   consoleAttr_ = 0x07;
   text_.fill(Cell{});
   pixels_.fill(0);
+  drawnText_.fill(kNoText);
   row_ = col_ = 0;
   ++generation_;
 }
@@ -85,6 +90,8 @@ void Machine::drawGlyph(int row, int col, std::uint8_t ch, std::uint8_t colour) 
   if (x0 + 8 > m.width || y0 + h > m.height) return;
   const auto rows = font::glyph(h, ch);
   const std::uint8_t fg = static_cast<std::uint8_t>(colour % m.colours);
+  const bool shows = fg != 0 && std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return r != 0; });
+  drawnText_[row * kTextCols + col] = shows ? Cell{ch, fg} : kNoText;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < 8; ++x) {
       const bool on = (rows[y] >> (7 - x)) & 1;
@@ -289,6 +296,8 @@ void Machine::scrollUp() {
     std::copy(pixels_.begin() + h * kMaxWidth, pixels_.begin() + height * kMaxWidth, pixels_.begin());
     std::fill(pixels_.begin() + (height - h) * kMaxWidth, pixels_.begin() + height * kMaxWidth, 0);
   }
+  std::copy(drawnText_.begin() + kTextCols, drawnText_.end(), drawnText_.begin());
+  std::fill(drawnText_.end() - kTextCols, drawnText_.end(), kNoText);
 }
 
 }  // namespace bw::vpc

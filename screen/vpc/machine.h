@@ -72,6 +72,10 @@ class Machine {
   const Cell& cell(int row, int col) const { return text_[row * kTextCols + col]; }
   std::uint8_t pixel(int col, int row) const { return pixels_[row * kMaxWidth + col]; }
   std::uint8_t palette0() const { return palette0_; }
+  // In a graphics mode, the character last drawn into a character cell and
+  // its colour (attr), for presenters that show the screen's text as text;
+  // ch 0 where the cell holds none (blanked, or drawn invisible in colour 0).
+  const Cell& drawnText(int row, int col) const { return drawnText_[row * kTextCols + col]; }
   // Grows by one with every change of what the screen shows.
   std::uint64_t generation() const { return generation_; }
 
@@ -92,6 +96,7 @@ class Machine {
   std::uint8_t consoleAttr_ = 0x07;
   std::array<Cell, kTextCols * kTextRows> text_{};
   std::array<std::uint8_t, kMaxWidth * kMaxHeight> pixels_{};
+  std::array<Cell, kTextCols * kTextRows> drawnText_{};
   std::uint64_t generation_ = 0;
 
   // ANSI escape parser of the console driver.

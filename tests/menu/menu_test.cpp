@@ -52,6 +52,20 @@ TEST(Menu, FirstScreenIsTheMenuExactlyAndXEnds) {
   EXPECT_EQ(s.errors, "\r\nExecution terminated : 0\r\n");
 }
 
+// The letters the menu screen lists are the options there are: after a grid,
+// each of them is taken (in either case) and every other letter refused.
+TEST(Menu, EveryLetterOnTheMenuScreenIsAnOptionAndNoOther) {
+  std::string listed;
+  for (std::size_t line = 0; (line = kMenu.find("\n              ", line)) != std::string::npos; ++line)
+    if (kMenu.compare(line + 16, 4, "    ") == 0) listed += kMenu[line + 15];
+  ASSERT_EQ(listed, "ABCDEHLNPRSTVWX");
+  for (char c = 'A'; c <= 'Z'; ++c)
+    for (const char typed : {c, static_cast<char>(c - 'A' + 'a')}) {
+      const auto s = runSession(std::string("T3") + typed);  // "3": no adapter, so no pictures
+      EXPECT_EQ(has(s.transcript, kYo), listed.find(c) == std::string::npos) << typed;
+    }
+}
+
 TEST(Menu, TheChoiceIsEchoedAtColumn40Row21) {
   const auto screens = screensOf(runSession("LX").transcript);
   ASSERT_GE(screens.size(), 2u);

@@ -80,5 +80,14 @@ TEST(Placement, PictureTakesTheLargestCentredFourToThreeRectangle) {
   }
 }
 
+TEST(Placement, WindowOpensAtTheLargestWholeMultipleThatFits) {
+  const struct {
+    int w, h, scale;
+  } cases[] = {
+      {1280, 1024, 1}, {1920, 1080, 2}, {2560, 1440, 2}, {3840, 2160, 4}, {5120, 2880, 5}, {800, 600, 1}, {320, 200, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(windowScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
 }  // namespace
 }  // namespace bw::present

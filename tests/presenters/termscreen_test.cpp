@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <regex>
+#include <utility>
 
 #include "presenters/frame.h"
 
@@ -16,21 +17,47 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(TermScreen, TextModeIsDrawnCellForCellAtTheTopLeft) {
+TEST(TermScreen, TextModeIsDrawnCellForCellCentred) {
   auto pc = std::make_unique<vpc::Machine>();
   pc->setCursor(2, 8);
   pc->writeCharAttr('H', 0x1E, 1);  // yellow on blue
   pc->setCursor(24, 79);
   pc->writeCharAttr(0xDA, 0x07, 1);  // a box corner
   TermScreen s;
-  s.resize(170, 50);
+  s.resize(170, 50);  // the screen's corner at (45, 12)
   s.compose(*pc);
-  EXPECT_EQ(s.at(8, 2).ch, U'H');
-  EXPECT_EQ(s.at(8, 2).fg, kEgaPalette[14]);
-  EXPECT_EQ(s.at(8, 2).bg, kEgaPalette[1]);
-  EXPECT_EQ(s.at(79, 24).ch, U'\u250C');
-  EXPECT_EQ(s.at(100, 40).ch, U' ');
-  EXPECT_EQ(s.at(100, 40).bg, 0x000000u);
+  EXPECT_EQ(s.at(45 + 8, 12 + 2).ch, U'H');
+  EXPECT_EQ(s.at(45 + 8, 12 + 2).fg, kEgaPalette[14]);
+  EXPECT_EQ(s.at(45 + 8, 12 + 2).bg, kEgaPalette[1]);
+  EXPECT_EQ(s.at(45 + 79, 12 + 24).ch, U'\u250C');
+  EXPECT_EQ(s.at(8, 2).ch, U' ');
+  EXPECT_EQ(s.at(150, 45).bg, 0x000000u);
+  int col = 0, row = 0;
+  ASSERT_TRUE(s.cursorCell(*pc, col, row));
+  EXPECT_EQ(col, 45 + 79);
+  EXPECT_EQ(row, 12 + 24);
+}
+
+// A terminal too small for the text screen says what it needs, and shows
+// the screen once it has grown.
+TEST(TermScreen, TooSmallATerminalSaysTheSizeNeeded) {
+  auto pc = std::make_unique<vpc::Machine>();
+  pc->writeCharAttr('M', 0x07, 1);
+  TermScreen s;
+  for (const auto& [cols, rows] : {std::pair{60, 20}, std::pair{79, 25}, std::pair{80, 24}}) {
+    s.resize(cols, rows);
+    s.compose(*pc);
+    std::string all;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) all += static_cast<char>(s.at(c, r).ch);
+    EXPECT_NE(all.find("at least 80 x 25"), std::string::npos) << cols << "x" << rows;
+    EXPECT_NE(all.find("this one is " + std::to_string(cols) + " x " + std::to_string(rows)), std::string::npos);
+    int col = 0, row = 0;
+    EXPECT_FALSE(s.cursorCell(*pc, col, row));
+  }
+  s.resize(80, 25);
+  s.compose(*pc);
+  EXPECT_EQ(s.at(0, 0).ch, U'M');
 }
 
 TEST(TermScreen, SendsEverythingOnceThenOnlyWhatChanged) {
@@ -96,7 +123,8 @@ TEST(TermScreen, GraphicsBecomeBrailleWithTheScreensCharactersAsText) {
   TermScreen s;
   s.resize(170, 50);
   s.compose(*pc);
-  const int lineCol = 320 * 266 / 640 / 2;  // 133 x 50 cells: 266 dots across
+  const int left = (170 - 133) / 2;              // 133 x 50 cells, centred
+  const int lineCol = left + 320 * 266 / 640 / 2;  // 266 dots across
   for (int row = 0; row < 50; ++row) {
     const TermCell& c = s.at(lineCol, row);
     EXPECT_GE(c.ch, U'\u2801') << row;
@@ -104,11 +132,28 @@ TEST(TermScreen, GraphicsBecomeBrailleWithTheScreensCharactersAsText) {
     EXPECT_EQ(c.fg, kEgaPalette[4]) << row;
     EXPECT_EQ(c.bg, 0x000000u) << row;
   }
-  const int textCol = 10 * 133 / 80, textRow = 12 * 50 / 25;
+  const int textCol = left + 10 * 133 / 80, textRow = 12 * 50 / 25;
   EXPECT_EQ(s.at(textCol, textRow).ch, U'\u2588');
   EXPECT_EQ(s.at(textCol, textRow).fg, kEgaPalette[14]);
   EXPECT_EQ(s.at(textCol, textRow + 1).ch, U' ');  // the rest of its cell is cleared
-  EXPECT_EQ(s.at(150, 10).ch, U' ');              // right of the picture
+  EXPECT_EQ(s.at(5, 10).ch, U' ');                // beside the picture
+  int col = 0, row = 0;
+  pc->setCursor(12, 11);  // behind the block
+  ASSERT_TRUE(s.cursorCell(*pc, col, row));
+  EXPECT_EQ(col, textCol + 1);
+  EXPECT_EQ(row, textRow);
+}
+
+// Beside the picture the terminal shows the picture's background colour.
+TEST(TermScreen, ThePicturesBackgroundFillsTheTerminal) {
+  auto pc = std::make_unique<vpc::Machine>();
+  pc->setMode(16);
+  pc->setPalette0(1);
+  TermScreen s;
+  s.resize(170, 50);
+  s.compose(*pc);
+  EXPECT_EQ(s.at(0, 0).bg, colourOf(*pc, 0));
+  EXPECT_EQ(s.at(169, 49).bg, colourOf(*pc, 0));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/presenters/e2e_support.h"
@@ -27,16 +28,20 @@ std::vector<std::string> linesOf(const std::string& text) {
 // that reports the exit status and the terminal's mode afterwards.
 class TmuxRun {
  public:
-  explicit TmuxRun(const std::string& options = "--terminal --colors 24bit") {
+  // With errorsToFile false the program's error output goes to the terminal.
+  explicit TmuxRun(const std::string& options = "--terminal --colors 24bit", int cols = 170, int rows = 50,
+                   bool errorsToFile = true) {
     static int runs = 0;
     socket_ = "brackwen-test-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
     writeFile(dir_.file("run.sh"),
               "cd " + quoted(dir_.path()) + "\n"
-              "sh -c 'echo $$ > pid; exec \"$0\" " + options + " 2>stderr.txt' " + quoted(kProgram) + "\n"
+              "sh -c 'echo $$ > pid; exec \"$0\" " + options + (errorsToFile ? " 2>stderr.txt" : "") + "' " +
+              quoted(kProgram) + "\n"
               "echo \"status=$?\"\n"
               "echo \"mode=$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' ')\"\n"
               "sleep 120\n");
-    tmux("new-session -d -s bw -x 170 -y 50 " + quoted("sh " + dir_.file("run.sh")));
+    tmux("new-session -d -s bw -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
+         quoted("sh " + dir_.file("run.sh")));
   }
   ~TmuxRun() { tmux("kill-server"); }
 
@@ -46,6 +51,11 @@ class TmuxRun {
   std::string screen(bool colours = false) const { return tmux(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t bw"); }
   void keys(const std::string& literal) const { tmux("send-keys -t bw -l " + quoted(literal)); }
   void key(const std::string& name) const { tmux("send-keys -t bw " + name); }
+  // The terminal's cursor: "x,y" where it is shown, "hidden" where not.
+  std::string cursor() const {
+    const std::string s = tmux("display -p -t bw '#{cursor_flag} #{cursor_x},#{cursor_y}'");
+    return s.starts_with("1 ") ? s.substr(2, s.find('\n') - 2) : "hidden";
+  }
   std::string waitForText(const std::string& text, bool colours = false) const {
     return waitFor([&] { return screen(colours); }, [&](const std::string& s) { return s.find(text) != std::string::npos; });
   }
@@ -93,12 +103,16 @@ bool surfaceDisplayBuilt() {
 TEST(TerminalEndToEnd, MenuStandsWhereTheTextScreenHasItAndXRestoresTheTerminal) {
   if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
   TmuxRun run;
+  // The text screen, centred in 170 x 50: its corner at column 45, row 12.
   const std::vector<std::string> lines = linesOf(run.waitForText("Exit the program"));
-  ASSERT_GE(lines.size(), 21u);
-  EXPECT_TRUE(lines[2].starts_with("        Here are the filtering options, ")) << lines[2];
-  EXPECT_TRUE(lines[4].starts_with("              A    Azimuth (strike) filtering")) << lines[4];
-  EXPECT_TRUE(lines[18].starts_with("              X    Exit the program")) << lines[18];
-  EXPECT_TRUE(lines[20].starts_with("               BRACKWEN 1.0 ")) << lines[20];
+  ASSERT_GE(lines.size(), 33u);
+  const std::string left(45, ' ');
+  EXPECT_TRUE(lines[14].starts_with(left + "        Here are the filtering options, ")) << lines[14];
+  EXPECT_TRUE(lines[16].starts_with(left + "              A    Azimuth (strike) filtering")) << lines[16];
+  EXPECT_TRUE(lines[30].starts_with(left + "              X    Exit the program")) << lines[30];
+  EXPECT_TRUE(lines[32].starts_with(left + "               BRACKWEN 1.0 ")) << lines[32];
+  // The terminal's cursor stands where the menu's answer goes.
+  EXPECT_EQ(run.cursor(), "85,33");
 
   if (surfaceDisplayBuilt()) {
     run.keys("T1");
@@ -106,8 +120,8 @@ TEST(TerminalEndToEnd, MenuStandsWhereTheTextScreenHasItAndXRestoresTheTerminal)
     // The band colours of the surface: yellow, light red, light blue.
     for (const char* colour : {"38;2;255;255;85", "38;2;255;85;85", "38;2;85;85;255"})
       EXPECT_NE(picture.find(colour), std::string::npos) << colour;
-    // Braille only within the picture, 133 columns of the 170.
-    for (const std::string& line : linesOf(run.screen())) EXPECT_LT(lastBrailleColumn(line), 133) << line;
+    // Braille only within the picture, 133 columns of the 170, centred.
+    for (const std::string& line : linesOf(run.screen())) EXPECT_LT(lastBrailleColumn(line), 18 + 133) << line;
     run.key("Enter");
     run.waitForText("Exit the program");
   } else {
@@ -151,6 +165,69 @@ TEST(TerminalEndToEnd, EveryWayOutRestoresTheTerminal) {
     }
     EXPECT_EQ(run.ending(), "status=" + std::to_string(c.status) + "\n" + kRestored);
   }
+}
+
+// The labels of a picture read exactly at every terminal size, and nothing
+// but the program's own text shows as text.
+TEST(TerminalEndToEnd, PictureLabelsReadExactlyAtEverySize) {
+  if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!surfaceDisplayBuilt()) GTEST_SKIP() << "the surface display is not built yet";
+  for (const auto& [cols, rows] : {std::pair{60, 20}, std::pair{80, 25}, std::pair{120, 39}}) {
+    SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+    TmuxRun run("--terminal --colors 16", cols, rows);
+    if (cols < 80) {
+      run.waitForText("at least 80 x 25");
+    } else {
+      run.waitForText("Exit the program");
+    }
+    run.keys("T1");
+    const std::string picture = run.waitForText("any other key to continue");
+    for (const char* label : {"Proper:", "View:", "Z-scale:", "0.999", "0.598", "0.184", "-0.217", "Rows",
+                              "\"R\" to rotate view, any other key to continue."})
+      EXPECT_NE(picture.find(label), std::string::npos) << label << "\n" << picture;
+    EXPECT_EQ(picture.find("\u2500"), std::string::npos) << picture;  // no line taken for a character
+    EXPECT_NE(run.cursor(), "hidden");
+    run.keys("X");
+    if (cols < 80) run.waitForText("at least 80 x 25");
+    run.keys("X");
+    EXPECT_EQ(run.ending(), "status=0\n" + kRestored);
+  }
+}
+
+// A terminal too small for the text screen says so, and the screen comes
+// as soon as the terminal has grown.
+TEST(TerminalEndToEnd, TooSmallATerminalIsToldAndRedrawnWhenItGrows) {
+  if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+  TmuxRun run("--terminal", 60, 20);
+  EXPECT_NE(run.waitForText("this one is 60 x 20").find("BRACKWEN needs a terminal of at least 80 x 25"),
+            std::string::npos);
+  run.tmux("resize-window -t bw -x 100 -y 30");
+  const std::vector<std::string> lines = linesOf(run.waitForText("Exit the program"));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_TRUE(lines[2 + 2].starts_with(std::string(10, ' ') + "        Here are the filtering options, ")) << lines[4];
+  run.keys("X");
+  EXPECT_EQ(run.ending(), "status=0\n" + kRestored);
+}
+
+// Error output to the terminal: a message the program shows on its screen
+// while it waits (the pause prompt) is read there, and only the closing
+// report comes after the end, on the terminal's own screen.
+TEST(TerminalEndToEnd, ErrorOutputComesInItsPlace) {
+  if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+  TmuxRun run("--terminal", 170, 50, false);
+  run.waitForText("Exit the program");
+  run.keys("N");
+  run.waitForText("to be filtered");
+  run.keys("no-such-file.grd");
+  run.key("Enter");
+  EXPECT_NE(run.waitForText("Execution suspended").find("Now try DIR/W"), std::string::npos);
+  run.key("Enter");
+  run.waitForText("to be filtered");
+  run.key("C-c");
+  EXPECT_EQ(run.ending(), "status=254\n" + kRestored);
+  const std::string after = run.screen();
+  EXPECT_NE(after.find("Execution terminated because of CTRL-BREAK"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Execution suspended"), std::string::npos) << after;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "presenters/png.h"
@@ -32,24 +33,18 @@ constexpr Adapter kCga{2, 400, 125, 1.0f, 183};
 constexpr int kDrawitPromptCol = 67;  // where the cursor waits after the "R" prompt
 constexpr int kSpinPromptCol = 78;
 
+void drawOn(Surface& s, int nrow, int ncol, const Adapter& a, int& lincol) {
+  s.DRAWIT(nrow, ncol, a.iscr, a.width, a.height, lincol, a.relief);
+}
+void drawOn(Surface& s, int nrow, int ncol, const Adapter& a) {
+  int lincol = 0;
+  drawOn(s, nrow, ncol, a, lincol);
+}
+
 class Drawit : public testing::SurfaceTest {
  protected:
-  // A fresh start for each case of a table: the screen, the plot state and
-  // the answers of the display's prompts as at the start of a run.
-  void SetUp() override {
-    pc.reset();
-    TXTST = Txtst{};
-    PLOTST = Plotst{};
-    viewAnswers = {};
-  }
-
-  void draw(int nrow, int ncol, const Adapter& a, int& lincol) {
-    DRAWIT(nrow, ncol, a.iscr, a.width, a.height, lincol, a.relief);
-  }
-  void draw(int nrow, int ncol, const Adapter& a) {
-    int lincol = 0;
-    draw(nrow, ncol, a, lincol);
-  }
+  void draw(int nrow, int ncol, const Adapter& a, int& lincol) { drawOn(*this, nrow, ncol, a, lincol); }
+  void draw(int nrow, int ncol, const Adapter& a) { drawOn(*this, nrow, ncol, a); }
 };
 
 int countAt(const std::vector<Wait>& waits, int col) {
@@ -118,15 +113,16 @@ TEST_F(Drawit, WithoutAnAdapterNothingIsDrawn) {
 
 TEST_F(Drawit, ReadsTheWorkspaceWithoutChangingItAndReturnsToText) {
   for (const Adapter& a : {kEga, kCga}) {
-    SetUp();
-    testing::fillGrid(WKRE, 8, 8, [](int i, int j) { return (i + j) % 3 == 0 ? 0.0f : std::sin(0.7f * i) * j; });
-    const Wkgrid before = WKGRID;
-    KeyHost host(pc, "RRRUx", false);
-    draw(8, 8, a);
+    const auto fresh = std::make_unique<Surface>();
+    Surface& s = *fresh;
+    testing::fillGrid(s.WKRE, 8, 8, [](int i, int j) { return (i + j) % 3 == 0 ? 0.0f : std::sin(0.7f * i) * j; });
+    const Wkgrid before = s.WKGRID;
+    KeyHost host(s.pc, "RRRUx", false);
+    drawOn(s, 8, 8, a);
     EXPECT_TRUE(host.allKeysUsed());
-    EXPECT_EQ(std::memcmp(&before, &WKGRID, sizeof before), 0) << "a zero was changed";
-    EXPECT_FALSE(pc.graphics());
-    EXPECT_EQ(pc.mode(), 3);
+    EXPECT_EQ(std::memcmp(&before, &s.WKGRID, sizeof before), 0) << "a zero was changed";
+    EXPECT_FALSE(s.pc.graphics());
+    EXPECT_EQ(s.pc.mode(), 3);
   }
 }
 
@@ -277,12 +273,13 @@ TEST_F(Drawit, AnyGridDrawsFromEveryView) {
   keys += "x";
   for (const Adapter& a : {kEga, kCga})
     for (const Grid& g : grids) {
-      SetUp();
-      testing::fillGrid(WKRE, 64, 64, g.value);
-      std::fill(std::begin(HORIZN.AZIMM.v), std::end(HORIZN.AZIMM.v), 0.0f);
-      KeyHost host(pc, keys, false);
+      const auto fresh = std::make_unique<Surface>();
+      Surface& s = *fresh;
+      testing::fillGrid(s.WKRE, 64, 64, g.value);
+      std::fill(std::begin(s.HORIZN.AZIMM.v), std::end(s.HORIZN.AZIMM.v), 0.0f);
+      KeyHost host(s.pc, keys, false);
       int lincol = 0;
-      draw(64, 64, a, lincol);
+      drawOn(s, 64, 64, a, lincol);
       EXPECT_TRUE(host.allKeysUsed()) << g.what;
       EXPECT_EQ(countAt(host.waits, kDrawitPromptCol), static_cast<int>(keys.size() / 2) + 1) << g.what;
       EXPECT_TRUE(lincol == 9 || lincol == 12 || lincol == 14 || lincol == 1) << g.what;
@@ -325,13 +322,14 @@ TEST_F(Drawit, GoldenPictures) {
       {"ega-flat", kEga, true, "x", 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    const auto fresh = std::make_unique<Surface>();
+    Surface& s = *fresh;
     if (c.flat)
-      testing::fillGrid(WKRE, 16, 16, [](int, int) { return 3.0f; });
+      testing::fillGrid(s.WKRE, 16, 16, [](int, int) { return 3.0f; });
     else
-      testing::ringGrid(WKRE);
-    KeyHost host(pc, c.keys);
-    draw(c.flat ? 16 : 32, c.flat ? 16 : 32, c.adapter);
+      testing::ringGrid(s.WKRE);
+    KeyHost host(s.pc, c.keys);
+    drawOn(s, c.flat ? 16 : 32, c.flat ? 16 : 32, c.adapter);
     ASSERT_GT(host.waits.size(), c.wait) << c.name;
     expectGolden(host.waits[c.wait], c.name);
   }

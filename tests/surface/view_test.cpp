@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "tests/surface/fixture.h"
@@ -156,7 +157,6 @@ TEST_F(Rendoff, NodesAtTheEyeTakeNoPart) {
 class Spin : public testing::SurfaceTest {
  protected:
   void SetUp() override {
-    viewAnswers = {};
     PLOTB(9);
   }
 };
@@ -174,10 +174,11 @@ TEST_F(Spin, StepsAndLimits) {
       {15, 0, "B", 45, 0.00001f},    {45, 45, "x?\r" "R", 315, 45},  // others ask again
   };
   for (const Case& c : cases) {
-    SetUp();
-    testing::KeyHost host(pc, c.keys);
+    const auto fresh = std::make_unique<Surface>();  // no direction typed before
+    fresh->PLOTB(9);
+    testing::KeyHost host(fresh->pc, c.keys);
     View v = viewAt(c.azim, c.elev);
-    SPN(v, 9);
+    fresh->SPN(v, 9);
     EXPECT_TRUE(host.allKeysUsed()) << c.keys;
     EXPECT_FLOAT_EQ(v.AZIM, c.azimAfter) << c.azim << "/" << c.elev << " " << c.keys;
     EXPECT_FLOAT_EQ(v.ELEV, c.elevAfter) << c.azim << "/" << c.elev << " " << c.keys;
