@@ -13,6 +13,7 @@ struct DomKey {
   std::string_view name;
   vpc::KeyPress key;
 };
+// clang-format off
 constexpr DomKey kDomKeys[] = {
     {"Enter",      kEnter},
     {"Backspace",  kBackspace},
@@ -41,6 +42,7 @@ constexpr DomKey kDomKeys[] = {
     {"Insert",     kInsert},
     {"Delete",     kDelete},
 };
+// clang-format on
 
 // With Ctrl held, these keys are Ctrl-Break.
 constexpr std::string_view kBreakKeys[] = {"c", "C", "Pause", "Cancel"};

@@ -29,13 +29,13 @@ double madd(double a, double b, double c, bool fused) { return fused ? std::fma(
 
 constexpr double kHalfPiInv24 = 0x1.45F306DC9C883p+23;  // 2/pi * 2^24
 constexpr double kHalfPi = 0x1.921FB54442D18p0;
-constexpr double kPi63 = 0x1.921FB54442D18p-62;          // pi/2 * 2^-62
+constexpr double kPi63 = 0x1.921FB54442D18p-62;  // pi/2 * 2^-62
 
 // The bits of 4/pi, each word starting one byte further in.
-constexpr std::uint32_t kInvPio4[24] = {
-    0xa2,       0xa2f9,     0xa2f983,   0xa2f9836e, 0xf9836e4e, 0x836e4e44, 0x6e4e4415, 0x4e441529,
-    0x441529fc, 0x1529fc27, 0x29fc2757, 0xfc2757d1, 0x2757d1f5, 0x57d1f534, 0xd1f534dd, 0xf534ddc0,
-    0x34ddc0db, 0xddc0db62, 0xc0db6295, 0xdb629599, 0x6295993c, 0x95993c43, 0x993c4390, 0x3c439041};
+constexpr std::uint32_t kInvPio4[24] = {0xa2,       0xa2f9,     0xa2f983,   0xa2f9836e, 0xf9836e4e, 0x836e4e44,
+                                        0x6e4e4415, 0x4e441529, 0x441529fc, 0x1529fc27, 0x29fc2757, 0xfc2757d1,
+                                        0x2757d1f5, 0x57d1f534, 0xd1f534dd, 0xf534ddc0, 0x34ddc0db, 0xddc0db62,
+                                        0xc0db6295, 0xdb629599, 0x6295993c, 0x95993c43, 0x993c4390, 0x3c439041};
 
 // |x| < 120: x - n pi/2 with n the nearest whole number to x / (pi/2).
 double reduceFast(double x, int& n, bool fused) {
@@ -122,9 +122,9 @@ float sinOrCos(float y, bool cosine, bool fused) {
 
 // tan(x + y) for |x + y| <= pi/4 (iy = 1), or -1/tan (iy = -1).
 float kernelTan(float x, float y, int iy) {
-  static constexpr float T[] = {3.3333334327e-01f, 1.3333334029e-01f,  5.3968254477e-02f, 2.1869488060e-02f,
-                                8.8632395491e-03f, 3.5920790397e-03f,  1.4562094584e-03f, 5.8804126456e-04f,
-                                2.4646313977e-04f, 7.8179444245e-05f,  7.1407252108e-05f, -1.8558637748e-05f,
+  static constexpr float T[] = {3.3333334327e-01f, 1.3333334029e-01f, 5.3968254477e-02f, 2.1869488060e-02f,
+                                8.8632395491e-03f, 3.5920790397e-03f, 1.4562094584e-03f, 5.8804126456e-04f,
+                                2.4646313977e-04f, 7.8179444245e-05f, 7.1407252108e-05f, -1.8558637748e-05f,
                                 2.5907305826e-05f};
   constexpr float kPio4 = 7.8539812565e-01f, kPio4Lo = 3.7748947079e-08f;
   const std::int32_t hx = wordOf(x);

@@ -49,9 +49,7 @@ EMSCRIPTEN_KEEPALIVE void brackwen_break() {
 }
 
 // The screen as text, for copying it.
-EMSCRIPTEN_KEEPALIVE const char* brackwen_screen_text() {
-  return theHost ? theHost->screenText().c_str() : "";
-}
+EMSCRIPTEN_KEEPALIVE const char* brackwen_screen_text() { return theHost ? theHost->screenText().c_str() : ""; }
 }
 
 int main(int argc, char** argv) {

@@ -18,8 +18,7 @@ namespace {
 // The pause prompt's first words, after which the page lists its folder.
 constexpr std::string_view kSuspended = "Execution suspended";
 
-constexpr std::string_view kNoInterpreter =
-    "A web page has no command interpreter. The page's folder holds:";
+constexpr std::string_view kNoInterpreter = "A web page has no command interpreter. The page's folder holds:";
 constexpr std::string_view kGoOn = "Enter alone goes on.";
 
 constexpr int kWideColumn = 16;  // DIR/W's column width, five names to a line
@@ -176,8 +175,10 @@ void WebHost::consoleLine(std::string_view text) {
   pc_->dosWrite("\r\n");
 }
 
-void WebHost::listFolder() {
+void WebHost::offerFolder() {
+  consoleLine(kNoInterpreter);
   for (const std::string& line : folderListing()) consoleLine(line);
+  consoleLine(kGoOn);
 }
 
 // The console's error output goes on the screen, as the window shows it;
@@ -186,11 +187,7 @@ void WebHost::listFolder() {
 void WebHost::errorOutput(std::string_view text) {
   bw_error_output(std::string(text).c_str());
   pc_->dosWrite(text);
-  if (text.find(kSuspended) != std::string_view::npos) {
-    consoleLine(kNoInterpreter);
-    listFolder();
-    consoleLine(kGoOn);
-  }
+  if (text.find(kSuspended) != std::string_view::npos) offerFolder();
   present();
 }
 
@@ -200,9 +197,7 @@ void WebHost::pause(int milliseconds) {
 }
 
 void WebHost::runCommand(const std::string&) {
-  consoleLine(kNoInterpreter);
-  listFolder();
-  consoleLine(kGoOn);
+  offerFolder();
   present();
 }
 

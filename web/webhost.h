@@ -49,7 +49,8 @@ class WebHost : public vpc::Host {
   vpc::KeyPress nextKey();
   std::string typedLine(std::string typed);
   void consoleLine(std::string_view text);
-  void listFolder();
+  // What the page has instead of a command interpreter: its folder's list.
+  void offerFolder();
 
   vpc::Machine* pc_ = nullptr;
   KeyScript script_;

@@ -17,7 +17,8 @@ namespace {
 // grid's sines), both signs. (Every float was compared once, offline.)
 std::vector<float> arguments() {
   std::vector<float> xs;
-  for (std::uint64_t b = 0; b < 0x100000000ull; b += 8191) xs.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(b)));
+  for (std::uint64_t b = 0; b < 0x100000000ull; b += 8191)
+    xs.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(b)));
   for (std::uint32_t b = 0; b <= std::bit_cast<std::uint32_t>(6.2831855f); b += 499) {
     xs.push_back(std::bit_cast<float>(b));
     xs.push_back(-std::bit_cast<float>(b));
@@ -53,9 +54,11 @@ TEST(GnuMath, RoundsAsTheNativeLibrary) {
     int differing = 0;
     for (float x : xs) {
       const float want = f.native(x), got = f.ours(x);
-      if (std::bit_cast<std::uint32_t>(want) == std::bit_cast<std::uint32_t>(got) || (std::isnan(want) && std::isnan(got)))
+      if (std::bit_cast<std::uint32_t>(want) == std::bit_cast<std::uint32_t>(got) ||
+          (std::isnan(want) && std::isnan(got)))
         continue;
-      if (++differing <= 5) ADD_FAILURE() << f.name << "(" << std::hexfloat << x << "): " << got << ", natively " << want;
+      if (++differing <= 5)
+        ADD_FAILURE() << f.name << "(" << std::hexfloat << x << "): " << got << ", natively " << want;
     }
     EXPECT_EQ(differing, 0) << f.name;
   }

@@ -24,7 +24,7 @@ TEST(KeyScript, KeysAsTheHeadlessPresenterReadsThem) {
     std::string keys;
   } cases[] = {
       {"T1", "(84,0)(49,0)"},
-      {"\r\n", "(13,28)"},                   // CR LF is one Enter
+      {"\r\n", "(13,28)"},  // CR LF is one Enter
       {"\n\r", "(13,28)(13,28)"},
       {std::string("\b\x7f\x03", 3), "(8,14)(8,14)(0,0)"},  // Backspace twice, Ctrl-Break
   };
@@ -36,7 +36,9 @@ TEST(KeyScript, KeysAsTheHeadlessPresenterReadsThem) {
 }
 
 TEST(KeyScript, LinesEndAtLineFeed) {
-  bw::web::KeyScript s("8\r\nlow.grd\nX\x03" "y\nhalf");
+  bw::web::KeyScript s(
+      "8\r\nlow.grd\nX\x03"
+      "y\nhalf");
   const std::vector<std::pair<std::string, bool>> lines = {{"8", true}, {"low.grd", true}};
   for (const auto& [text, ended] : lines) {
     const auto l = s.line();
@@ -78,9 +80,9 @@ TEST(DomKeys, BrowserKeyNamesAsPcKeys) {
       {"é", false, true, {0x82, 0}},  // as the PC's code page has it
       {"c", true, true, {0, 0}},      // Ctrl-C: Ctrl-Break
       {"Pause", true, true, {0, 0}},
-      {"r", true, false, {}},          // Ctrl-R stays the browser's
+      {"r", true, false, {}},  // Ctrl-R stays the browser's
       {"Shift", false, false, {}},
-      {"€", false, false, {}},         // no such PC character
+      {"€", false, false, {}},  // no such PC character
       {"", false, false, {}},
   };
   for (const auto& c : cases) {

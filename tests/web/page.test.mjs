@@ -120,3 +120,18 @@ test('the CGA look from a key script in the address, shown at 4:3', async () => 
   assert.ok(Math.abs(shape - 4 / 3) < 0.01, `the screen is shown at ${shape}, not 4:3`);
   await page.close();
 });
+
+test('every filter, the profile and the documentation run from the address as natively', async () => {
+  const script = 'T1cB16\n4\ncR16\n4\ncA0\n90\ncC2\ncV2\ncH8\ncS\rD\rE\n1,1\n32,32\nX';
+  const native = freshDir('native-all');
+  const transcript = runNative(script, native);
+  const page = await openPage(browser, url, freshDir('downloads'), encodeURIComponent(script));
+  await page.waitForFunction(() => window.brackwen.ended, { timeout: 60000 });
+  assert.deepEqual(await state(page).then((s) => [s.ended, s.status]), [true, 0]);
+  const profile = await page.evaluate(() => Array.from(Module.FS.readFile('OUTPUT.GRD')));
+  assert.ok(Buffer.from(profile).equals(readFileSync(join(native, 'OUTPUT.GRD'))), 'the profile differs');
+  assert.match(transcript, /Writing to: OUTPUT\.GRD/);
+  assert.match(await page.evaluate(() => window.brackwen.screenText()), /Execution terminated : 0/);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
