@@ -14,7 +14,10 @@ using bw::vpc::KeyPress;
 
 std::string keysOf(bw::web::KeyScript& s) {
   std::string out;
-  while (auto k = s.key()) out += "(" + std::to_string(k->ch) + "," + std::to_string(k->scan) + ")";
+  while (auto k = s.key()) {
+    out += '(';
+    out += std::to_string(k->ch) + "," + std::to_string(k->scan) + ")";
+  }
   return out;
 }
 
