@@ -15,8 +15,8 @@ namespace {
 
 bool parseArea(const char* text, bw::icon::Area& a) {
   char end = 0;
-  return std::sscanf(text, "%d,%d,%d,%d%c", &a.left, &a.top, &a.right, &a.bottom, &end) == 4 &&
-         a.right > a.left && a.bottom > a.top;
+  return std::sscanf(text, "%d,%d,%d,%d%c", &a.left, &a.top, &a.right, &a.bottom, &end) == 4 && a.right > a.left &&
+         a.bottom > a.top;
 }
 
 }  // namespace

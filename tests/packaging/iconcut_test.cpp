@@ -27,8 +27,8 @@ double totalLight(const present::Frame& f) {
 // line at the bottom, as the demonstration picture has.
 present::Frame screenWithLegendAndPrompt() {
   present::Frame f = blackFrame(64, 40);
-  light(f, 2, 5, 0xFFFFFF);                                      // legend
-  for (int x = 20; x < 50; ++x) light(f, x, 33, 0xFFFF55);       // prompt
+  light(f, 2, 5, 0xFFFFFF);                                         // legend
+  for (int x = 20; x < 50; ++x) light(f, x, 33, 0xFFFF55);          // prompt
   for (int x = 14; x < 54; ++x) light(f, x, 12 + x % 5, 0x5555FF);  // drawing
   return f;
 }
@@ -39,16 +39,16 @@ TEST(IconCut, LitAreaIsTheDrawingOnly) {
     Area within;
     Area expected;
   } cases[] = {
-      {{10, 0, 64, 30}, {14, 12, 54, 17}},   // the drawing alone
-      {{0, 0, 64, 30}, {2, 5, 54, 17}},      // with the legend
-      {{10, 0, 64, 40}, {14, 12, 54, 34}},   // with the prompt
-      {{-5, -5, 99, 99}, {2, 5, 54, 34}},    // an area beyond the picture is cut to it
-      {{56, 0, 64, 30}, {0, 0, 0, 0}},       // nothing lit: empty
+      {{10, 0, 64, 30}, {14, 12, 54, 17}},  // the drawing alone
+      {{0, 0, 64, 30}, {2, 5, 54, 17}},     // with the legend
+      {{10, 0, 64, 40}, {14, 12, 54, 34}},  // with the prompt
+      {{-5, -5, 99, 99}, {2, 5, 54, 34}},   // an area beyond the picture is cut to it
+      {{56, 0, 64, 30}, {0, 0, 0, 0}},      // nothing lit: empty
   };
   for (const Case& c : cases) {
     const Area a = litArea(f, c.within);
-    SCOPED_TRACE(::testing::Message() << "within " << c.within.left << "," << c.within.top << ","
-                                      << c.within.right << "," << c.within.bottom);
+    SCOPED_TRACE(::testing::Message() << "within " << c.within.left << "," << c.within.top << "," << c.within.right
+                                      << "," << c.within.bottom);
     EXPECT_EQ(a.left, c.expected.left);
     EXPECT_EQ(a.top, c.expected.top);
     EXPECT_EQ(a.right, c.expected.right);
