@@ -115,40 +115,55 @@ void progressLinesOfAPair(Progress& progress, int n) {
   }
 }
 
+// A caller that is told of every row and column and shows nothing.
+class NoProgress : public Progress {
+ public:
+  void done(std::string_view, int, int) override {}
+};
+
 // FFT2D and FFTW in turn, a forward and inverse pair of each per
-// iteration, each pair timed on its own, and then FFT2D's progress lines
-// alone: a change of the machine's speed falls on all alike, which makes
-// this the steadiest comparison. "ratio" is FFT2D's time over FFTW's;
-// "ratio_without_progress" the same with the time of the progress lines
-// taken off FFT2D's.
+// iteration, and FFT2D again with a caller that shows no progress, each
+// timed on its own right after an untimed run of its own, so that each
+// finds its data in the cache as the others do: a change of the machine's
+// speed falls on all alike, which makes this the steadiest comparison.
+// "ratio" is FFT2D's time with its progress lines over FFTW's;
+// "ratio_without_progress" the same without them.
 void FFT2D_PairedWithFFTW(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const int n = static_cast<int>(state.range(0));
   Fftw fftw(n);
   ScriptedRun run;
   ProgressLine progress(*run);
+  NoProgress quiet;
   fillGrid(*run, n);
   tablesFor(*run, n);
-  Clock::duration ours{}, theirs{}, progressTime{};
+  const auto pair = [&](Progress& p) {
+    run->FFT2D(-1, kDim, kDim, n, n, kDim, n, p);
+    run->FFT2D(1, kDim, kDim, n, n, kDim, n, p);
+    benchmark::ClobberMemory();
+  };
+  const auto timed = [](auto&& work) {
+    work();
+    const auto start = Clock::now();
+    work();
+    return Clock::now() - start;
+  };
+  Clock::duration ours{}, theirs{}, oursQuiet{};
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    run->FFT2D(-1, kDim, kDim, n, n, kDim, n, progress);
-    run->FFT2D(1, kDim, kDim, n, n, kDim, n, progress);
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    fftw.forwardInverse();
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    progressLinesOfAPair(progress, n);
-    const auto t3 = Clock::now();
-    ours += t1 - t0;
-    theirs += t2 - t1;
-    progressTime += t3 - t2;
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    const auto withLines = timed([&] { pair(progress); });
+    const auto fftwPair = timed([&] {
+      fftw.forwardInverse();
+      benchmark::ClobberMemory();
+    });
+    const auto withoutLines = timed([&] { pair(quiet); });
+    ours += withLines;
+    theirs += fftwPair;
+    oursQuiet += withoutLines;
+    state.SetIterationTime(std::chrono::duration<double>(withLines + fftwPair).count());
   }
   const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   state.counters["ratio"] = seconds(ours) / seconds(theirs);
-  state.counters["ratio_without_progress"] = (seconds(ours) - seconds(progressTime)) / seconds(theirs);
+  state.counters["ratio_without_progress"] = seconds(oursQuiet) / seconds(theirs);
 }
 BENCHMARK(FFT2D_PairedWithFFTW)->Arg(64)->UseManualTime();
 

@@ -128,7 +128,7 @@ void SummaryReporter::printSummary() const {
   const double paired = pairedRatio("FFT2D_PairedWithFFTW/64");
   if (paired > 0) std::printf("  %-58s %7.2f\n", "FFT2D fwd+inv / FFTW fwd+inv, 64x64, timed in turn", paired);
   const double quiet = pairedRatio("FFT2D_PairedWithFFTW/64", "ratio_without_progress");
-  if (quiet > 0) std::printf("  %-58s %7.2f\n", "the same, less its progress lines timed in turn", quiet);
+  if (quiet > 0) std::printf("  %-58s %7.2f\n", "the same, without its progress lines (in turn)", quiet);
   const double start = pairedRatio("Process/StartPairedWithGmtGrdinfo");
   if (start > 0)
     std::printf("  %-58s %7.3f   (%s against %s)\n", "process start to menu and exit / gmt grdinfo, in turn", start,

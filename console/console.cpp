@@ -14,6 +14,7 @@ namespace bw {
 namespace {
 
 int extraLinesOf(std::string_view text) {
+  if (text.size() <= static_cast<std::size_t>(vpc::kTextCols)) return 0;  // within one line
   for (const char c : text)
     if (static_cast<unsigned char>(c) < 32) return 0;  // control characters move the cursor their own way
   return text.empty() ? 0 : static_cast<int>((text.size() - 1) / vpc::kTextCols);
@@ -34,7 +35,7 @@ std::string Console::readLine(std::string_view routine, int line) {
 // nothing else moved the cursor since.
 void Console::overprint() {
   const bool rightAfter = pc.cursorRow() == lastRecord_.row && pc.cursorCol() == lastRecord_.col;
-  putString("\r");
+  pc.dosCharOut('\r');
   if (rightAfter && lastRecord_.extraLines > 0 && pc.cursorRow() >= lastRecord_.extraLines)
     pc.setCursor(pc.cursorRow() - lastRecord_.extraLines, 0);
 }
@@ -52,7 +53,7 @@ void Console::writeRecord(std::string_view record) {
   }
   const std::string_view text = record.substr(1);
   putString(text);
-  lastRecord_ = {pc.cursorRow(), pc.cursorCol(), extraLinesOf(text)};
+  lastRecord_ = {pc.cursorRow(), extraLinesOf(text), pc.cursorCol()};
 }
 
 void Console::CLS() {

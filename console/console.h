@@ -87,8 +87,9 @@ class Console : public virtual Screen, public RecordSink {
   // past the one it began on. Every record begins at the first column, so a
   // text of n plain characters runs (n - 1) / 80 lines further.
   struct RecordEnd {
-    int row = -1, col = -1;
-    int extraLines = 0;
+    int row = -1;
+    int extraLines = 0;  // between the two, so that they are read from the machine one at a time
+    int col = -1;
   } lastRecord_;
 };
 

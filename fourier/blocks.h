@@ -55,8 +55,9 @@ struct Costabs {
 
 // VECRE, VECIM: the work vector of the two-dimensional transform, which
 // holds kWorkLanes columns side by side (element i of the l-th column at
-// i * kWorkLanes + l, indexed from 0) so that they are transformed together.
-inline constexpr int kWorkLanes = 4;
+// i * kWorkLanes + l, indexed from 0) so that they are transformed together:
+// every column of the grid, transposed.
+inline constexpr int kWorkLanes = kDim;
 struct Workvec {
   float VECRE[kDim * kWorkLanes];
   float VECIM[kDim * kWorkLanes];

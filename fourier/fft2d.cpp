@@ -44,61 +44,62 @@ BW_WIDE_TARGETS void stages(const radix2::Plan& plan, float* re, float* im, int 
 // The transforms of all NROW rows (along the second index) at once, in
 // place: element j of every row is column j of the workspace, NROW
 // contiguous reals. All rows are done together, and then told one by one.
-// The forward transform's division by NCOL is left to the column pass,
-// which makes it as it copies the columns in.
-void rowPass(Blocks& b, int is, int nrow, int ncol, Progress& progress) {
-  const radix2::Plan plan(is, ncol, b.COSTABS.COSCOL, ncol / 4 + 1);
-  const auto column = [](Plane& p, int j) { return &p(1, j); };
-
+// The rows are left in the order the stages leave them (bit-reversed) and
+// the forward transform's division by NCOL is not made: the column pass
+// reads the columns in natural order and divides as it copies them in.
+void rowPass(Blocks& b, const radix2::Plan& plan, int nrow, Progress& progress) {
   stages(plan, b.WKRE.v, b.WKIM.v, kDim, nrow);
-
-  for (int j = 0; j < plan.nn; ++j) {
-    const int k = radix2::reversedBits(j, plan.m);
-    if (k > j)
-      for (Plane* p : {&b.WKRE, &b.WKIM}) radix2::exchange(column(*p, j + 1), column(*p, k + 1), nrow);
-  }
-
   for (int i = 1; i <= nrow; ++i) progress.done("Transforming row ", i, nrow);
 }
 
-// The transforms along the first index, four columns at a time: the
-// columns are copied side by side into the work vector (element i of the
-// l-th at i * 4 + l), transformed there together, and copied back in
-// natural order, which takes the place of the reordering exchanges. The
-// forward transform divides by NCOL on the way in (the row pass's
-// division) and by NROW on the way back. Both copies move four by four
-// reals at once, so NROW and NCOL are multiples of four, as every valid
-// grid size is.
-void columnPass(Blocks& b, int is, int nrow, int ncol, Progress& progress) {
-  static_assert(kWorkLanes == 4, "the copies move four columns at once");
+// The transforms along the first index, all NCOL columns at once: the
+// grid is copied into the work vector transposed (element i of column j at
+// i * kDim + j), so that element i of every column is a run of NCOL
+// contiguous reals, the stages are run over those runs as the row pass
+// runs them, and the columns are copied back in natural order, which takes
+// the place of the reordering exchanges of both passes. All columns are
+// done together, and then told one by one. The forward transform divides
+// by NCOL on the way in (the row pass's division) and by NROW on the way
+// back. The copies move four by four blocks at once, so NROW and NCOL are
+// multiples of four, as every valid grid size is.
+void columnPass(Blocks& b, int is, const radix2::Plan& rows, int nrow, int ncol, Progress& progress) {
+  static_assert(kWorkLanes == kDim, "the work vector holds every column");
   const radix2::Plan plan(is, nrow, b.COSTABS.COSROW, nrow / 4 + 1);
+  int stored[kDim];  // where the row pass left column j, as an offset into a plane
+  for (int j = 0; j < ncol; ++j) stored[j] = kDim * radix2::reversedBits(j, rows.m);
   float* const vr = b.WORKVEC.VECRE;
   float* const vi = b.WORKVEC.VECIM;
   // Powers of two: the products with the reciprocals are the quotients.
   const float fr = 1.0f / static_cast<float>(ncol), fc = 1.0f / static_cast<float>(plan.nn);
   const radix2::Quad rowScale = {fr, fr, fr, fr}, scale = {fc, fc, fc, fc};
-  int reversed[kDim];  // where element i of the natural order sits after the stages, times 4
-  for (int i = 0; i < nrow; ++i) reversed[i] = 4 * radix2::reversedBits(i, plan.m);
-  for (int j0 = 1; j0 <= ncol; j0 += 4) {
-    for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}}) {
-      float* const c0 = &(*plane)(1, j0);
+
+  for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}})
+    for (int j0 = 0; j0 < ncol; j0 += 4) {
+      const float *const c0 = plane->v + stored[j0], *const c1 = plane->v + stored[j0 + 1],
+                         *const c2 = plane->v + stored[j0 + 2], *const c3 = plane->v + stored[j0 + 3];
       for (int i = 0; i < nrow; i += 4) {
-        radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c0 + kDim + i),
-                     c = radix2::load(c0 + 2 * kDim + i), d = radix2::load(c0 + 3 * kDim + i);
+        radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c1 + i), c = radix2::load(c2 + i),
+                     d = radix2::load(c3 + i);
         if (is != 1) a *= rowScale, b *= rowScale, c *= rowScale, d *= rowScale;
         radix2::transpose(a, b, c, d);
-        radix2::store(work + 4 * i, a);
-        radix2::store(work + 4 * (i + 1), b);
-        radix2::store(work + 4 * (i + 2), c);
-        radix2::store(work + 4 * (i + 3), d);
+        float* const w = work + i * kDim + j0;
+        radix2::store(w, a);
+        radix2::store(w + kDim, b);
+        radix2::store(w + 2 * kDim, c);
+        radix2::store(w + 3 * kDim, d);
       }
     }
-    stages(plan, vr, vi, 4, 4);
-    for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}}) {
-      float* const c0 = &(*plane)(1, j0);
+
+  stages(plan, vr, vi, kDim, ncol);
+
+  int reversed[kDim];  // where element i of the natural order sits after the stages, times kDim
+  for (int i = 0; i < nrow; ++i) reversed[i] = kDim * radix2::reversedBits(i, plan.m);
+  for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}})
+    for (int j0 = 0; j0 < ncol; j0 += 4) {
+      float* const c0 = &(*plane)(1, j0 + 1);
       for (int i = 0; i < nrow; i += 4) {
-        radix2::Quad a = radix2::load(work + reversed[i]), b = radix2::load(work + reversed[i + 1]),
-                     c = radix2::load(work + reversed[i + 2]), d = radix2::load(work + reversed[i + 3]);
+        radix2::Quad a = radix2::load(work + reversed[i] + j0), b = radix2::load(work + reversed[i + 1] + j0),
+                     c = radix2::load(work + reversed[i + 2] + j0), d = radix2::load(work + reversed[i + 3] + j0);
         radix2::transpose(a, b, c, d);
         if (is != 1) a *= scale, b *= scale, c *= scale, d *= scale;
         radix2::store(c0 + i, a);
@@ -107,8 +108,8 @@ void columnPass(Blocks& b, int is, int nrow, int ncol, Progress& progress) {
         radix2::store(c0 + 3 * kDim + i, d);
       }
     }
-    for (int j = j0; j < j0 + 4; ++j) progress.done("Transforming column ", j, ncol);
-  }
+
+  for (int j = 1; j <= ncol; ++j) progress.done("Transforming column ", j, ncol);
 }
 
 }  // namespace
@@ -116,8 +117,9 @@ void columnPass(Blocks& b, int is, int nrow, int ncol, Progress& progress) {
 // Rows first, then columns, in both directions; nothing outside the leading
 // NROW by NCOL part of the workspace is read or written.
 void Engine::FFT2D(int IS, int, int, int NROW, int NCOL, int, int, Progress& progress) {
-  rowPass(*this, IS, NROW, NCOL, progress);
-  columnPass(*this, IS, NROW, NCOL, progress);
+  const radix2::Plan rows(IS, NCOL, COSTABS.COSCOL, NCOL / 4 + 1);
+  rowPass(*this, rows, NROW, progress);
+  columnPass(*this, IS, rows, NROW, NCOL, progress);
 }
 
 }  // namespace bw

@@ -1,5 +1,6 @@
 #include "fourier/progress.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -18,14 +19,23 @@ char* append(char* out, std::string_view s) {
   return out + s.size();
 }
 
-// The I3 field of a counter: the digits right-justified in three places.
-// Counters above 999 (never met: grids have at most 64 rows) take the
-// general rule with its asterisks.
+// The I3 fields of the counters 0 to 999: the digits right-justified in
+// three places.
+constexpr auto kI3 = [] {
+  std::array<std::array<char, kField>, 1000> t{};
+  for (int v = 0; v < 1000; ++v) {
+    t[v][0] = v >= 100 ? static_cast<char>('0' + v / 100) : ' ';
+    t[v][1] = v >= 10 ? static_cast<char>('0' + v / 10 % 10) : ' ';
+    t[v][2] = static_cast<char>('0' + v % 10);
+  }
+  return t;
+}();
+
+// The I3 field of a counter. Counters above 999 (never met: grids have at
+// most 64 rows) take the general rule with its asterisks.
 char* appendI3(char* out, int v) {
   if (v < 0 || v > 999) return append(out, formatI(v, kField));
-  out[0] = v >= 100 ? static_cast<char>('0' + v / 100) : ' ';
-  out[1] = v >= 10 ? static_cast<char>('0' + v / 10 % 10) : ' ';
-  out[2] = static_cast<char>('0' + v % 10);
+  std::memcpy(out, kI3[static_cast<std::size_t>(v)].data(), kField);
   return out + kField;
 }
 

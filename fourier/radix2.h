@@ -202,18 +202,6 @@ template <class V>
   stagePairLanes<float>(re, im, quarter, count, w, w0, w1);
 }
 
-// Exchanges `count` contiguous reals of a with those of b.
-inline void exchange(float* a, float* b, int count) {
-  int i = 0;
-  if (count % 4 == 0)
-    for (; i < count; i += 4) {
-      const Quad va = load(a + i), vb = load(b + i);
-      store(a + i, vb);
-      store(b + i, va);
-    }
-  for (; i < count; ++i) std::swap(a[i], b[i]);
-}
-
 // x = x / NN for `count` contiguous reals: NN is a power of two, so the
 // product with its reciprocal is the same number.
 inline void scale(float* x, int count, int nn) {

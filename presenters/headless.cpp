@@ -3,6 +3,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,20 +18,92 @@ extern char** environ;
 
 namespace bw::present {
 
-std::string transcriptOf(const vpc::Machine& pc) {
+namespace {
+
+// Sixteen characters at once.
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+constexpr int kBlock = sizeof(Bytes);
+
+// The characters of 16 cells, those never written (code 0) as blanks; false
+// when one of them is not plain ASCII, whose UTF-8 form is the byte itself.
+bool asciiBlock(const vpc::Cell* cells, Bytes& chars) {
+  static_assert(sizeof(vpc::Cell) == 2 && offsetof(vpc::Cell, ch) == 0);
+  Bytes a, b;
+  std::memcpy(&a, cells, sizeof a);
+  std::memcpy(&b, cells + kBlock / 2, sizeof b);
+  Bytes v = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  v |= static_cast<Bytes>(v == 0) & ' ';
+  const Bytes outside = static_cast<Bytes>(v < ' ') | static_cast<Bytes>(v > '~');
+  std::uint64_t any[2];
+  std::memcpy(any, &outside, sizeof any);
+  chars = v;
+  return (any[0] | any[1]) == 0;
+}
+
+// The place of the last character of a block that is not a blank, or -1.
+int lastNonBlank(const Bytes& chars) {
+  const Bytes shown = static_cast<Bytes>(chars != ' ');
+  std::uint64_t half[2];
+  std::memcpy(half, &shown, sizeof half);
+  if (half[1]) return 8 + (63 - __builtin_clzll(half[1])) / 8;
+  if (half[0]) return (63 - __builtin_clzll(half[0])) / 8;
+  return -1;
+}
+
+}  // namespace
+
+Utf8Forms::Utf8Forms() {
+  for (int ch = 0; ch < 256; ++ch) {
+    std::string form;
+    appendUtf8(form, static_cast<std::uint8_t>(ch));
+    if (form.size() > sizeof forms_[ch].bytes) std::abort();  // not a character of the PC screen
+    forms_[ch].length = static_cast<std::uint8_t>(form.size());
+    std::memcpy(forms_[ch].bytes, form.data(), form.size());
+  }
+}
+
+void appendTranscript(const vpc::Machine& pc, const Utf8Forms& utf8, std::string& text) {
   if (pc.graphics()) {
     const vpc::ModeInfo& m = pc.info();
-    return "[graphics mode " + std::to_string(m.bios) + ": " + std::to_string(m.width) + "x" +
-           std::to_string(m.height) + ", " + std::to_string(m.colours) + " colours]\n";
+    text += "[graphics mode " + std::to_string(m.bios) + ": " + std::to_string(m.width) + "x" +
+            std::to_string(m.height) + ", " + std::to_string(m.colours) + " colours]\n";
+    return;
   }
-  std::string text;
+  // A row at a time into a buffer of the longest row, trailing blanks left
+  // out, then appended whole. Sixteen cells of plain ASCII (or never
+  // written, which shows as a blank) at once; any other character through
+  // the table.
+  char line[vpc::kTextCols * sizeof Utf8Forms::Form::bytes + 1];
   for (int row = 0; row < vpc::kTextRows; ++row) {
-    std::string line;
-    for (int col = 0; col < vpc::kTextCols; ++col) appendUtf8(line, pc.cell(row, col).ch);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line;
-    text += '\n';
+    const vpc::Cell* const cells = &pc.cell(row, 0);
+    std::size_t length = 0, shown = 0;
+    for (int col = 0; col < vpc::kTextCols;) {
+      if (col + kBlock <= vpc::kTextCols) {
+        Bytes chars;
+        if (asciiBlock(cells + col, chars)) {
+          std::memcpy(line + length, &chars, kBlock);
+          if (const int last = lastNonBlank(chars); last >= 0) shown = length + static_cast<std::size_t>(last) + 1;
+          length += kBlock;
+          col += kBlock;
+          continue;
+        }
+      }
+      const int end = std::min(col + kBlock, vpc::kTextCols);
+      for (; col < end; ++col) {
+        const Utf8Forms::Form& c = utf8[cells[col].ch];
+        std::memcpy(line + length, c.bytes, sizeof c.bytes);
+        length += c.length;
+        if (c.length != 1 || c.bytes[0] != ' ') shown = length;
+      }
+    }
+    line[shown] = '\n';
+    text.append(line, shown + 1);
   }
+}
+
+std::string transcriptOf(const vpc::Machine& pc) {
+  std::string text;
+  appendTranscript(pc, Utf8Forms(), text);
   return text;
 }
 
@@ -51,23 +126,28 @@ HeadlessHost::HeadlessHost(vpc::Machine& pc, std::istream& in, std::ostream& tra
                            HeadlessOptions options)
     : pc_(pc), in_(in), out_(transcript), err_(errors), options_(std::move(options)), snapshots_(options_.snapshotDir) {}
 
-std::string HeadlessHost::screenText() const { return transcriptOf(pc_); }
-
 void HeadlessHost::printScreen(bool waiting) {
   if (pc_.graphics()) {
     if (pc_.generation() == lastGraphicsGeneration_) return;
     lastGraphicsGeneration_ = pc_.generation();
-    out_ << screenText() << kSeparator << '\n';
+    out_ << transcriptOf(pc_) << kSeparator << '\n';
     lastPrinted_.clear();
+    printedGeneration_ = ~0ull;
     if (waiting && snapshots_.enabled()) snapshots_.write(renderFrame(pc_), err_);
     return;
   }
   lastGraphicsGeneration_ = ~0ull;
-  std::string text = screenText();
-  if (text == lastPrinted_) return;
-  if (!waiting && text.find_first_not_of(" \n") == std::string::npos) return;
-  out_ << text << kSeparator << '\n';
-  lastPrinted_ = std::move(text);
+  if (pc_.generation() == printedGeneration_) return;  // the screen printed last, untouched since
+  screen_.clear();
+  appendTranscript(pc_, utf8_, screen_);
+  if (screen_ == lastPrinted_) {
+    printedGeneration_ = pc_.generation();
+    return;
+  }
+  if (!waiting && screen_.find_first_not_of(" \n") == std::string::npos) return;
+  out_ << screen_ << kSeparator << '\n';
+  std::swap(lastPrinted_, screen_);
+  printedGeneration_ = pc_.generation();
 }
 
 void HeadlessHost::screenChanging() { printScreen(false); }

@@ -9,6 +9,8 @@
 // blanks removed) and a separator line; a screen the same as the one printed
 // last is not printed again. A graphics screen prints as a one-line marker.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -28,6 +30,22 @@ struct HeadlessOptions {
   std::function<void(const std::string&)> runCommand;   // replaces the command interpreter
 };
 
+// The UTF-8 forms of the 256 cell characters, made once for many
+// transcripts; every one is in the Basic Multilingual Plane, so at most
+// three bytes.
+class Utf8Forms {
+ public:
+  struct Form {
+    std::uint8_t length;
+    char bytes[3];
+  };
+  Utf8Forms();
+  const Form& operator[](std::uint8_t ch) const { return forms_[ch]; }
+
+ private:
+  std::array<Form, 256> forms_{};
+};
+
 class HeadlessHost : public vpc::Host {
  public:
   HeadlessHost(vpc::Machine& pc, std::istream& in, std::ostream& transcript, std::ostream& errors,
@@ -45,7 +63,6 @@ class HeadlessHost : public vpc::Host {
 
  private:
   void printScreen(bool waiting);
-  std::string screenText() const;
 
   vpc::Machine& pc_;
   std::istream& in_;
@@ -53,12 +70,18 @@ class HeadlessHost : public vpc::Host {
   std::ostream& err_;
   HeadlessOptions options_;
   std::string lastPrinted_;
+  std::uint64_t printedGeneration_ = ~0ull;  // the screen's change count when lastPrinted_ was its text
+  std::string screen_;  // the text of the screen now; kept to reuse its storage
+  Utf8Forms utf8_;
   std::uint64_t lastGraphicsGeneration_ = ~0ull;
   Snapshots snapshots_;
 };
 
 // The text of the screen as the transcript shows it (25 rows, or the marker).
 std::string transcriptOf(const vpc::Machine& pc);
+
+// The same text as transcriptOf, appended to `text`.
+void appendTranscript(const vpc::Machine& pc, const Utf8Forms& forms, std::string& text);
 
 // Runs a command line with the user's shell ($SHELL -c, or /bin/sh -c).
 void runShellCommand(const std::string& line);

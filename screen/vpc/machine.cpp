@@ -176,33 +176,43 @@ Bytes loadBytes(const std::uint8_t* p) {
   return v;
 }
 
+// True when none of the 16 bytes at p is below 32.
+bool noneBelow32(const std::uint8_t* p) {
+  const auto low = loadBytes(p) < 32;
+  std::uint64_t any[2];
+  std::memcpy(any, &low, sizeof any);
+  return (any[0] | any[1]) == 0;
+}
+
 // The end of the run of plain characters that starts at p, at most n long.
+// A run of 16 or more that ends between blocks has its last block looked
+// at from its end, overlapping the one before.
 std::size_t plainLength(const std::uint8_t* p, std::size_t n) {
   std::size_t k = 0;
-  for (; k + kBlock <= n; k += kBlock) {
-    const auto low = loadBytes(p + k) < 32;  // no control character in a block without these
-    std::uint64_t any[2];
-    std::memcpy(any, &low, sizeof any);
-    if (any[0] | any[1]) break;
-  }
+  while (k + kBlock <= n && noneBelow32(p + k)) k += kBlock;
+  if (k + kBlock > n && n >= kBlock && noneBelow32(p + n - kBlock)) return n;
   while (k < n && !isControl(p[k])) ++k;
   return k;
 }
 
-// The cells of n plain characters in one attribute.
+// The cells of 16 plain characters in one attribute.
+void storeBlock(Cell* out, const std::uint8_t* in, Bytes attrs) {
+  const Bytes v = loadBytes(in);
+  const Bytes first = __builtin_shufflevector(v, attrs, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const Bytes second = __builtin_shufflevector(v, attrs, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  std::memcpy(static_cast<void*>(out), &first, sizeof first);  // Cell is trivially copyable
+  std::memcpy(static_cast<void*>(out + kBlock / 2), &second, sizeof second);
+}
+
+// The cells of n plain characters in one attribute; the last block of a run
+// of 16 or more is stored from its end, again over some cells just stored.
 void storeCells(Cell* out, const std::uint8_t* in, std::size_t n, std::uint8_t attr) {
   static_assert(std::is_trivially_copyable_v<Cell> && sizeof(Cell) == 2 && offsetof(Cell, ch) == 0 &&
                 offsetof(Cell, attr) == 1);
   const Bytes attrs = Bytes{} + attr;
   std::size_t k = 0;
-  for (; k + kBlock <= n; k += kBlock) {
-    const Bytes v = loadBytes(in + k);
-    const Bytes first = __builtin_shufflevector(v, attrs, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    const Bytes second =
-        __builtin_shufflevector(v, attrs, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-    std::memcpy(static_cast<void*>(out + k), &first, sizeof first);  // Cell is trivially copyable
-    std::memcpy(static_cast<void*>(out + k + kBlock / 2), &second, sizeof second);
-  }
+  for (; k + kBlock <= n; k += kBlock) storeBlock(out + k, in + k, attrs);
+  if (k < n && n >= kBlock) return storeBlock(out + n - kBlock, in + n - kBlock, attrs);
   for (; k < n; ++k) out[k] = Cell{in[k], attr};
 }
 

@@ -109,5 +109,17 @@ TEST(WindowEndToEnd, WindowOpensTakesKeysAndShowsTheHeadlessPicture) {
   EXPECT_EQ(shown.at(cursorX + 1, cursorY), present::kEgaPalette[7]);
 }
 
+// Ctrl-C at a line prompt ends the program the way Ctrl-Break does: the
+// window reports it from its module to the program, which ends normally.
+TEST(WindowEndToEnd, BreakAtALinePromptEndsTheProgram) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  TempDir dir;
+  const std::string out = runInWindow(dir, "N ctrl+c");
+  EXPECT_NE(out.find("window=open"), std::string::npos) << out;
+  EXPECT_NE(out.find("status=254"), std::string::npos) << out << readFile(dir.file("stderr.txt"));
+  EXPECT_NE(readFile(dir.file("stderr.txt")).find("Execution terminated because of CTRL-BREAK"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace bw::testing
