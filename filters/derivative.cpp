@@ -9,6 +9,7 @@ namespace bw {
 namespace {
 
 // The confirmation shown for each order.
+// clang-format off
 constexpr Layout<> kCalculated[] = {
     "(////15X,'The first vertical derivative is calculated. ',/15X,'I now do the inverse transform, you wait.     "
     "         '//)",
@@ -17,6 +18,7 @@ constexpr Layout<> kCalculated[] = {
     "(////15X,'The third vertical derivative is calculated.  '/15X,'I now do the inverse transform, you wait.     "
     "         '//)",
 };
+// clang-format on
 
 constexpr std::string_view kOrderName[] = {"first", "second", "third"};
 
@@ -41,8 +43,8 @@ void Filters::WCHDERIV(int& IDERIV) {
   }
 }
 
-bool Filters::SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int IDERIV,
-            const std::string&) {
+bool Filters::SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float,
+                     int IDERIV, const std::string&) {
   const float DX = 1.0f;
   const int NORD = (IDERIV == 1 || IDERIV == 2) ? IDERIV : 3;
   CLS();

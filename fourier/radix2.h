@@ -175,8 +175,8 @@ template <class V>
 // exactly the butterflies of the two stages run one after the other; only
 // the trips to memory between them are saved.
 template <class V>
-[[gnu::always_inline]] inline void stagePairLanes(float* re, float* im, std::ptrdiff_t quarter, int count,
-                                                  Twiddle tw, Twiddle tw0, Twiddle tw1) {
+[[gnu::always_inline]] inline void stagePairLanes(float* re, float* im, std::ptrdiff_t quarter, int count, Twiddle tw,
+                                                  Twiddle tw0, Twiddle tw1) {
   constexpr int lanes = sizeof(V) / sizeof(float);
   const Turn<V> w(tw), w0(tw0), w1(tw1);
   for (int m = 0; m < count; m += lanes) {

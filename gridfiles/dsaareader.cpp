@@ -83,7 +83,9 @@ Refusal readGroup(ValueSource& in, std::span<const FreeTarget> targets, const Pl
     const ValueSource::Got got = in.next(token);
     if (got == ValueSource::Got::Slash) return std::nullopt;
     if (got == ValueSource::Got::End) return endedEarly(in, place, k);
-    if (in.cut()) return "Line " + std::to_string(in.lineNumber()) + ": " + whatIsWrong(ParseError::NotANumber, token, true, false) + place.of(k) + ".";
+    if (in.cut())
+      return "Line " + std::to_string(in.lineNumber()) + ": " +
+             whatIsWrong(ParseError::NotANumber, token, true, false) + place.of(k) + ".";
     const auto line = [&] { return "Line " + std::to_string(in.lineNumber()) + ": "; };
     ParseError error;
     int* const* ip = std::get_if<int*>(&targets[k]);
@@ -93,7 +95,8 @@ Refusal readGroup(ValueSource& in, std::span<const FreeTarget> targets, const Pl
       float* fp = std::get<float*>(targets[k]);
       error = parseReal(token, *fp);
       if (error == ParseError::None && place.row != 0 && std::fabs(*fp) >= kBlankValue)
-        return line() + quoted(token, false) + " is a blanked node" + place.of(k) + "; a grid with blanks cannot be filtered.";
+        return line() + quoted(token, false) + " is a blanked node" + place.of(k) +
+               "; a grid with blanks cannot be filtered.";
       if (error == ParseError::None && place.row != 0 && std::fabs(*fp) > kLargestValue)
         return line() + quoted(token, false) + " is too large" + place.of(k) +
                "; grid values must lie within +-1E18 for their power spectrum to be computed.";

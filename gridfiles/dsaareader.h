@@ -31,7 +31,6 @@ using Refusal = std::optional<std::string>;
 // Surfer marks blanked nodes with this value (or anything larger in magnitude).
 inline constexpr float kBlankValue = 1.70141e38f;
 
-
 // Reads lines 1 to 5 into g and checks the declared size. Header values that a
 // "/" leaves unread keep what g held.
 Refusal readDsaaHeader(ValueSource& in, StagedGrid& g);

@@ -58,8 +58,9 @@ bool ValueSource::refill() {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) reason_ = "Reading failed at line " + std::to_string(line_ + (inLine_ ? 0 : 1)) + ": " +
-                         std::strerror(errno) + ".";
+    if (n < 0)
+      reason_ =
+          "Reading failed at line " + std::to_string(line_ + (inLine_ ? 0 : 1)) + ": " + std::strerror(errno) + ".";
     ended_ = true;
     return false;
   }

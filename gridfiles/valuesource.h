@@ -40,8 +40,8 @@ class ValueSource {
   // fails (then reason() is set). The value stays valid until the next call.
   Got next(std::string_view& value);
 
-  bool cut() const { return cut_; }          // the value read last was longer than kLongestValue
-  int lineNumber() const { return line_; }   // the line of the value read last, or the last line reached
+  bool cut() const { return cut_; }         // the value read last was longer than kLongestValue
+  int lineNumber() const { return line_; }  // the line of the value read last, or the last line reached
   bool failed() const { return !reason_.empty(); }
   const std::string& reason() const { return reason_; }
 

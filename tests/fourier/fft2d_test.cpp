@@ -4,8 +4,8 @@
 #include <complex>
 #include <vector>
 
-#include "fourier/progress.h"
 #include "formats/layout.h"
+#include "fourier/progress.h"
 #include "tests/fourier/fixture.h"
 #include "tests/fourier/reference.h"
 

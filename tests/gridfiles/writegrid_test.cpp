@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -93,7 +93,7 @@ TEST_F(WriteSrf, GivesTwoEqualLimitsForAFlatGrid) {
 // Values of every kind of field: both forms, both signs, the 16-character ones
 // (small enough for their power spectrum to be taken when read back).
 float sample(int i, int j) {
-  const float kinds[] = {0.0f,   1.5f,      -0.25f,       0.05f,         -3.3e-7f, 123456.7f, -123456.7f, -999999.9f,
+  const float kinds[] = {0.0f,   1.5f,     -0.25f,       0.05f,         -3.3e-7f, 123456.7f, -123456.7f, -999999.9f,
                          2.5e6f, -7.25e7f, 0.123456789f, -0.987654321f, 1e-30f,   100000.0f, -100000.0f};
   const float k = kinds[(i * 7 + j) % std::size(kinds)];
   return k + (k == 0 ? 0.0f : k * 1e-3f * static_cast<float>(i - j));

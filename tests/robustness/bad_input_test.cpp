@@ -177,7 +177,16 @@ TEST(ExtremeAnswers, EveryFilterOnEveryPictureDrawsAndReturns) {
     // At a picture, "R" then a direction turns it; any other key leaves it.
     const std::string turns = "RRRRRBRBRURURURDRDRDRDRDRDRD";
     std::string keys = std::string("T") + adapter + turns + "q";
-    keys += "L8\n" + turns + "q" "H8\nq" "B16\n4\nq" "R16\n8\nq" "C-2\nq" "V3\nq" "A0\n0\nq" "Pq" "Sq";
+    keys += "L8\n" + turns +
+            "q"
+            "H8\nq"
+            "B16\n4\nq"
+            "R16\n8\nq"
+            "C-2\nq"
+            "V3\nq"
+            "A0\n0\nq"
+            "Pq"
+            "Sq";
     const auto s = runSession(keys + "W" + dir.file("out.grd") + "\nX");
     EXPECT_EQ(s.status, 0) << adapter << s.errors;
     expectFinite(dir.file("out.grd"));
@@ -210,7 +219,7 @@ std::string chequer(double amplitude) {
 struct HugeGrid {
   const char* name;
   double amplitude;
-  std::string keys;                    // after N and the screen answer; "@" stands for the test folder
+  std::string keys;                   // after N and the screen answer; "@" stands for the test folder
   std::vector<const char*> refusals;  // shown, in this order
 };
 
@@ -233,10 +242,10 @@ TEST(HugeGrids, AreRefusedWhereTheyWouldPassTheFileLimit) {
     std::string keys = c.keys;
     if (const std::size_t at = keys.find('@'); at != std::string::npos) keys.replace(at, 1, dir.path() + "/");
     const bool loads = c.amplitude < 1e18;
-    const std::string script = "N" + grid + "\n\n" +
-                               (loads ? "3" + keys + "W" + dir.file("out.grd") + "\nPW" + dir.file("spectrum.grd") + "\n"
-                                      : std::string()) +
-                               "X";
+    const std::string script =
+        "N" + grid + "\n\n" +
+        (loads ? "3" + keys + "W" + dir.file("out.grd") + "\nPW" + dir.file("spectrum.grd") + "\n" : std::string()) +
+        "X";
     const auto s = runSession(script);
     EXPECT_EQ(s.status, 0) << c.name << s.errors;
     const std::string flattened = flat(s.transcript);
