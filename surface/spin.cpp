@@ -1,8 +1,6 @@
-#include "fourier/constants.h"
 #include "surface/surface.h"
 
 #include <cctype>
-#include <cmath>
 
 namespace bw {
 
@@ -61,9 +59,7 @@ void Surface::SPN(View& view, int ISCR) {
   const Turn& t = askTurn(*this, promptColour(ISCR));
   view.AZIM = wrapAzimuth(view.AZIM + t.azimuth);
   view.ELEV = limitElevation(view.ELEV + t.elevation);
-  view.VX = 256.0f * std::cos(view.AZIM * kDegree);
-  view.VY = 256.0f * std::sin(view.AZIM * kDegree);
-  view.VZ = 256.0f * std::tan(view.ELEV * kDegree);
+  aimEye(view);
 }
 
 }  // namespace bw

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "fourier/constants.h"
+
 namespace bw {
 
 namespace {
@@ -38,6 +40,12 @@ int truncSaturated(float v) {
 View startView() {
   return View{45.0f, 45.0f, kEye * std::cos(kStartRadians), kEye * std::sin(kStartRadians),
               kEye * std::tan(kStartRadians)};
+}
+
+void aimEye(View& view) {
+  view.VX = kEye * std::cos(view.AZIM * kDegree);
+  view.VY = kEye * std::sin(view.AZIM * kDegree);
+  view.VZ = kEye * std::tan(view.ELEV * kDegree);
 }
 
 float eyeDistance(const View& view) {

@@ -24,6 +24,9 @@ struct View {
 // The view every display starts from: azimuth and elevation 45 degrees.
 View startView();
 
+// Puts the eye where AZIM and ELEV say: sets VX, VY and VZ.
+void aimEye(View& view);
+
 // L, the distance of the eye from the origin of the node coordinates.
 float eyeDistance(const View& view);
 

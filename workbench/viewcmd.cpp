@@ -1,5 +1,4 @@
 // brackwen view INPUT --png FILE [--azimuth DEG] [--elevation DEG] [--size WxH]
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -97,13 +96,10 @@ class QuietHost : public vpc::Host {
 };
 
 View viewFrom(double azimuth, double elevation) {
-  constexpr float kRadian = 0.0174533f;
   View v{};
   v.AZIM = static_cast<float>(azimuth);
   v.ELEV = elevation == 0 ? 0.00001f : static_cast<float>(elevation);
-  v.VX = 256.0f * std::cos(v.AZIM * kRadian);
-  v.VY = 256.0f * std::sin(v.AZIM * kRadian);
-  v.VZ = 256.0f * std::tan(v.ELEV * kRadian);
+  aimEye(v);
   return v;
 }
 
