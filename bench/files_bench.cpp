@@ -32,7 +32,8 @@ void DSAA_Read(benchmark::State& state) {
   float xlo, xhi, ylo, yhi, zlo, zhi;
   for (auto _ : state) {
     infil = name;
-    if (!run->READFILE(infil, gridid, nrow, ncol, xlo, xhi, ylo, yhi, zlo, zhi, run->WKRE)) state.SkipWithError("read failed");
+    if (!run->READFILE(infil, gridid, nrow, ncol, xlo, xhi, ylo, yhi, zlo, zhi, run->WKRE))
+      state.SkipWithError("read failed");
   }
   if (nrow != kSize || ncol != kSize) state.SkipWithError("the grid read back has another size");
 }

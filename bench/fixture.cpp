@@ -49,7 +49,7 @@ void fillGrid(Blocks& b, int n) {
     for (int i = 1; i <= n; ++i) {
       const float x = static_cast<float>(j) / static_cast<float>(n), y = static_cast<float>(i) / static_cast<float>(n);
       b.WKRE(i, j) = 100.0f * std::exp(-8.0f * ((x - 0.4f) * (x - 0.4f) + (y - 0.6f) * (y - 0.6f))) +
-                   5.0f * std::sin(37.0f * x + 11.0f * y) + 20.0f * x;
+                     5.0f * std::sin(37.0f * x + 11.0f * y) + 20.0f * x;
       b.WKIM(i, j) = 0.0f;
     }
 }

@@ -39,6 +39,7 @@ void spectrumView(Run& r, const Sizes& s, Answers&) {
     for (int j = 1; j <= s.NCOL; ++j) r.WKRE(i, j) = (i > nprow || j > npcol) ? 0.0f : r.PSPEC(i, j);
 }
 
+// clang-format off
 const Operation kOperations[] = {
     {"L_lowpass", "8\n", [](Run& r, const Sizes& s, Answers& a) { r.LOPAS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
     {"H_highpass", "8\n", [](Run& r, const Sizes& s, Answers& a) { r.HIPAS(BW_AREA(s), a.NBORD, a.FLO, a.FHI, a.OUTFIL); }},
@@ -57,6 +58,7 @@ const Operation kOperations[] = {
     {"S_unfiltered", "", [](Run& r, const Sizes& s, Answers& a) { r.PLTORG(BW_AREA(s), a.OUTFIL, r); }},
     {"P_spectrum", "", spectrumView},
 };
+// clang-format on
 
 void menuOperation(benchmark::State& state, const Operation& op, Shown shown) {
   ScriptedRun run(shown);

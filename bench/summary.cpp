@@ -35,8 +35,8 @@ constexpr double kMenuLimit = 100e-6;
 // and read of a grid: one fifteenth.
 constexpr double kGmtShare = 15;
 
-const char* const kMenuOperations[] = {"L_lowpass",      "H_highpass",   "B_bandpass",   "R_bandreject", "C_continuation",
-                                       "V_derivative",   "A_azimuth",    "S_unfiltered", "P_spectrum"};
+const char* const kMenuOperations[] = {"L_lowpass",    "H_highpass", "B_bandpass",   "R_bandreject", "C_continuation",
+                                       "V_derivative", "A_azimuth",  "S_unfiltered", "P_spectrum"};
 
 const Goal kGoals[] = {
     {"menu L (restore, weighting, POWER2D, inverse)", "Menu/L_lowpass", false, kMenuLimit},
@@ -112,7 +112,8 @@ void SummaryReporter::printSummary() const {
   for (int n = 4; n <= 64; n *= 2) {
     const std::string size = std::string("/").append(std::to_string(n));
     const std::string label = std::string(" ").append(std::to_string(n)) + "x" + std::to_string(n);
-    ratio(("FFT2D fwd+inv / FFTW fwd+inv," + label).c_str(), "FFT2D_ForwardInverse" + size, "FFTW_ForwardInverse" + size);
+    ratio(("FFT2D fwd+inv / FFTW fwd+inv," + label).c_str(), "FFT2D_ForwardInverse" + size,
+          "FFTW_ForwardInverse" + size);
     ratio(("plain scalar fwd+inv / FFTW fwd+inv," + label).c_str(), "PlainFFT2D_ForwardInverse" + size,
           "FFTW_ForwardInverse" + size);
   }

@@ -19,8 +19,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
  private:
   struct Timing {
-    double seconds = 0;  // real time of one iteration
-    double perFrame = 0; // the "per_frame" counter, seconds; 0 when absent
+    double seconds = 0;                      // real time of one iteration
+    double perFrame = 0;                     // the "per_frame" counter, seconds; 0 when absent
     std::map<std::string, double> counters;  // the counters of a paired benchmark ("ratio", ...)
     bool median = false;
   };

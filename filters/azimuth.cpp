@@ -13,7 +13,7 @@ namespace bw {
 
 namespace {
 
-constexpr float kMargin = 7.0f;        // degrees halved on either side of the slice
+constexpr float kMargin = 7.0f;  // degrees halved on either side of the slice
 
 // Folds a typed azimuth into -90..90 degrees; none beyond +-360.
 std::optional<float> fold(float az) {
@@ -118,9 +118,16 @@ constexpr SliceCase kSliceCases[] = {
 };
 
 void weighQuadrants(Filters& f, Folded a, int NROW, int NCOL) {
-  const float bounds[kBounds] = {
-      (a.AZ1 - kMargin) * kDegree, a.AZ1 * kDegree, a.AZ2 * kDegree, (a.AZ2 + kMargin) * kDegree,
-      0.0f, 1.5707f, 1.5708f, -1.5707f, -1.5708f, -1.708f};
+  const float bounds[kBounds] = {(a.AZ1 - kMargin) * kDegree,
+                                 a.AZ1 * kDegree,
+                                 a.AZ2 * kDegree,
+                                 (a.AZ2 + kMargin) * kDegree,
+                                 0.0f,
+                                 1.5707f,
+                                 1.5708f,
+                                 -1.5707f,
+                                 -1.5708f,
+                                 -1.708f};
   const int NX2 = NROW / 2, NY2 = NCOL / 2;
   for (const SliceCase& c : kSliceCases) {
     if (!c.applies(a.AZ1, a.AZ2)) continue;
@@ -128,7 +135,7 @@ void weighQuadrants(Filters& f, Folded a, int NROW, int NCOL) {
       const QuadrantCall& q = c.calls[k];
       const auto call = q.positive ? &Filters::AZFLT2 : &Filters::AZFLT1;
       (f.*call)(NX2 + 1, NY2 + 1, NX2, NY2, NROW + 2, NCOL + 2, bounds[q.marglo], bounds[q.edgelo], bounds[q.edgehi],
-           bounds[q.marghi]);
+                bounds[q.marghi]);
     }
     return;
   }
@@ -136,8 +143,8 @@ void weighQuadrants(Filters& f, Folded a, int NROW, int NCOL) {
 
 }  // namespace
 
-void Filters::AZFILT(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int&, float&,
-            float&, const std::string&) {
+void Filters::AZFILT(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int&,
+                     float&, float&, const std::string&) {
   const Folded a = readAzimuths(*this);
   if (slicesNinety(a)) zeroNinetyLine(*this, NROW);
   if (slicesZero(a)) zeroZeroLine(*this, NCOL);

@@ -5,7 +5,7 @@
 namespace bw {
 
 void Filters::BPASS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
-           float& FLO, float& FHI, const std::string&) {
+                    float& FLO, float& FHI, const std::string&) {
   NBORD = 4;
   const float DX = 1.0f;
   const Band band = readBand(

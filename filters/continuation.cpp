@@ -65,7 +65,7 @@ float readHeight(Filters& f, int NROW, int NCOL) {
 }  // namespace
 
 void Filters::CONTSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float,
-             const std::string&) {
+                      const std::string&) {
   const float H = readHeight(*this, NROW, NCOL);
   const float DX = 1.0f;
   CONT2D(MDROW, MDCOL, NROW, NCOL, H, DX);

@@ -8,6 +8,7 @@ namespace bw {
 namespace {
 
 // The confirmation shown for each order.
+// clang-format off
 constexpr Layout<> kCalculated[] = {
     "(////15X,'The first vertical derivative is calculated. ',/15X,'I now do the inverse transform, you wait.     "
     "         '//)",
@@ -16,6 +17,7 @@ constexpr Layout<> kCalculated[] = {
     "(////15X,'The third vertical derivative is calculated.  '/15X,'I now do the inverse transform, you wait.     "
     "         '//)",
 };
+// clang-format on
 
 }  // namespace
 
@@ -38,8 +40,8 @@ void Filters::WCHDERIV(int& IDERIV) {
   }
 }
 
-void Filters::SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int IDERIV,
-            const std::string&) {
+void Filters::SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float,
+                     int IDERIV, const std::string&) {
   const float DX = 1.0f;
   const int NORD = (IDERIV == 1 || IDERIV == 2) ? IDERIV : 3;
   CLS();

@@ -16,8 +16,7 @@ float Filters::readCutoff(std::string_view routine, Layout<> explanation) {
   }
 }
 
-Band Filters::readBand(std::string_view routine, Layout<> explanation, Layout<> minimumPrompt,
-                       Layout<> cutoffMessage) {
+Band Filters::readBand(std::string_view routine, Layout<> explanation, Layout<> minimumPrompt, Layout<> cutoffMessage) {
   Band band{0, 0};
   while (true) {
     CLS();

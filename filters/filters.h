@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "fourier/engine.h"
 #include "console/console.h"
+#include "fourier/engine.h"
 
 namespace bw {
 
@@ -41,35 +41,35 @@ class Filters : public virtual Engine, public virtual Console {
   // --- the menu's filter choices
 
   // Menu choice L: asks for the cutoff wavelength and low-pass filters.
-  void LOPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO,
-             float YHI, int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
+  void LOPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO, float YHI,
+             int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
 
   // Menu choice H: asks for the cutoff wavelength and high-pass filters.
-  void HIPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO,
-             float YHI, int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
+  void HIPAS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO, float YHI,
+             int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
 
   // Menu choice B: keeps the wavelengths between a minimum and a maximum.
-  void BPASS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO,
-             float YHI, int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
+  void BPASS(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO, float YHI,
+             int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
 
   // Menu choice R: rejects the wavelengths between a minimum and a maximum.
-  void NOTCH(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO,
-             float YHI, int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
+  void NOTCH(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO, float YHI,
+             int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
 
   // Menu choice C: asks for a height and continues the field up or down.
-  void CONTSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO,
-               float YHI, const std::string& OUTFIL);
+  void CONTSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO, float YHI,
+               const std::string& OUTFIL);
 
   // Asks for the order of the vertical derivative: 1, 2 or 3.
   void WCHDERIV(int& IDERIV);
 
   // Menu choice V: the vertical derivative of order IDERIV.
-  void SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO,
-              float YHI, int IDERIV, const std::string& OUTFIL);
+  void SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO, float YHI,
+              int IDERIV, const std::string& OUTFIL);
 
   // Menu choice A: rejects the trends of a range of azimuths (a pie slice).
-  void AZFILT(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO,
-              float YHI, int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
+  void AZFILT(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO, float YHI,
+              int& NBORD, float& FLO, float& FHI, const std::string& OUTFIL);
 
   // --- the weightings of the spectrum in WKGRID; they assume valid grid
   // sizes (powers of two, 4 to 64) and allocate nothing
@@ -99,12 +99,12 @@ class Filters : public virtual Engine, public virtual Console {
 
   // Pie-slice weighting of the quadrant of azimuths -90..0 degrees and its mirror.
   // The range: lower margin, lower edge, upper edge, upper margin, in radians.
-  void AZFLT1(int NX2P1, int NY2P1, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO,
-              float EDGEHI, float MARGHI);
+  void AZFLT1(int NX2P1, int NY2P1, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO, float EDGEHI,
+              float MARGHI);
 
   // The same for the quadrant of azimuths 0..90 degrees and its mirror.
-  void AZFLT2(int NX2P1, int NY2P1, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO,
-              float EDGEHI, float MARGHI);
+  void AZFLT2(int NX2P1, int NY2P1, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO, float EDGEHI,
+              float MARGHI);
 
   // --- dialogue steps shared by several filters
 

@@ -23,7 +23,7 @@ void notchWeighting(Filters& f, int NROW, int NCOL, float FLO, float FHI) {
 }  // namespace
 
 void Filters::NOTCH(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float, int& NBORD,
-           float& FLO, float& FHI, const std::string&) {
+                    float& FLO, float& FHI, const std::string&) {
   const Band band = readBand(
       "NOTCH",
       "(//15X,'The band rejection filter rejects wavelengths in a'/9X,'specified range.  First, enter the maximum "

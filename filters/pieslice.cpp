@@ -43,7 +43,8 @@ float azimuthOf(int i, int j) {
 // column NCOLP2 - j when the quadrant is that of the positive azimuths. After
 // the weighting the mirror quadrant is copied from the current values,
 // conjugated, so several calls on one quadrant combine.
-void weighQuadrant(Filters& f, bool positive, int NX2P1, int lastJ, int NX2, int NY2, int NROWP2, int NCOLP2, const Range& r) {
+void weighQuadrant(Filters& f, bool positive, int NX2P1, int lastJ, int NX2, int NY2, int NROWP2, int NCOLP2,
+                   const Range& r) {
   const float sign = positive ? 1.0f : -1.0f;
   auto column = [=](int j) { return positive ? NCOLP2 - j : j; };
   for (int i = 2; i <= NX2P1; ++i)
@@ -61,12 +62,12 @@ void weighQuadrant(Filters& f, bool positive, int NX2P1, int lastJ, int NX2, int
 }  // namespace
 
 void Filters::AZFLT1(int NX2P1, int NY2P1, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO,
-            float EDGEHI, float MARGHI) {
+                     float EDGEHI, float MARGHI) {
   weighQuadrant(*this, false, NX2P1, NY2P1, NX2, NY2, NROWP2, NCOLP2, {MARGLO, EDGELO, EDGEHI, MARGHI});
 }
 
 void Filters::AZFLT2(int NX2P1, int, int NX2, int NY2, int NROWP2, int NCOLP2, float MARGLO, float EDGELO, float EDGEHI,
-            float MARGHI) {
+                     float MARGHI) {
   weighQuadrant(*this, true, NX2P1, NY2, NX2, NY2, NROWP2, NCOLP2, {MARGLO, EDGELO, EDGEHI, MARGHI});
 }
 

@@ -164,8 +164,7 @@ class Reader {
           for (int k = 0; k < count; ++k) out_.field(item, w, d);
           break;
         }
-        default:
-          out_.fail("unknown item");
+        default: out_.fail("unknown item");
       }
     }
   }
@@ -228,7 +227,7 @@ template <class... Args>
 class Layout {
  public:
   template <class S>
-    requires std::is_convertible_v<const S&, std::string_view>
+  requires std::is_convertible_v<const S&, std::string_view>
   consteval Layout(const S& text) : text_(text) {
     constexpr char fields[] = {layout::fieldOf<Args>()..., '\0'};
     layout::Check check(fields);

@@ -28,8 +28,8 @@ class Engine : public virtual Blocks {
 
   // Takes the power spectrum of the stored spectrum now in WKGRID and
   // transforms it back: the unfiltered grid.
-  void PLTORG(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO,
-              float YHI, const std::string& OUTFIL, RecordSink& console);
+  void PLTORG(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float XLO, float XHI, float YLO, float YHI,
+              const std::string& OUTFIL, RecordSink& console);
 
   // PSPEC(1..NROW/2+1, 1..NCOL/2+1) = power of the spectrum in WKGRID, with the
   // multiplicity factors 1 (corners), 2 (edges) and 4 (inside).

@@ -1,16 +1,13 @@
 #include <cmath>
 #include <utility>
 
+#include "fourier/constants.h"
 #include "fourier/fft.h"
 #include "fourier/radix2.h"
-#include "fourier/constants.h"
 
 namespace bw {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void COSTAB(float* T, int, int NT) {
   const float step = kTwoPiTables / static_cast<float>(4 * (NT - 1));

@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int j = 1; j <= ncol; ++j)
       for (int i = 1; i <= nrow; ++i)
         if (!std::isfinite(WKRE(i, j))) std::abort();
-  } else if (std::memcmp(&before, &WKRE, sizeof before) != 0 || nrow != 8 || ncol != 8 || xlo != 1 ||
-             gridid != "OLD") {
+  } else if (std::memcmp(&before, &WKRE, sizeof before) != 0 || nrow != 8 || ncol != 8 || xlo != 1 || gridid != "OLD") {
     std::abort();  // a refused file changed the grid in use
   }
   return 0;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "fourier/blocks.h"
 #include "console/console.h"
+#include "fourier/blocks.h"
 
 namespace bw {
 

@@ -1,8 +1,8 @@
 #include "gridfiles/gridfiles.h"
 
+#include "formats/freeform.h"
 #include "gridfiles/outputfile.h"
 #include "gridfiles/profilepath.h"
-#include "formats/freeform.h"
 
 namespace bw {
 

@@ -60,8 +60,8 @@ void Gridfiles::GETRFILE(std::string& FNAME) {
   }
 }
 
-bool Gridfiles::READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int& NCOL, float& XLO, float& XHI, float& YLO,
-              float& YHI, float& ZLO, float& ZHI, Plane& WKRE) {
+bool Gridfiles::READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int& NCOL, float& XLO, float& XHI,
+                         float& YLO, float& YHI, float& ZLO, float& ZHI, Plane& WKRE) {
   // Header values a "/" leaves unread keep their present values.
   StagedGrid g;
   g.nrow = NROW, g.ncol = NCOL;

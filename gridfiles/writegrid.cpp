@@ -1,7 +1,7 @@
 #include "gridfiles/gridfiles.h"
 
-#include "gridfiles/outputfile.h"
 #include "formats/freeform.h"
+#include "gridfiles/outputfile.h"
 
 namespace bw {
 
@@ -24,7 +24,8 @@ void Gridfiles::GETWFILE(std::string& FNAME) {
   if (FNAME.empty()) FNAME = "OUTPUT.GRD";
 }
 
-bool Gridfiles::WRITESRF(int, int, int NROW, int NCOL, float XLO, float XHI, float YLO, float YHI, const std::string& FNAME) {
+bool Gridfiles::WRITESRF(int, int, int NROW, int NCOL, float XLO, float XHI, float YLO, float YHI,
+                         const std::string& FNAME) {
   float ZFMIN = WKRE(1, 1), ZFMAX = WKRE(1, 1);
   for (int i = 1; i <= NROW; ++i)
     for (int j = 1; j <= NCOL; ++j) {

@@ -82,13 +82,13 @@ void demonstrationGrid(Run& run) {
 
 // The filters whose dialogue takes the Butterworth order and cutoffs: one
 // call with the menu's variables for all of them, then the result drawn.
-using BandDialogue = void (Filters::*)(int, int, int, int, int, int, float, float, float, float, int&, float&,
-                                       float&, const std::string&);
+using BandDialogue = void (Filters::*)(int, int, int, int, int, int, float, float, float, float, int&, float&, float&,
+                                       const std::string&);
 template <BandDialogue dialogue>
 void bandFilter(Run& run) {
   MenuState& s = run.menu;
-  (run.*dialogue)(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO,
-                  s.FHI, s.OUTFIL);
+  (run.*dialogue)(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
+                  s.OUTFIL);
   drawGrid(run);
 }
 

@@ -14,6 +14,7 @@ struct DocRecord {
   const char* text;
 };
 
+// clang-format off
 constexpr DocRecord kDoc[] = {
     {14, "BRACKWEN.EXE <C> facilitates separating anomalies on      "},
     {9, "gravity and magnetic maps and serves as a tool to aid in    "},
@@ -41,6 +42,7 @@ constexpr DocRecord kDoc[] = {
     {-1, ""},
     {9, "              Hit any key to return to main menu            "},
 };
+// clang-format on
 
 }  // namespace
 

@@ -16,9 +16,9 @@ struct Adapter {
 };
 
 constexpr Adapter kAdapters[] = {
-    {'1', kEgaScreen, true, 425.0f, 232.0f, ega::kYellow, 0.8f},  // EGA
+    {'1', kEgaScreen, true, 425.0f, 232.0f, ega::kYellow, 0.8f},    // EGA
     {'2', kCgaScreen, true, 400.0f, 125.0f, kCgaForeground, 1.0f},  // CGA
-    {'3', kNoScreen, false, 0, 0, 0, 0},  // neither: nothing is drawn
+    {'3', kNoScreen, false, 0, 0, 0, 0},                            // neither: nothing is drawn
 };
 
 }  // namespace

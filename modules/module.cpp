@@ -43,8 +43,6 @@ Module Module::open(std::string_view name, std::string& why) {
   return m;
 }
 
-void* Module::lookup(const char* symbol) const {
-  return handle_ ? dlsym(handle_, symbol) : nullptr;
-}
+void* Module::lookup(const char* symbol) const { return handle_ ? dlsym(handle_, symbol) : nullptr; }
 
 }  // namespace bw::modules

@@ -62,7 +62,8 @@ class KeyboardSignalsIgnored {
   }
 
  private:
-  struct sigaction int_ {}, quit_{};
+  struct sigaction int_ {
+  }, quit_{};
 };
 
 }  // namespace

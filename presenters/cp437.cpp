@@ -43,11 +43,16 @@ int decodeUtf8(std::string_view bytes, char32_t& c) {
   if (bytes.empty()) return 0;
   const auto lead = static_cast<unsigned char>(bytes[0]);
   int len = 0;
-  if (lead < 0x80) len = 1;
-  else if (lead >= 0xC2 && lead < 0xE0) len = 2;
-  else if (lead >= 0xE0 && lead < 0xF0) len = 3;
-  else if (lead >= 0xF0 && lead < 0xF5) len = 4;
-  else return -1;
+  if (lead < 0x80)
+    len = 1;
+  else if (lead >= 0xC2 && lead < 0xE0)
+    len = 2;
+  else if (lead >= 0xE0 && lead < 0xF0)
+    len = 3;
+  else if (lead >= 0xF0 && lead < 0xF5)
+    len = 4;
+  else
+    return -1;
   constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
   char32_t v = lead & kLeadBits[len];
   for (int k = 1; k < len; ++k) {

@@ -124,7 +124,12 @@ void runShellCommand(const std::string& line) {
 
 HeadlessHost::HeadlessHost(vpc::Machine& pc, std::istream& in, std::ostream& transcript, std::ostream& errors,
                            HeadlessOptions options)
-    : pc_(pc), in_(in), out_(transcript), err_(errors), options_(std::move(options)), snapshots_(options_.snapshotDir) {}
+    : pc_(pc),
+      in_(in),
+      out_(transcript),
+      err_(errors),
+      options_(std::move(options)),
+      snapshots_(options_.snapshotDir) {}
 
 void HeadlessHost::printScreen(bool waiting) {
   if (pc_.graphics()) {

@@ -26,8 +26,8 @@ inline constexpr std::string_view kSeparator =
     "--------------------------------------------------------------------------------";
 
 struct HeadlessOptions {
-  std::string snapshotDir;                              // where to write PNGs; empty: none
-  std::function<void(const std::string&)> runCommand;   // replaces the command interpreter
+  std::string snapshotDir;                             // where to write PNGs; empty: none
+  std::function<void(const std::string&)> runCommand;  // replaces the command interpreter
 };
 
 // The UTF-8 forms of the 256 cell characters, made once for many
@@ -71,7 +71,7 @@ class HeadlessHost : public vpc::Host {
   HeadlessOptions options_;
   std::string lastPrinted_;
   std::uint64_t printedGeneration_ = ~0ull;  // the screen's change count when lastPrinted_ was its text
-  std::string screen_;  // the text of the screen now; kept to reuse its storage
+  std::string screen_;                       // the text of the screen now; kept to reuse its storage
   Utf8Forms utf8_;
   std::uint64_t lastGraphicsGeneration_ = ~0ull;
   Snapshots snapshots_;

@@ -95,9 +95,8 @@ bool writeRows(std::FILE* file, const Frame& frame, const Rows& rows) {
   png_init_io(png, file);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_strategy(png, Z_RLE);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height),
-               rows.bitDepth, rows.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), rows.bitDepth,
+               rows.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (rows.palette) png_set_PLTE(png, info, rows.palette->data(), static_cast<int>(rows.palette->size()));
   png_write_info(png, info);
   for (int y = 0; y < frame.height; ++y) png_write_row(png, rows.pixels + rows.stride * y);

@@ -15,6 +15,7 @@ struct SdlKey {
   SDL_Keycode sym;
   vpc::KeyPress key;
 };
+// clang-format off
 constexpr SdlKey kSdlKeys[] = {
     {SDLK_RETURN,    kEnter},
     {SDLK_KP_ENTER,  kEnter},
@@ -44,6 +45,7 @@ constexpr SdlKey kSdlKeys[] = {
     {SDLK_INSERT,    kInsert},
     {SDLK_DELETE,    kDelete},
 };
+// clang-format on
 
 // With Ctrl held, these keys are Ctrl-Break.
 constexpr SDL_Keycode kBreakKeys[] = {SDLK_c, SDLK_PAUSE, SDLK_CANCEL};

@@ -54,16 +54,17 @@ void appendSixel(std::string& out, const Frame& frame, int width, int height) {
   std::vector<std::uint8_t> index(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      index[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(
-          paletteIndex(frame.at(x * frame.width / width, y * frame.height / height)));
+      index[static_cast<std::size_t>(y) * width + x] =
+          static_cast<std::uint8_t>(paletteIndex(frame.at(x * frame.width / width, y * frame.height / height)));
 
   out += "\x1bP0;1;0q\"1;1;";
   appendNumbers(out, {width, height}, ';');
   for (int k = 0; k < 16; ++k) {  // colour registers in percent of full intensity
     const std::uint32_t c = kEgaPalette[k];
     out += '#';
-    appendNumbers(out, {k, 2, static_cast<int>(((c >> 16) & 0xFF) * 100 / 255),
-                        static_cast<int>(((c >> 8) & 0xFF) * 100 / 255), static_cast<int>((c & 0xFF) * 100 / 255)},
+    appendNumbers(out,
+                  {k, 2, static_cast<int>(((c >> 16) & 0xFF) * 100 / 255),
+                   static_cast<int>(((c >> 8) & 0xFF) * 100 / 255), static_cast<int>((c & 0xFF) * 100 / 255)},
                   ';');
   }
   std::vector<char> row(static_cast<std::size_t>(width));

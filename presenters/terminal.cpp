@@ -187,7 +187,8 @@ void TerminalHost::detectSixel() {
   std::string reply;
   while (std::chrono::steady_clock::now() < deadline) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (::poll(&p, 1, static_cast<int>(left.count()) + 1) <= 0) continue;
     char c = 0;
     if (::read(STDIN_FILENO, &c, 1) != 1) break;
@@ -296,7 +297,8 @@ bool TerminalHost::waitInput(int timeoutMs, bool wantKeys) {
   for (;;) {
     int wait = -1;
     if (timeoutMs >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() < 0) return false;
       wait = static_cast<int>(left.count()) + 1;
     }

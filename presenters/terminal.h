@@ -59,10 +59,10 @@ class TerminalHost : public vpc::Host {
   termios raw_{};
   int wakeRead_ = -1;
   TermScreen screen_;
-  std::string pending_;     // bytes read but not yet decoded
-  std::string errorsLater_; // error output not yet seen, held until the terminal is back
+  std::string pending_;      // bytes read but not yet decoded
+  std::string errorsLater_;  // error output not yet seen, held until the terminal is back
   bool holdErrors_ = false;
-  bool onShell_ = false;    // on the normal screen, between pause-prompt commands
+  bool onShell_ = false;  // on the normal screen, between pause-prompt commands
   bool waiting_ = false;  // for a key or a line: the cursor is shown
   bool cursorShown_ = false;
   bool sixelAvailable_ = false;

@@ -18,6 +18,7 @@ struct Sequence {
   std::string_view tail;
   vpc::KeyPress key;
 };
+// clang-format off
 constexpr Sequence kSequences[] = {
     {"[A",   kUp},       {"OA",   kUp},       // cursor keys, normal and application mode
     {"[B",   kDown},     {"OB",   kDown},
@@ -44,12 +45,14 @@ constexpr Sequence kSequences[] = {
     {"[23~", kF11},
     {"[24~", kF12},
 };
+// clang-format on
 
 // Single bytes with a key of their own.
 struct Control {
   unsigned char byte;
   vpc::KeyPress key;
 };
+// clang-format off
 constexpr Control kControls[] = {
     {3,   kBreak},      // Ctrl-C
     {13,  kEnter},
@@ -58,6 +61,7 @@ constexpr Control kControls[] = {
     {127, kBackspace},
     {9,   kTab},
 };
+// clang-format on
 
 DecodedKey key(vpc::KeyPress k, std::size_t used) { return {DecodedKey::Key, k, used}; }
 DecodedKey skip(std::size_t used) { return {DecodedKey::Skip, {}, used}; }

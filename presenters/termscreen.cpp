@@ -79,11 +79,13 @@ bool parseColourMode(std::string_view name, ColourMode& mode) {
     std::string_view text;
     ColourMode mode;
   };
+  // clang-format off
   constexpr Name kNames[] = {
       {"24bit", ColourMode::Truecolour},
       {"256",   ColourMode::Palette256},
       {"16",    ColourMode::Ansi16},
   };
+  // clang-format on
   for (const Name& n : kNames)
     if (n.text == name) {
       mode = n.mode;

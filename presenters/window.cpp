@@ -60,8 +60,10 @@ int initialScale() {
 
 std::string titleWith(const std::string& news) {
   std::string title = std::string(kTitle) + " - ";
-  if (!news.empty()) title += news + " (" + kWindowKeys + ")";
-  else title += kWindowKeys;
+  if (!news.empty())
+    title += news + " (" + kWindowKeys + ")";
+  else
+    title += kWindowKeys;
   return title;
 }
 
@@ -72,7 +74,8 @@ std::string freshPictureName() {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   std::string name = std::string("brackwen-") + stamp + ".png";
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(name, ec); ++n) name = std::string("brackwen-") + stamp + "-" + std::to_string(n) + ".png";
+  for (int n = 2; std::filesystem::exists(name, ec); ++n)
+    name = std::string("brackwen-") + stamp + "-" + std::to_string(n) + ".png";
   return name;
 }
 
@@ -249,14 +252,13 @@ bool WindowHost::managerMakesFullScreen() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string_view(driver) != "x11") return true;
   int top = 0, left = 0, bottom = 0, right = 0;
-  return SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0;
+  return SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 &&
+         (top | left | bottom | right) != 0;
 }
 
 void WindowHost::handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      close();
-      break;
+    case SDL_QUIT: close(); break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) close();
       needsDraw_ = true;
@@ -266,9 +268,7 @@ void WindowHost::handle(const SDL_Event& e) {
       shownGeneration_ = ~0ull;
       needsDraw_ = true;
       break;
-    case SDL_TEXTINPUT:
-      pcKeysForText(e.text.text, keys_);
-      break;
+    case SDL_TEXTINPUT: pcKeysForText(e.text.text, keys_); break;
     case SDL_KEYDOWN: {
       const SDL_Keycode sym = e.key.keysym.sym;
       const Uint16 mod = e.key.keysym.mod;

@@ -19,7 +19,7 @@
 namespace bw::present {
 
 struct WindowOptions {
-  std::string snapshotDir;         // PNGs of the pictures at key waits, named as the headless presenter names them
+  std::string snapshotDir;           // PNGs of the pictures at key waits, named as the headless presenter names them
   bool acceptVirtualDriver = false;  // use SDL's offscreen or dummy driver too (tests that feed SDL events)
 };
 

@@ -38,11 +38,21 @@ class Port : public WindowPort {
   std::string readLine(ReadEnd& end) override {
     return guarded([&] { return read(end, [this] { return host_.readLine(); }); });
   }
-  void errorOutput(std::string_view text) override { guarded([&] { host_.errorOutput(text); }); }
-  void pause(int milliseconds) override { guarded([&] { host_.pause(milliseconds); }); }
-  void runCommand(const std::string& line) override { guarded([&] { host_.runCommand(line); }); }
-  void screenChanging() override { guarded([&] { host_.screenChanging(); }); }
-  void finish() override { guarded([&] { host_.finish(); }); }
+  void errorOutput(std::string_view text) override {
+    guarded([&] { host_.errorOutput(text); });
+  }
+  void pause(int milliseconds) override {
+    guarded([&] { host_.pause(milliseconds); });
+  }
+  void runCommand(const std::string& line) override {
+    guarded([&] { host_.runCommand(line); });
+  }
+  void screenChanging() override {
+    guarded([&] { host_.screenChanging(); });
+  }
+  void finish() override {
+    guarded([&] { host_.finish(); });
+  }
 
  private:
   template <typename Read>

@@ -17,7 +17,9 @@ void readCursor(Screen& scr, int& col, int& row) {
 
 void setCursor(Screen& scr, int col, int row) { scr.SINTWO(0x0200, 0, 0, (row & 0xFF) << 8 | (col & 0xFF), kVideo); }
 
-void writeChar(Screen& scr, std::uint8_t ch, int attr, int count) { scr.SINTWO(0x0900 | ch, attr & 0xFF, count, 0, kVideo); }
+void writeChar(Screen& scr, std::uint8_t ch, int attr, int count) {
+  scr.SINTWO(0x0900 | ch, attr & 0xFF, count, 0, kVideo);
+}
 
 int attribute(int colour, int background) { return 16 * background + colour; }
 

@@ -10,6 +10,9 @@ jobs="${JOBS:-$(nproc)}"
 # The project's own builds treat every warning as an error.
 common=(-G Ninja -DBRACKWEN_WERROR=ON -DBRACKWEN_TESTS=ON)
 
+echo "== house style (.clang-format)"
+"$here/scripts/format.sh"
+
 echo "== normal build"
 cmake -S "$here" -B "$here/build" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKWEN_BENCH=ON > /dev/null
 cmake --build "$here/build" -j "$jobs"

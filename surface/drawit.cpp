@@ -37,8 +37,8 @@ int bandColour(const Range& g, float a, float b) {
 
 // The profiles, nearest first, each left to right; a node that cannot be
 // put on the screen ends the run of segments, which starts again after it.
-void drawProfiles(Surface& surface, const Plane& z, const NodeOrder& order, const Fit& fit, float ZSCALE, float L, const Range& g,
-                  bool ega, int base, int& LINCOL) {
+void drawProfiles(Surface& surface, const Plane& z, const NodeOrder& order, const Fit& fit, float ZSCALE, float L,
+                  const Range& g, bool ega, int base, int& LINCOL) {
   for (int i = 1; i <= order.N1; ++i) {
     bool havePrevious = false;
     int ixp = 0, iyp = 0;

@@ -24,8 +24,7 @@ struct Walk {
   int ixp, iyp, steps;
   float s;
   Walk(int IXP, int IYP, int IX, int IY)
-      : ixp(IXP), iyp(IYP), steps(IX - IXP + 1),
-        s(static_cast<float>(IY - IYP) / static_cast<float>(IX - IXP)) {}
+      : ixp(IXP), iyp(IYP), steps(IX - IXP + 1), s(static_cast<float>(IY - IYP) / static_cast<float>(IX - IXP)) {}
   int column(int t) const { return ixp + t; }
   int row(int t) const { return static_cast<int>(s * static_cast<float>(t) + static_cast<float>(iyp)); }
 };

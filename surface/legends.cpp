@@ -1,5 +1,5 @@
-#include "surface/surface.h"
 #include "fourier/constants.h"
+#include "surface/surface.h"
 
 #include <cmath>
 #include <string_view>
@@ -49,7 +49,8 @@ void viewAxis(Surface& surface, float f, float theta, std::string_view label, in
   const int endRow = scaled(f, static_cast<float>(static_cast<int>(35.0f * s) + 160));
   surface.LIN(45, scaled(f, 160), endCol, endRow, colour);
   int col = 0, row = 0;
-  surface.CONVPT(static_cast<int>(43.0f * c) + 45, scaled(f, static_cast<float>(static_cast<int>(43.0f * s) + 160)), col, row);
+  surface.CONVPT(static_cast<int>(43.0f * c) + 45, scaled(f, static_cast<float>(static_cast<int>(43.0f * s) + 160)),
+                 col, row);
   textAt(surface, col, row, label, colour);
 }
 

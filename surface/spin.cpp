@@ -1,5 +1,5 @@
-#include "surface/surface.h"
 #include "fourier/constants.h"
+#include "surface/surface.h"
 
 #include <cctype>
 #include <cmath>
@@ -7,7 +7,6 @@
 namespace bw {
 
 namespace {
-
 
 // The change of azimuth or elevation for a direction key.
 struct Turn {

@@ -96,7 +96,8 @@ Projected Surface::project(int X, int Y, float ZS, float L) const {
   return Projected{f * v, f * w};
 }
 
-Fit Surface::RENDOFF(const Plane& z, const NodeOrder& order, float ZSCALE, float L, float PLTHGT, float PLTWID, int ISCR) const {
+Fit Surface::RENDOFF(const Plane& z, const NodeOrder& order, float ZSCALE, float L, float PLTHGT, float PLTWID,
+                     int ISCR) const {
   float pvmax = -100000.0f, pvmin = 100000.0f, pwmax = -100000.0f, pwmin = 100000.0f;
   for (int i = 1; i <= order.N1; ++i)
     for (int j = 1; j <= order.N2; ++j) {

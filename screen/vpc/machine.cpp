@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 #include <iterator>
+#include <type_traits>
 
 #include "screen/font/font.h"
 
@@ -15,21 +15,18 @@ namespace {
 constexpr Cell kNoText{0, 0};
 
 // BIOS video modes: number, graphics?, width, height, colours, cell height.
+// clang-format off
 constexpr ModeInfo kModes[] = {
-    {3, false, 640, 350, 16, 14},   // 80x25 colour text
-    {4, true, 320, 200, 4, 8},      // CGA 4 colours
-    {6, true, 640, 200, 2, 8},      // CGA 2 colours
-    {8, true, 160, 200, 16, 8},
-    {9, true, 320, 200, 16, 8},
-    {10, true, 640, 200, 4, 8},
-    {11, true, 640, 200, 16, 8},
-    {13, true, 320, 200, 16, 8},    // EGA 320x200
-    {14, true, 640, 200, 16, 8},    // EGA 640x200
-    {16, true, 640, 350, 16, 14},   // EGA 640x350, 16 colours
-    {32, true, 640, 350, 16, 14},
-    {33, true, 640, 350, 16, 14},
-    {64, true, 640, 350, 16, 14},
+    {3, false, 640, 350, 16, 14},  // 80x25 colour text
+    {4, true, 320, 200, 4, 8},     // CGA 4 colours
+    {6, true, 640, 200, 2, 8},     // CGA 2 colours
+    {8, true, 160, 200, 16, 8},   {9, true, 320, 200, 16, 8},   {10, true, 640, 200, 4, 8},
+    {11, true, 640, 200, 16, 8},  {13, true, 320, 200, 16, 8},  // EGA 320x200
+    {14, true, 640, 200, 16, 8},                                // EGA 640x200
+    {16, true, 640, 350, 16, 14},                               // EGA 640x350, 16 colours
+    {32, true, 640, 350, 16, 14}, {33, true, 640, 350, 16, 14}, {64, true, 640, 350, 16, 14},
 };
+// clang-format on
 
 }  // namespace
 
@@ -261,12 +258,8 @@ void Machine::ansiControl(std::uint8_t final) {
 
 void Machine::consolePut(std::uint8_t ch) {
   switch (ch) {
-    case '\r':
-      col_ = 0;
-      break;
-    case '\n':
-      newLine();
-      break;
+    case '\r': col_ = 0; break;
+    case '\n': newLine(); break;
     case '\f':
       clearScreen();
       row_ = col_ = 0;

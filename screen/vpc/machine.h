@@ -48,14 +48,14 @@ class Machine {
   void reset();
 
   // --- BIOS video services (INT 10h) ---
-  void setMode(int biosMode);                 // 00h: also clears the screen
-  void setCursor(int row, int col);           // 02h
-  int cursorRow() const { return row_; }      // 03h
+  void setMode(int biosMode);             // 00h: also clears the screen
+  void setCursor(int row, int col);       // 02h
+  int cursorRow() const { return row_; }  // 03h
   int cursorCol() const { return col_; }
   void writeCharAttr(std::uint8_t ch, std::uint8_t attr, int count);  // 09h
-  void writePixel(int col, int row, std::uint8_t colour);            // 0Ch
-  int mode() const { return mode_; }          // 0Fh
-  void setPalette0(std::uint8_t colour);      // 1000h, BL = 0
+  void writePixel(int col, int row, std::uint8_t colour);             // 0Ch
+  int mode() const { return mode_; }                                  // 0Fh
+  void setPalette0(std::uint8_t colour);                              // 1000h, BL = 0
 
   // --- keyboard service (INT 16h 00h) ---
   KeyPress readKey();

@@ -15,10 +15,10 @@ struct ConsoleBreak {};
 
 // An input or output failure that no dialogue catches: exit status 255.
 struct FatalIoError {
-  int line = 0;            // number of the failing statement within its routine
-  std::string routine;     // the routine that issued it, e.g. "READFILE"
-  int errnum = 0;          // -1 for an end of file
-  std::string text;        // the message of that error number, may be empty
+  int line = 0;         // number of the failing statement within its routine
+  std::string routine;  // the routine that issued it, e.g. "READFILE"
+  int errnum = 0;       // -1 for an end of file
+  std::string text;     // the message of that error number, may be empty
 };
 
 // Raised by a host when its input is exhausted; the reading routine turns it

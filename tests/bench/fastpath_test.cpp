@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "formats/layout.h"
 #include "fourier/progress.h"
-#include "console/console.h"
 #include "presenters/cp437.h"
 #include "presenters/headless.h"
 #include "screen/vpc/host.h"
@@ -53,15 +53,17 @@ TEST(ConsoleWrite, SameScreenAsOneCharacterAtATime) {
   const std::string longLine(200, 'w');
   const std::string screenful = [] {
     std::string s;
-    for (int k = 0; k < 30; ++k) s += "\r\nline " + std::to_string(k) + std::string(static_cast<std::size_t>(k * 3), '.');
+    for (int k = 0; k < 30; ++k)
+      s += "\r\nline " + std::to_string(k) + std::string(static_cast<std::size_t>(k * 3), '.');
     return s;
   }();
   struct Case {
     const char* name;
     int mode;
-    int row, col;                  // the cursor before
+    int row, col;                     // the cursor before
     std::vector<std::string> writes;  // the pieces, each handed over in one call
   };
+  // clang-format off
   const Case cases[] = {
       {"plain record", 3, 0, 0, {"\r\n              Transforming row   1 of  64"}},
       {"overprinted line", 3, 5, 0, {"\r", "              Transforming column  12 of  64", "\r", "short"}},
@@ -80,6 +82,7 @@ TEST(ConsoleWrite, SameScreenAsOneCharacterAtATime) {
       {"graphics screen", 16, 2, 3, {"on the picture\r\n", screenful}},
       {"two-colour graphics screen", 6, 24, 75, {"wrap here", "\x1b[2Jcleared"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto whole = std::make_unique<vpc::Machine>(), single = std::make_unique<vpc::Machine>();
@@ -143,6 +146,7 @@ TEST(ConsoleRecords, OverprintingShowsWhatAWholeRecordShows) {
     const char* name;
     std::vector<RecordStep> steps;
   };
+  // clang-format off
   const Case cases[] = {
       {"a counter counting up", counting},
       {"longer, shorter, then equal", {{S::Record, " abcdef"}, {S::Record, "+abcdefgh"}, {S::Record, "+abc"},
@@ -155,6 +159,7 @@ TEST(ConsoleRecords, OverprintingShowsWhatAWholeRecordShows) {
                                               {S::Record, "+" + std::string(80, 'c')}, {S::Record, "+" + std::string(80, 'd')}}},
       {"the same record again", {{S::Record, " same"}, {S::Record, "+same"}, {S::Record, "+same"}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto console = std::make_unique<Console>();

@@ -97,8 +97,8 @@ TEST_F(ConsoleTest, FreeFormReadsSpreadAndEndedBySlash) {
     const char* typed;
     int a, b;
   };
-  const Case cases[] = {{"3,13\n", 3, 13}, {"3 13\n", 3, 13}, {"3\n13\n", 3, 13},
-                        {"\n\n3\n13\n", 3, 13}, {"3/\n", 3, -1}, {"3 13 99 junk\n", 3, 13}};
+  const Case cases[] = {{"3,13\n", 3, 13},      {"3 13\n", 3, 13}, {"3\n13\n", 3, 13},
+                        {"\n\n3\n13\n", 3, 13}, {"3/\n", 3, -1},   {"3 13 99 junk\n", 3, 13}};
   for (const Case& c : cases) {
     type(c.typed);
     int a = -1, b = -1;
@@ -172,8 +172,9 @@ TEST_F(ConsoleTest, ClosingReports) {
   EXPECT_EQ(err_.str(), "\r\nExecution terminated because of CTRL-BREAK\r\n");
   err_.str("");
   EXPECT_EQ(runToEnd(failReading), 255);
-  EXPECT_EQ(err_.str().rfind("\r\nError at line 12 in READFILE  Error number -1\r\n      end of file encountered\r\n", 0),
-            0u);
+  EXPECT_EQ(
+      err_.str().rfind("\r\nError at line 12 in READFILE  Error number -1\r\n      end of file encountered\r\n", 0),
+      0u);
 }
 
 // A fault of the program itself ends the run like the others, with a report

@@ -12,6 +12,7 @@ TEST(FreeFormOutput, RealFields) {
     float v;
     const char* field;
   };
+  // clang-format off
   const Case cases[] = {
       {1.5f, "      1.50000000"},     {-0.25f, "     -0.25000000"},   {0.0f, "  0.00000000E+00"},
       {0.05f, "  5.00000000E-02"},    {2000000.0f, "  2.00000000E+06"}, {-3.14159f, "     -3.14159012"},
@@ -22,6 +23,7 @@ TEST(FreeFormOutput, RealFields) {
       {1.0e-30f, "  1.00000000E-30"}, {-1.25e-7f, " -1.25000000E-07"}, {3.4e38f, "  3.40000000E+38"},
       {12345678.0f, "  1.23456780E+07"}, {-5.51189733e-5f, " -5.51189730E-05"}, {1.0e-45f, "  1.00000000E-45"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(freeFormReal(c.v), c.field) << c.v;
     EXPECT_EQ(freeFormReal(c.v).size(), 16u);
@@ -89,6 +91,7 @@ TEST(FreeFormInput, Reals) {
     ParseError error;
     float value;
   };
+  // clang-format off
   const Case cases[] = {
       {"8", ParseError::None, 8.0f},          {"-2.5", ParseError::None, -2.5f},
       {".5", ParseError::None, 0.5f},         {"5.", ParseError::None, 5.0f},
@@ -101,6 +104,7 @@ TEST(FreeFormInput, Reals) {
       {"-", ParseError::NotANumber, 0},       {"0x10", ParseError::NotANumber, 0},
       {"1e39", ParseError::OutOfRange, 0},    {"-3e40", ParseError::OutOfRange, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     float v = -99;
     EXPECT_EQ(parseReal(c.text, v), c.error) << c.text;
@@ -116,6 +120,7 @@ TEST(FreeFormInput, Integers) {
     ParseError error;
     int value;
   };
+  // clang-format off
   const Case cases[] = {
       {"13", ParseError::None, 13},        {"-3", ParseError::None, -3},
       {"+0", ParseError::None, 0},         {"2147483647", ParseError::None, 2147483647},
@@ -124,6 +129,7 @@ TEST(FreeFormInput, Integers) {
       {"3.5", ParseError::NotANumber, 0},  {"x", ParseError::NotANumber, 0},
       {"1e2", ParseError::NotANumber, 0},  {"", ParseError::NotANumber, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     int v = -99;
     EXPECT_EQ(parseInteger(c.text, v), c.error) << c.text;

@@ -29,6 +29,7 @@ TEST(Layout, NumericFields) {
     Value value;
     const char* expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"(I3)", 32, " 32"},        {"(I3)", 1000, "***"},      {"(I3)", -5, " -5"},
       {"(I2)", -10, "**"},        {"(F6.2)", 1234.5f, "******"}, {"(F6.2)", 2.0f, "  2.00"},
@@ -36,6 +37,7 @@ TEST(Layout, NumericFields) {
       {"(F3.2)", 0.25f, ".25"},   {"(F6.2)", 1000.0f, "******"}, {"(F6.2)", -100.0f, "******"},
       {"(F6.2)", 999.99f, "999.99"}, {"(F6.2)", 1.005f, "  1.00"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const auto r = formatLayout(c.layout, {c.value});
     ASSERT_EQ(r.size(), 1u) << c.layout;

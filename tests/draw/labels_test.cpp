@@ -22,6 +22,7 @@ TEST(Numsub, ConvertsByTruncationWithExponentOutsideTheMiddleRange) {
     int ndec;
     const char* text;
   };
+  // clang-format off
   const Case cases[] = {
       {1.25f, 1, "1.2"},          {-3.7f, 1, "-3.7"},          {12.0f, 0, "12."},
       {0.05f, 2, "0.05"},         {0.0f, 2, "0.00"},           {-0.5f, 3, "-0.500"},
@@ -31,6 +32,7 @@ TEST(Numsub, ConvertsByTruncationWithExponentOutsideTheMiddleRange) {
       {12.5f, 3, "12.500"},       {-0.0f, 3, "0.000"},         {-2.5e-12f, 2, "-2.50E-12"},
       {3.0e38f, 1, "3.0E38"},     {-123456.0f, 3, "-1.234E5"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(numsub(c.x, c.ndec), c.text) << c.x << " with " << c.ndec;
 }
 

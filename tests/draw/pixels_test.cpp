@@ -36,8 +36,8 @@ TEST_F(Pixels, LinePointsFollowTheMajorAxis) {
       {4, 1, 0, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}},          // backwards: rounds its own way
       {2, 2, 5, 5, {{2, 2}, {3, 3}, {4, 4}, {5, 5}}},                  // diagonal at every point
       {4, 1, 1, 4, {{1, 4}, {2, 3}, {3, 2}, {4, 1}}},
-      {10, 7, 10, 3, {{10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}}},   // vertical, upwards
-      {7, 9, 3, 9, {{3, 9}, {4, 9}, {5, 9}, {6, 9}, {7, 9}}},          // horizontal, leftwards
+      {10, 7, 10, 3, {{10, 3}, {10, 4}, {10, 5}, {10, 6}, {10, 7}}},  // vertical, upwards
+      {7, 9, 3, 9, {{3, 9}, {4, 9}, {5, 9}, {6, 9}, {7, 9}}},         // horizontal, leftwards
   };
   for (const Case& c : cases) {
     SetUp();
@@ -60,7 +60,7 @@ TEST_F(Pixels, BoxOutlines) {
   };
   const Case cases[] = {
       {1, 1, 3, 3, {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 3}, {3, 1}, {3, 2}, {3, 3}}},
-      {4, 6, 7, 6, {{4, 6}, {5, 6}, {6, 6}, {7, 6}}},                    // one row: the top edge only
+      {4, 6, 7, 6, {{4, 6}, {5, 6}, {6, 6}, {7, 6}}},                                  // one row: the top edge only
       {5, 2, 6, 5, {{5, 2}, {5, 3}, {5, 4}, {5, 5}, {6, 2}, {6, 3}, {6, 4}, {6, 5}}},  // filled bar
       {8, 8, 8, 8, {{8, 8}}},
   };
@@ -76,6 +76,7 @@ TEST_F(Pixels, PixelRequestsAndClipping) {
     int x, y, colour;
     bool drawn;
   };
+  // clang-format off
   const Case cases[] = {
       {639, 5, 3, true},           {640, 5, 3, false},         // right clip limit
       {5, 0, 3, true},             {5, -1, 3, false},          // top clip limit
@@ -83,6 +84,7 @@ TEST_F(Pixels, PixelRequestsAndClipping) {
       {-1, 5, 3, false},           {-65536 + 5, 7, 3, false},  // left of the screen, also far left
       {5, 65536 + 9, 3, false},                                // far below: no wrap onto row 9
   };
+  // clang-format on
   for (const Case& c : cases) {
     SetUp();
     PIX(c.x, c.y, c.colour);

@@ -21,10 +21,11 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& input, const std::string& args = "--headless") {
   testing::TempDir dir;
   testing::writeFile(dir.file("in"), input);
-  const std::string cmd = "cd '" + dir.path() + "' && '" BRACKWEN_BINARY_DIR "/menu/brackwen' " + args +
-                          " < in > out 2> err";
+  const std::string cmd =
+      "cd '" + dir.path() + "' && '" BRACKWEN_BINARY_DIR "/menu/brackwen' " + args + " < in > out 2> err";
   const int raw = std::system(cmd.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::readFile(dir.file("out")), testing::readFile(dir.file("err"))};
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::readFile(dir.file("out")),
+          testing::readFile(dir.file("err"))};
 }
 
 TEST(Program, ExitStatusesAndReports) {
@@ -69,8 +70,9 @@ TEST(Program, HelpAndVersion) {
 // would read it; names that cannot be read are told at once.
 TEST(Program, GridNamedOnTheCommandLine) {
   testing::TempDir grids;
-  testing::writeFile(grids.file("small.grd"), "DSAA\n4 4\n0 3\n0 3\n1 16\n"
-                                              "1 2 3 4\n5 6 7 8\n9 10 11 12\n13 14 15 16\n");
+  testing::writeFile(grids.file("small.grd"),
+                     "DSAA\n4 4\n0 3\n0 3\n1 16\n"
+                     "1 2 3 4\n5 6 7 8\n9 10 11 12\n13 14 15 16\n");
   testing::writeFile(grids.file("bad.grd"), "DSAA\n3 4\n0 3\n0 3\n1 16\n");
 
   // Read, asked about once, and ready to write: W needs a grid.

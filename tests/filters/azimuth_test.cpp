@@ -114,6 +114,7 @@ struct Probe {
   int i, j;
   const char* what;
 };
+// clang-format off
 constexpr Probe kProbes[] = {
     {1, 2, "azimuth-0 line"},  {1, 64, "its mirror"},     {2, 1, "azimuth-90 line"}, {64, 1, "its mirror"},
     {2, 33, "-3.47"},          {2, 3, "-33.69"},          {3, 3, "-45"},             {5, 4, "-51.34"},
@@ -122,6 +123,7 @@ constexpr Probe kProbes[] = {
     {8, 64, "+75.96"},         {20, 64, "+84.29"},        {64, 64, "mirror of -45"}, {63, 3, "mirror of +45"},
     {40, 33, "never weighted"}, {1, 1, "the mean"},
 };
+// clang-format on
 constexpr int kProbeCount = static_cast<int>(std::size(kProbes));
 
 struct AzimuthCase {
@@ -130,6 +132,7 @@ struct AzimuthCase {
 };
 
 // 0 zeroed, .5 halved, .25 quartered, 1 untouched.
+// clang-format off
 const AzimuthCase kAzimuthCases[] = {
     //       lines 0 and 90 | -3.5 -33.7 -45 -51.3 -76 -84.3 | +3.6 +33.7 +36.9 +37.9 +45 +51.3 +76 +84.3 | mirrors, never, mean
     {"0\n90\n", {0, 0, 0, 0, /**/ 1, 1, 1, 1, 1, 1, /**/ 0, 0, 0, 0, 0, 0, 0, 0, /**/ 1, 0, 1, 1}},
@@ -148,6 +151,7 @@ const AzimuthCase kAzimuthCases[] = {
     {"270\n0\n361\n400\n-45\n45\n",
      {0, 0, 1, 1, /**/ 0, 0, 0, .5, 1, 1, /**/ 0, 0, 0, 0, 0, .5, 1, 1, /**/ 0, 0, 1, 1}},
 };
+// clang-format on
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -82,10 +82,9 @@ TEST_F(ButterworthFactors, EveryFactorIsThePlainFormulaBitForBit) {
           for (int j = 1; j <= ncol; ++j)
             for (int i = 1; i <= nrow; ++i) {
               const float want = plainFactor(kind, nrow, ncol, i, j, f1, f2);
-              if (std::bit_cast<std::uint32_t>(WKRE(i, j)) != std::bit_cast<std::uint32_t>(want) &&
-                  wrong++ < 3)
-                ADD_FAILURE() << "kind " << static_cast<int>(kind) << " cutoff " << c1 << " on " << nrow << "x"
-                              << ncol << " element (" << i << ", " << j << "): " << WKRE(i, j) << " not " << want;
+              if (std::bit_cast<std::uint32_t>(WKRE(i, j)) != std::bit_cast<std::uint32_t>(want) && wrong++ < 3)
+                ADD_FAILURE() << "kind " << static_cast<int>(kind) << " cutoff " << c1 << " on " << nrow << "x" << ncol
+                              << " element (" << i << ", " << j << "): " << WKRE(i, j) << " not " << want;
             }
         }
 }

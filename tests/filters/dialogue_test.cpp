@@ -16,8 +16,8 @@ namespace {
 using filtertest::Sizes;
 
 // The Butterworth dialogues share their arguments.
-using ButterworthDialogue = void (Filters::*)(int, int, int, int, int, int, float, float, float, float, int&, float&, float&,
-                                     const std::string&);
+using ButterworthDialogue = void (Filters::*)(int, int, int, int, int, int, float, float, float, float, int&, float&,
+                                              float&, const std::string&);
 
 struct ButterworthRun {
   std::string transcript;
@@ -25,7 +25,8 @@ struct ButterworthRun {
   float FLO = -1, FHI = -1;
 };
 
-ButterworthRun runButterworth(filtertest::FilterTest& t, ButterworthDialogue dialogue, const std::string& typed, int nrow = 64, int ncol = 64) {
+ButterworthRun runButterworth(filtertest::FilterTest& t, ButterworthDialogue dialogue, const std::string& typed,
+                              int nrow = 64, int ncol = 64) {
   ButterworthRun r;
   r.transcript = t.weighThroughDialogue(nrow, ncol, typed, [&](const Sizes& e) {
     (t.*dialogue)(e.MDROW, e.MDCOL, e.NROW, e.NCOL, e.MDF, e.NBIG, -1, 1, -1, 1, r.NBORD, r.FLO, r.FHI, "OUTPUT.GRD");
@@ -50,8 +51,7 @@ void expectResponse(filtertest::FilterTest& t, int nrow, int ncol, Response resp
   for (int i = 1; i <= nrow; ++i)
     for (int j = 1; j <= ncol; ++j) {
       const double want = response(filtertest::radial(i, j, nrow, ncol));
-      if ((std::abs(t.WKRE(i, j) - want) > rounding + slack || std::abs(t.WKIM(i, j)) > rounding) &&
-          ++wrong <= 5)
+      if ((std::abs(t.WKRE(i, j) - want) > rounding + slack || std::abs(t.WKIM(i, j)) > rounding) && ++wrong <= 5)
         ADD_FAILURE() << "t.element (" << i << ", " << j << ") is " << t.WKRE(i, j) << " + " << t.WKIM(i, j)
                       << "i, want " << want;
     }
@@ -69,7 +69,8 @@ TEST_F(ButterworthDialogues, LowAndHighPassWeighAndLeaveTheirCutoff) {
   EXPECT_NE(low.transcript.find("The long wavelengths were passed,"), std::string::npos);
 
   const ButterworthRun high = runButterworth(*this, &Filters::HIPAS, "10\n", 32, 64);
-  expectResponse(*this, 32, 64, [](double k) { return filtertest::highPass(10, k); }, kHighPassSlack);
+  expectResponse(
+      *this, 32, 64, [](double k) { return filtertest::highPass(10, k); }, kHighPassSlack);
   EXPECT_EQ(high.NBORD, 4);
   EXPECT_EQ(high.FLO, 0.1f);
   EXPECT_EQ(high.FHI, 0.1f);
@@ -82,13 +83,15 @@ TEST_F(ButterworthDialogues, BandPassIsTheProductOfBothHalves) {
   EXPECT_NEAR(WKRE(9, 1), 0.99998, 1e-5);  // lambda 8
   EXPECT_NEAR(WKRE(17, 1), 0.7071, 1e-4);  // lambda 4: low-pass half point
   EXPECT_NEAR(WKRE(1, 1), 0.0, 1e-6);
-  expectResponse(*this, 64, 64, [](double k) { return filtertest::bandPass(16, 4, k); }, kHighPassSlack);
+  expectResponse(
+      *this, 64, 64, [](double k) { return filtertest::bandPass(16, 4, k); }, kHighPassSlack);
   EXPECT_EQ(r.NBORD, 4);
   EXPECT_EQ(r.FLO, 1.0f / 16);
   EXPECT_EQ(r.FHI, 1.0f / 16);
 
   runButterworth(*this, &Filters::BPASS, "10\n8\n");  // narrow: nothing passes with the full factor
-  expectResponse(*this, 64, 64, [](double k) { return filtertest::bandPass(10, 8, k); }, kHighPassSlack);
+  expectResponse(
+      *this, 64, 64, [](double k) { return filtertest::bandPass(10, 8, k); }, kHighPassSlack);
   EXPECT_NEAR(filtertest::bandPass(10, 8, 1.0 / 9), 0.86, 0.01);
 }
 
@@ -97,7 +100,8 @@ TEST_F(ButterworthDialogues, BandPassIsTheProductOfBothHalves) {
 TEST_F(ButterworthDialogues, SlashKeepsTheEarlierAnswer) {
   const ButterworthRun r = runButterworth(*this, &Filters::BPASS, "16\n20\n30\n/\n");
   EXPECT_NE(r.transcript.find("Yo!, the minimum has to be less than the maximum"), std::string::npos);
-  expectResponse(*this, 64, 64, [](double k) { return filtertest::bandPass(30, 20, k); }, kHighPassSlack);
+  expectResponse(
+      *this, 64, 64, [](double k) { return filtertest::bandPass(30, 20, k); }, kHighPassSlack);
   EXPECT_EQ(r.FLO, 1.0f / 30);
 }
 
@@ -109,13 +113,15 @@ TEST_F(ButterworthDialogues, BandRejectionIsTheSumOfBothFactors) {
   EXPECT_NEAR(WKRE(6, 1), 0.189, 1e-3);  // lambda 12.8
   EXPECT_NEAR(WKRE(33, 1), 1.0, 1e-5);   // lambda 2
   EXPECT_NEAR(WKRE(1, 1), 1.0, 1e-6);
-  expectResponse(*this, 64, 64, [](double k) { return filtertest::bandReject(16, 8, k); }, kHighPassSlack);
+  expectResponse(
+      *this, 64, 64, [](double k) { return filtertest::bandReject(16, 8, k); }, kHighPassSlack);
   EXPECT_EQ(r.NBORD, 4);
   EXPECT_EQ(r.FLO, 1.0f / 16);
   EXPECT_EQ(r.FHI, 1.0f / 8);
 
   runButterworth(*this, &Filters::NOTCH, "10\n9.9\n", 32, 64);  // narrow: the sum exceeds 1
-  expectResponse(*this, 32, 64, [](double k) { return filtertest::bandReject(10, 9.9, k); }, kHighPassSlack);
+  expectResponse(
+      *this, 32, 64, [](double k) { return filtertest::bandReject(10, 9.9, k); }, kHighPassSlack);
   EXPECT_NEAR(filtertest::bandReject(10, 9.9, 1.0 / 9.95), 1.39, 0.01);
 }
 
@@ -151,8 +157,7 @@ TEST_F(ContinuationDialogue, TooDeepIsRefusedBeforeTheWorkspaceIsTouched) {
   const std::string refusal = "Continuing that far down would blow up the data.";
   const std::size_t first = transcript.find(refusal);
   ASSERT_NE(first, std::string::npos);
-  EXPECT_NE(transcript.find("These data go down to  -9.32 grid units at most, try again.", first),
-            std::string::npos);
+  EXPECT_NE(transcript.find("These data go down to  -9.32 grid units at most, try again.", first), std::string::npos);
   const std::size_t second = transcript.find(refusal, first + 1);
   ASSERT_NE(second, std::string::npos);
   EXPECT_NE(transcript.find("Enter the height you want to continue data to.", second), std::string::npos);
@@ -219,13 +224,11 @@ const RefusalCase kRefusals[] = {
     {"low-pass",
      "T3L0\n-2\n8\nX",
      {kLowIntro, kCutoff, kLowIntro, kCutoff, kLowIntro, "The long wavelengths were passed,", kMenuHeading}},
-    {"high-pass",
-     "T3H-0.5\n8\nX",
-     {kHighIntro, kCutoff, kHighIntro, "The short wavelengths are saved,", kMenuHeading}},
+    {"high-pass", "T3H-0.5\n8\nX", {kHighIntro, kCutoff, kHighIntro, "The short wavelengths are saved,", kMenuHeading}},
     {"band-pass",
      "T3B0\n16\n0\n16\n16\n16\n20\n16\n4\nX",
-     {kBandIntro, kCutoffBand, kBandIntro, kMinimum, kCutoffBand, kBandIntro, kMinimum, kYo, kBandIntro, kMinimum,
-      kYo, kBandIntro, kMinimum, "The band passed wavelengths are saved,", kMenuHeading}},
+     {kBandIntro, kCutoffBand, kBandIntro, kMinimum, kCutoffBand, kBandIntro, kMinimum, kYo, kBandIntro, kMinimum, kYo,
+      kBandIntro, kMinimum, "The band passed wavelengths are saved,", kMenuHeading}},
     {"band rejection",
      "T3R-1\n16\n-8\n8\n8\n8\n16\n16\n8\nX",
      {kNotchIntro, kCutoff, kNotchIntro, kMinimum, kCutoff, kNotchIntro, kMinimum, kYo, kNotchIntro, kMinimum, kYo,

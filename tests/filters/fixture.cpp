@@ -43,7 +43,7 @@ void FilterTest::fillJunk() {
 Complex junk(int i, int j) { return {junkValue(i, j, 0), junkValue(i, j, 1)}; }
 
 std::string FilterTest::weighThroughDialogue(int nrow, int ncol, const std::string& input,
-                                 const std::function<void(const Sizes&)>& dialogue) {
+                                             const std::function<void(const Sizes&)>& dialogue) {
   std::istringstream in(input);
   std::ostringstream out, err;
   present::HeadlessHost host(pc, in, out, err);

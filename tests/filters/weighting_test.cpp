@@ -37,8 +37,8 @@ struct SpotCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const SpotCase& c) {
-  return os << c.name << " " << c.parameter << " on " << c.nrow << "x" << c.ncol << " element (" << c.i << ", "
-            << c.j << ")";
+  return os << c.name << " " << c.parameter << " on " << c.nrow << "x" << c.ncol << " element (" << c.i << ", " << c.j
+            << ")";
 }
 
 // Factors quoted for single elements of a spectrum of ones.
@@ -175,12 +175,14 @@ struct ExtremeCase {
   double mean, others;  // factor of the mean and of every other element
 };
 
+// clang-format off
 const ExtremeCase kExtremes[] = {
-    {"low-pass", lowPass, 3e38f, 1, 0},  {"low-pass", lowPass, 1e-30f, 1, 1},
-    {"low-pass", lowPass, 1e-45f, 1, 1}, {"high-pass", highPass, 3e38f, 0, 1},
-    {"high-pass", highPass, 1e-30f, 0, 0}, {"continuation", continuation, 1e3f, 1, 0},
+    {"low-pass", lowPass, 3e38f, 1, 0},          {"low-pass", lowPass, 1e-30f, 1, 1},
+    {"low-pass", lowPass, 1e-45f, 1, 1},         {"high-pass", highPass, 3e38f, 0, 1},
+    {"high-pass", highPass, 1e-30f, 0, 0},       {"continuation", continuation, 1e3f, 1, 0},
     {"continuation", continuation, 3e38f, 1, 0},
 };
+// clang-format on
 
 TEST_F(Weighting, ExtremeParametersGiveTheLimitingFactors) {
   for (const ExtremeCase& c : kExtremes) {

@@ -44,8 +44,7 @@ TEST(Font, EveryCharacterButTheBlanksHasInk) {
   for (int h : kHeights)
     for (int c = 0; c < 256; ++c) {
       const bool blank = c == 0 || c == ' ' || c == 0xFF;
-      EXPECT_EQ(firstInked(rowsOf(h, static_cast<std::uint8_t>(c))) < 0, blank)
-          << "height " << h << " char " << c;
+      EXPECT_EQ(firstInked(rowsOf(h, static_cast<std::uint8_t>(c))) < 0, blank) << "height " << h << " char " << c;
     }
 }
 
@@ -159,13 +158,11 @@ struct Box {
   const char* arms;  // 4 of '-', 's', 'd'
 };
 constexpr Box kBoxes[] = {
-    {0xB3, "ss--"}, {0xB4, "sss-"}, {0xB5, "ssd-"}, {0xB6, "dds-"}, {0xB7, "-ds-"},
-    {0xB8, "-sd-"}, {0xB9, "ddd-"}, {0xBA, "dd--"}, {0xBB, "-dd-"}, {0xBC, "d-d-"},
-    {0xBD, "d-s-"}, {0xBE, "s-d-"}, {0xBF, "-ss-"}, {0xC0, "s--s"}, {0xC1, "s-ss"},
-    {0xC2, "-sss"}, {0xC3, "ss-s"}, {0xC4, "--ss"}, {0xC5, "ssss"}, {0xC6, "ss-d"},
-    {0xC7, "dd-s"}, {0xC8, "d--d"}, {0xC9, "-d-d"}, {0xCA, "d-dd"}, {0xCB, "-ddd"},
-    {0xCC, "dd-d"}, {0xCD, "--dd"}, {0xCE, "dddd"}, {0xCF, "s-dd"}, {0xD0, "d-ss"},
-    {0xD1, "-sdd"}, {0xD2, "-dss"}, {0xD3, "d--s"}, {0xD4, "s--d"}, {0xD5, "-s-d"},
+    {0xB3, "ss--"}, {0xB4, "sss-"}, {0xB5, "ssd-"}, {0xB6, "dds-"}, {0xB7, "-ds-"}, {0xB8, "-sd-"}, {0xB9, "ddd-"},
+    {0xBA, "dd--"}, {0xBB, "-dd-"}, {0xBC, "d-d-"}, {0xBD, "d-s-"}, {0xBE, "s-d-"}, {0xBF, "-ss-"}, {0xC0, "s--s"},
+    {0xC1, "s-ss"}, {0xC2, "-sss"}, {0xC3, "ss-s"}, {0xC4, "--ss"}, {0xC5, "ssss"}, {0xC6, "ss-d"}, {0xC7, "dd-s"},
+    {0xC8, "d--d"}, {0xC9, "-d-d"}, {0xCA, "d-dd"}, {0xCB, "-ddd"}, {0xCC, "dd-d"}, {0xCD, "--dd"}, {0xCE, "dddd"},
+    {0xCF, "s-dd"}, {0xD0, "d-ss"}, {0xD1, "-sdd"}, {0xD2, "-dss"}, {0xD3, "d--s"}, {0xD4, "s--d"}, {0xD5, "-s-d"},
     {0xD6, "-d-s"}, {0xD7, "ddss"}, {0xD8, "ssdd"}, {0xD9, "s-s-"}, {0xDA, "-s-s"},
 };
 
@@ -210,11 +207,11 @@ TEST(Font, DoubleLinesKeepTheirGapThroughJunctions) {
     int row = -1;
     for (int y = 0; y < h; ++y)
       if (glyph(h, 0xC4)[y]) row = y;
-    EXPECT_FALSE(pixel(h, 0xCE, 3, row)) << h;              // ╬ open at the centre
-    EXPECT_EQ(glyph(h, 0xCB)[row - 1], 0xFF) << h;          // ╦ unbroken on top
-    EXPECT_EQ(glyph(h, 0xCA)[row + 1], 0xFF) << h;          // ╩ unbroken below
-    EXPECT_FALSE(pixel(h, 0xD7, 3, row)) << h;              // ╫ single line stops at the double
-    EXPECT_FALSE(pixel(h, 0xD8, 3, row)) << h;              // ╪ likewise across
+    EXPECT_FALSE(pixel(h, 0xCE, 3, row)) << h;                               // ╬ open at the centre
+    EXPECT_EQ(glyph(h, 0xCB)[row - 1], 0xFF) << h;                           // ╦ unbroken on top
+    EXPECT_EQ(glyph(h, 0xCA)[row + 1], 0xFF) << h;                           // ╩ unbroken below
+    EXPECT_FALSE(pixel(h, 0xD7, 3, row)) << h;                               // ╫ single line stops at the double
+    EXPECT_FALSE(pixel(h, 0xD8, 3, row)) << h;                               // ╪ likewise across
     EXPECT_TRUE(pixel(h, 0xBF, 3, row) && pixel(h, 0xBF, 3, row + 1)) << h;  // ┐ closed corner
   }
 }

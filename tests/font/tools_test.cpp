@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "screen/font/tools/pcf.h"
 #include "screen/font/tools/shrink.h"
@@ -56,8 +56,7 @@ class PcfFixture : public ::testing::Test {
 
 // A little-endian word as four bytes.
 std::string le32(std::uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-          static_cast<char>(v >> 24)};
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
 }
 
 TEST_F(PcfFixture, RefusesDamagedFilesWithTheirName) {

@@ -52,11 +52,15 @@ TEST(Fft1d, AnalyticTransforms) {
       {"cos forward", -1, 8, [](int k) { return C(std::cos(kTwoPi * k / 8)); },
        [](int k) { return (k == 1 || k == 7) ? C(0.5) : C(0); }},
       {"sin forward", -1, 8, [](int k) { return C(std::sin(kTwoPi * k / 8)); },
-       [](int k) { return k == 1 ? C(0, -0.5) : k == 7 ? C(0, 0.5) : C(0); }},
+       [](int k) { return k == 1   ? C(0, -0.5)
+                          : k == 7 ? C(0, 0.5)
+                                   : C(0); }},
       {"tone inverse", 1, 64, [](int k) { return C(k == 3); },
        [](int k) { return std::polar(1.0, kTwoPi * 3 * k / 64); }},
       {"shortest length", -1, 4, [](int k) { return C(k + 1, 0); },
-       [](int k) { return std::vector<C>{{2.5, 0}, {-0.5, 0.5}, {-0.5, 0}, {-0.5, -0.5}}[k]; }},
+       [](int k) {
+         return std::vector<C>{{2.5, 0}, {-0.5, 0.5}, {-0.5, 0}, {-0.5, -0.5}}[k];
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

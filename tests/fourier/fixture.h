@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fourier/engine.h"
 #include "console/console.h"
+#include "fourier/engine.h"
 
 namespace bw::testing {
 

@@ -11,7 +11,6 @@ constexpr double kTwoPi = 6.283185307179586;
 
 class Power : public testing::EngineTest {
  protected:
-
   // Forward transform of the grid now in WKRE, as the set-up makes it.
   void transform(int nrow, int ncol) {
     fillTables(nrow, ncol);

@@ -13,7 +13,6 @@ constexpr double kTwoPi = 6.283185307179586;
 
 class Setup : public testing::EngineTest {
  protected:
-
   void setup(int nrow, int ncol) { SETUPFFT(mdrow, mdcol, mdf, ntrow, ntcol, nbig, nrow, ncol, *this); }
 
   int mdrow = 0, mdcol = 0, mdf = 0, ntrow = 0, ntcol = 0, nbig = 0;
@@ -73,10 +72,9 @@ TEST_F(Setup, TransformsTheRealGridAlone) {
 TEST_F(Setup, TellsTheUserAndShowsTheProgress) {
   testing::fillRandom(WKRE, 8, 8, 1);
   setup(8, 8);
-  EXPECT_EQ(screenLines(),
-            (std::vector<std::string>{"              I transform and store the data, you wait.",
-                                      "              Transforming column   8 of   8",
-                                      "              data transformed and stored."}));
+  EXPECT_EQ(screenLines(), (std::vector<std::string>{"              I transform and store the data, you wait.",
+                                                     "              Transforming column   8 of   8",
+                                                     "              data transformed and stored."}));
 }
 
 // The restore starts from the stored spectrum, whatever the workspace and

@@ -147,11 +147,11 @@ TEST(Menu, AdapterQuestionLayout) {
   std::string question;
   for (const auto& screen : screens)
     if (has(screen, "Pick the best answer")) question = screen;
-  EXPECT_TRUE(question.starts_with(
-      "\n\n\n\n\n                     Pick the best answer:\n\n\n"
-      "                        1.  I have an EGA video card\n\n"
-      "                        2.  I have a CGA video card\n\n"
-      "                        3.  Neither of the above are true.\n"))
+  EXPECT_TRUE(
+      question.starts_with("\n\n\n\n\n                     Pick the best answer:\n\n\n"
+                           "                        1.  I have an EGA video card\n\n"
+                           "                        2.  I have a CGA video card\n\n"
+                           "                        3.  Neither of the above are true.\n"))
       << question;
 }
 

@@ -14,11 +14,13 @@ TEST_F(Plotb, SetsThePlotStateAndTheScreenModeForEachModeNumber) {
     float charw, charh;
     int bios;
   };
+  // clang-format off
   const Case cases[] = {
       {9, 9, 639, 8, 14, 16},  {2, 2, 639, 8, 8, 6},    {1, 1, 319, 8, 8, 4},    {3, 3, 159, 8, 8, 8},
       {8, 8, 639, 8, 14, 14},  {32, 32, 719, 8, 14, 32}, {33, 33, 719, 9, 14, 33}, {64, 64, 639, 8, 16, 64},
       {10, 2, 639, 8, 8, 6},   {-1, 2, 639, 8, 8, 6},    {0x10009, 9, 639, 8, 14, 16},  // low 16 bits only
   };
+  // clang-format on
   for (const Case& c : cases) {
     PLOTST = Plotst{};
     PLOTST.IYCLP = 7;

@@ -12,11 +12,10 @@ TEST(Braille, PictureFitsTheTerminalAtFourToThree) {
     int cols, rows, wantCols, wantRows;
   };
   const Case cases[] = {
-      {170, 50, 133, 50},  // limited by the height
-      {300, 60, 160, 60},
-      {100, 100, 100, 37},  // limited by the width
-      {80, 24, 80, 24},     // widened to give every screen column a cell
-      {60, 20, 60, 20},     // but never past the terminal
+      {170, 50, 133, 50},                       // limited by the height
+      {300, 60, 160, 60}, {100, 100, 100, 37},  // limited by the width
+      {80, 24, 80, 24},                         // widened to give every screen column a cell
+      {60, 20, 60, 20},                         // but never past the terminal
       {0, 24, 0, 0},
   };
   for (const Case& c : cases) {

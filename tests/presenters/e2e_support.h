@@ -23,8 +23,8 @@ inline std::string shell(const std::string& command) {
 inline bool haveTool(const std::string& name) { return shell("command -v " + name + " 2>/dev/null") != ""; }
 
 // Polls `probe` until `done` holds of its result or the time is up; returns the last result.
-inline std::string waitFor(const std::function<std::string()>& probe, const std::function<bool(const std::string&)>& done,
-                           int seconds = 15) {
+inline std::string waitFor(const std::function<std::string()>& probe,
+                           const std::function<bool(const std::string&)>& done, int seconds = 15) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   std::string last = probe();
   while (!done(last) && std::chrono::steady_clock::now() < end) {

@@ -50,11 +50,13 @@ TEST(PictureText, LabelsReadExactlyAtEverySize) {
   const struct {
     int row, col;
     const char* text;
+    // clang-format off
   } labels[] = {
       {1, 2, "Proper: 0.598"}, {2, 2, "-0.217"},   {2, 10, "1024"},
       {12, 70, "0.598"},       {13, 71, "-0.217"}, {24, 0, "Rotate (R), or any key to go on"},
       {24, 74, "X=64"},
   };
+  // clang-format on
   for (const auto& l : labels) drawText(*pc, l.row, l.col, l.text);
 
   for (const CellArea area :

@@ -15,7 +15,7 @@ namespace {
 struct Case {
   const char* name;
   int width, height;
-  int colours;  // distinct colours in the picture
+  int colours;               // distinct colours in the picture
   int bitDepth, colourType;  // as the file should hold them
 };
 

@@ -15,6 +15,7 @@ TEST(SdlKeys, KeysWithoutTextMapToPcCodes) {
     bool mapped;
     vpc::KeyPress want;
   };
+  // clang-format off
   const Case cases[] = {
       {SDLK_RETURN,    KMOD_NONE,  true,  pckey::kEnter},
       {SDLK_KP_ENTER,  KMOD_NONE,  true,  pckey::kEnter},
@@ -33,6 +34,7 @@ TEST(SdlKeys, KeysWithoutTextMapToPcCodes) {
       {SDLK_PAUSE,     KMOD_NONE,  false, {}},
       {SDLK_LSHIFT,    KMOD_NONE,  false, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.sym));
     const auto k = pcKeyForSdl(c.sym, c.mod);
@@ -59,14 +61,14 @@ TEST(Placement, PictureTakesTheLargestCentredFourToThreeRectangle) {
     int outW, outH, srcW, srcH;
     Placement want;
   };
+  // clang-format off
   const Case cases[] = {
-      {1280, 960, 640, 350, {0, 0, 1280, 960, 2, 2, false}},
-      {1920, 1080, 640, 350, {240, 0, 1440, 1080, 2, 3, false}},
-      {640, 800, 640, 200, {0, 160, 640, 480, 1, 2, false}},
-      {1280, 800, 640, 200, {107, 0, 1066, 799, 1, 3, false}},
+      {1280, 960, 640, 350, {0, 0, 1280, 960, 2, 2, false}},  {1920, 1080, 640, 350, {240, 0, 1440, 1080, 2, 3, false}},
+      {640, 800, 640, 200, {0, 160, 640, 480, 1, 2, false}},  {1280, 800, 640, 200, {107, 0, 1066, 799, 1, 3, false}},
       {2560, 1920, 640, 480, {0, 0, 2560, 1920, 4, 4, true}},  // square pixels: exact
       {320, 240, 640, 350, {0, 0, 320, 240, 1, 1, false}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.outW) + "x" + std::to_string(c.outH));
     const Placement p = placePicture(c.outW, c.outH, c.srcW, c.srcH);

@@ -24,7 +24,7 @@ Frame decodeSixel(const std::string& s) {
     while (q < s.size() && std::isdigit(static_cast<unsigned char>(s[q]))) v = v * 10 + (s[q++] - '0');
     return v;
   };
-  for (++p; p < s.size() && s[p] != '\x1b'; ) {
+  for (++p; p < s.size() && s[p] != '\x1b';) {
     const char c = s[p];
     if (c == '"') {
       while (p < s.size() && !(s[p] >= '?' && s[p] <= '~') && s[p] != '#') ++p;
@@ -68,8 +68,7 @@ TEST(Sixel, ImageReadsBackAsThePicture) {
   f.height = 13;  // not a whole number of six-row bands
   f.rgb.resize(static_cast<std::size_t>(f.width) * f.height);
   for (int y = 0; y < f.height; ++y)
-    for (int x = 0; x < f.width; ++x)
-      f.rgb[static_cast<std::size_t>(y) * f.width + x] = kEgaPalette[(x / 9 + y) % 16];
+    for (int x = 0; x < f.width; ++x) f.rgb[static_cast<std::size_t>(y) * f.width + x] = kEgaPalette[(x / 9 + y) % 16];
   std::string out;
   appendSixel(out, f, f.width, f.height);
   EXPECT_EQ(out.substr(0, 3), "\x1bP0");

@@ -19,6 +19,7 @@ struct Case {
   std::size_t used;
 };
 
+// clang-format off
 const Case kCases[] = {
     {"cursor up",                "\x1b[A",      false, DecodedKey::Key,        pckey::kUp,       3},
     {"cursor up, application",   "\x1bOA",      false, DecodedKey::Key,        pckey::kUp,       3},
@@ -52,6 +53,7 @@ const Case kCases[] = {
     {"not in the PC set",        "\xe2\x82\xac", false, DecodedKey::Skip,      {},               3},
     {"malformed byte",           "\xff",        false, DecodedKey::Skip,       {},               1},
 };
+// clang-format on
 
 TEST(TerminalKeys, DecodesEachKindOfInput) {
   for (const Case& c : kCases) {

@@ -96,6 +96,7 @@ TEST(TermScreen, ColoursInEachMode) {
     ColourMode mode;
     const char* want;
   };
+  // clang-format off
   const Case cases[] = {
       {0xFFFF55, 0x0000AA, ColourMode::Truecolour, "\x1b[38;2;255;255;85;48;2;0;0;170m"},
       {0xFFFF55, 0x0000AA, ColourMode::Palette256, "\x1b[38;5;227;48;5;19m"},
@@ -103,6 +104,7 @@ TEST(TermScreen, ColoursInEachMode) {
       {0xAA0000, 0x000000, ColourMode::Ansi16,     "\x1b[0;31;40m"},
       {0x00AAAA, 0x555555, ColourMode::Ansi16,     "\x1b[0;36;100m"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string out;
     appendColours(out, c.fg, c.bg, c.mode);
@@ -123,7 +125,7 @@ TEST(TermScreen, GraphicsBecomeBrailleWithTheScreensCharactersAsText) {
   TermScreen s;
   s.resize(170, 50);
   s.compose(*pc);
-  const int left = (170 - 133) / 2;              // 133 x 50 cells, centred
+  const int left = (170 - 133) / 2;                // 133 x 50 cells, centred
   const int lineCol = left + 320 * 266 / 640 / 2;  // 266 dots across
   for (int row = 0; row < 50; ++row) {
     const TermCell& c = s.at(lineCol, row);
@@ -136,7 +138,7 @@ TEST(TermScreen, GraphicsBecomeBrailleWithTheScreensCharactersAsText) {
   EXPECT_EQ(s.at(textCol, textRow).ch, U'\u2588');
   EXPECT_EQ(s.at(textCol, textRow).fg, kEgaPalette[14]);
   EXPECT_EQ(s.at(textCol, textRow + 1).ch, U' ');  // the rest of its cell is cleared
-  EXPECT_EQ(s.at(5, 10).ch, U' ');                // beside the picture
+  EXPECT_EQ(s.at(5, 10).ch, U' ');                 // beside the picture
   int col = 0, row = 0;
   pc->setCursor(12, 11);  // behind the block
   ASSERT_TRUE(s.cursorCell(*pc, col, row));

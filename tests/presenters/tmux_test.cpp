@@ -33,13 +33,15 @@ class TmuxRun {
                    bool errorsToFile = true) {
     static int runs = 0;
     socket_ = "brackwen-test-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
-    writeFile(dir_.file("run.sh"),
-              "cd " + quoted(dir_.path()) + "\n"
-              "sh -c 'echo $$ > pid; exec \"$0\" " + options + (errorsToFile ? " 2>stderr.txt" : "") + "' " +
-              quoted(kProgram) + "\n"
-              "echo \"status=$?\"\n"
-              "echo \"mode=$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' ')\"\n"
-              "sleep 120\n");
+    writeFile(dir_.file("run.sh"), "cd " + quoted(dir_.path()) +
+                                       "\n"
+                                       "sh -c 'echo $$ > pid; exec \"$0\" " +
+                                       options + (errorsToFile ? " 2>stderr.txt" : "") + "' " + quoted(kProgram) +
+                                       "\n"
+                                       "echo \"status=$?\"\n"
+                                       "echo \"mode=$(stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e "
+                                       "echo -e -echo | tr '\\n' ' ')\"\n"
+                                       "sleep 120\n");
     tmux("new-session -d -s bw -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
          quoted("sh " + dir_.file("run.sh")));
   }
@@ -48,7 +50,9 @@ class TmuxRun {
   std::string tmux(const std::string& args) const {
     return shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>&1");
   }
-  std::string screen(bool colours = false) const { return tmux(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t bw"); }
+  std::string screen(bool colours = false) const {
+    return tmux(std::string("capture-pane -p ") + (colours ? "-e " : "") + "-t bw");
+  }
   void keys(const std::string& literal) const { tmux("send-keys -t bw -l " + quoted(literal)); }
   void key(const std::string& name) const { tmux("send-keys -t bw " + name); }
   // The terminal's cursor: "x,y" where it is shown, "hidden" where not.
@@ -57,11 +61,13 @@ class TmuxRun {
     return s.starts_with("1 ") ? s.substr(2, s.find('\n') - 2) : "hidden";
   }
   std::string waitForText(const std::string& text, bool colours = false) const {
-    return waitFor([&] { return screen(colours); }, [&](const std::string& s) { return s.find(text) != std::string::npos; });
+    return waitFor([&] { return screen(colours); },
+                   [&](const std::string& s) { return s.find(text) != std::string::npos; });
   }
   // The program's process id, once it has started (0 before).
   int pid() const {
-    const std::string text = waitFor([&] { return readFile(dir_.file("pid")); }, [](const std::string& s) { return !s.empty(); });
+    const std::string text =
+        waitFor([&] { return readFile(dir_.file("pid")); }, [](const std::string& s) { return !s.empty(); });
     return text.empty() ? 0 : std::stoi(text);
   }
   std::string errors() const { return readFile(dir_.file("stderr.txt")); }
@@ -96,9 +102,7 @@ int lastBrailleColumn(const std::string& line) {
 
 const std::string kRestored = "mode=icanon echo\nalternate=0\n";
 
-bool surfaceDisplayBuilt() {
-  return runSession("T1\rX").transcript.find("[graphics mode 16") != std::string::npos;
-}
+bool surfaceDisplayBuilt() { return runSession("T1\rX").transcript.find("[graphics mode 16") != std::string::npos; }
 
 TEST(TerminalEndToEnd, MenuStandsWhereTheTextScreenHasItAndXRestoresTheTerminal) {
   if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
@@ -141,10 +145,8 @@ TEST(TerminalEndToEnd, EveryWayOutRestoresTheTerminal) {
     int status;
   };
   const Case cases[] = {
-      {"Ctrl-Break at a key wait", "\x03", 0, 0},
-      {"console break at a line read", "N\x03", 0, 254},
-      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},
-      {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
+      {"Ctrl-Break at a key wait", "\x03", 0, 0}, {"console break at a line read", "N\x03", 0, 254},
+      {"SIGTERM", "", SIGTERM, 128 + SIGTERM},    {"SIGHUP", "", SIGHUP, 128 + SIGHUP},
       {"a crash", "", SIGSEGV, 128 + SIGSEGV},
   };
   for (const Case& c : cases) {

@@ -175,7 +175,8 @@ void expectSameSnapshots(const std::string& windowDir, const std::string& headle
 
 TEST_F(WindowTest, PicturesShownEqualTheHeadlessSnapshots) {
   testing::TempDir windowDir, headlessDir;
-  const WindowRun r = run(drawTwoPictures, [] { pushScript("ab"); }, windowDir.path());
+  const WindowRun r = run(
+      drawTwoPictures, [] { pushScript("ab"); }, windowDir.path());
   EXPECT_EQ(r.status, 0);
   ASSERT_EQ(r.snapshots, 2);
 
@@ -195,7 +196,8 @@ TEST_F(WindowTest, PicturesShownEqualTheHeadlessSnapshots) {
 // The whole program: the demonstration grid drawn on the EGA screen.
 TEST_F(WindowTest, SurfaceSessionShowsTheHeadlessPictures) {
   testing::TempDir windowDir, headlessDir;
-  const WindowRun r = run(&bw::Run::MAIN, [] { pushScript("T1\rX"); }, windowDir.path());
+  const WindowRun r = run(
+      &bw::Run::MAIN, [] { pushScript("T1\rX"); }, windowDir.path());
   EXPECT_EQ(r.status, 0);
   testing::SessionOptions so;
   so.snapshotDir = headlessDir.path();

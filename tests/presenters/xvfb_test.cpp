@@ -22,33 +22,37 @@ const std::string kProgram = std::string(BRACKWEN_BINARY_DIR) + "/menu/brackwen"
 // types `keys` (xdotool key names). Prints what happened.
 std::string runInWindow(const TempDir& dir, const std::string& keys) {
   writeFile(dir.file("run.sh"),
-            "cd " + quoted(dir.path()) + "\n"
-            "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &\n"
-            "xvfb=$!\n"
-            "trap 'kill $xvfb 2>/dev/null' EXIT\n"
-            "for i in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done\n"
-            "export DISPLAY=\":$(cat display.txt)\"\n"
-            "unset WAYLAND_DISPLAY SDL_VIDEODRIVER\n"
-            "mkdir -p snaps\n"
-            + quoted(kProgram) + " --window --snapshots snaps 2>stderr.txt </dev/null &\n"
-            "app=$!\n"
-            "win=$(timeout 20 xdotool search --sync --name '^BRACKWEN' | head -n 1)\n"
-            "echo \"window=${win:+open}\"\n"
-            "echo \"title=$(xdotool getwindowname \"$win\")\"\n"
-            "size() { xdotool getwindowgeometry \"$win\" | sed -n 's/ *Geometry: //p'; }\n"
-            "echo \"opened=$(size)\"\n"
-            "xdotool mousemove --window \"$win\" 20 20 windowfocus \"$win\" 2>/dev/null\n"
-            "sleep 1\n"
-            "xdotool key F12\n"
-            "for i in $(seq 50); do ls brackwen-*.png >/dev/null 2>&1 && break; sleep 0.1; done\n"
-            "xdotool key alt+Return; sleep 1; echo \"full=$(size)\"\n"
-            "xdotool key alt+Return; sleep 1; echo \"back=$(size)\"\n"
-            "xdotool key --delay 100 " + keys + "\n"
-            "( sleep 20; kill $app ) >/dev/null 2>&1 &\n"
-            "watchdog=$!\n"
-            "wait $app\n"
-            "echo \"status=$?\"\n"
-            "kill $watchdog 2>/dev/null\n");
+            "cd " + quoted(dir.path()) +
+                "\n"
+                "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &\n"
+                "xvfb=$!\n"
+                "trap 'kill $xvfb 2>/dev/null' EXIT\n"
+                "for i in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done\n"
+                "export DISPLAY=\":$(cat display.txt)\"\n"
+                "unset WAYLAND_DISPLAY SDL_VIDEODRIVER\n"
+                "mkdir -p snaps\n" +
+                quoted(kProgram) +
+                " --window --snapshots snaps 2>stderr.txt </dev/null &\n"
+                "app=$!\n"
+                "win=$(timeout 20 xdotool search --sync --name '^BRACKWEN' | head -n 1)\n"
+                "echo \"window=${win:+open}\"\n"
+                "echo \"title=$(xdotool getwindowname \"$win\")\"\n"
+                "size() { xdotool getwindowgeometry \"$win\" | sed -n 's/ *Geometry: //p'; }\n"
+                "echo \"opened=$(size)\"\n"
+                "xdotool mousemove --window \"$win\" 20 20 windowfocus \"$win\" 2>/dev/null\n"
+                "sleep 1\n"
+                "xdotool key F12\n"
+                "for i in $(seq 50); do ls brackwen-*.png >/dev/null 2>&1 && break; sleep 0.1; done\n"
+                "xdotool key alt+Return; sleep 1; echo \"full=$(size)\"\n"
+                "xdotool key alt+Return; sleep 1; echo \"back=$(size)\"\n"
+                "xdotool key --delay 100 " +
+                keys +
+                "\n"
+                "( sleep 20; kill $app ) >/dev/null 2>&1 &\n"
+                "watchdog=$!\n"
+                "wait $app\n"
+                "echo \"status=$?\"\n"
+                "kill $watchdog 2>/dev/null\n");
   return shell("sh " + quoted(dir.file("run.sh")) + " 2>&1");
 }
 

@@ -177,7 +177,16 @@ TEST(ExtremeAnswers, EveryFilterOnEveryPictureDrawsAndReturns) {
     // At a picture, "R" then a direction turns it; any other key leaves it.
     const std::string turns = "RRRRRBRBRURURURDRDRDRDRDRDRD";
     std::string keys = std::string("T") + adapter + turns + "q";
-    keys += "L8\n" + turns + "q" "H8\nq" "B16\n4\nq" "R16\n8\nq" "C-2\nq" "V3\nq" "A0\n0\nq" "Pq" "Sq";
+    keys += "L8\n" + turns +
+            "q"
+            "H8\nq"
+            "B16\n4\nq"
+            "R16\n8\nq"
+            "C-2\nq"
+            "V3\nq"
+            "A0\n0\nq"
+            "Pq"
+            "Sq";
     const auto s = runSession(keys + "W" + dir.file("out.grd") + "\nX");
     EXPECT_EQ(s.status, 0) << adapter << s.errors;
     expectFinite(dir.file("out.grd"));

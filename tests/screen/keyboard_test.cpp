@@ -51,14 +51,15 @@ TEST_P(InputcTest, ReadsTheAnswer) {
   EXPECT_EQ(row(21).substr(std::min<std::size_t>(40, row(21).size())), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, InputcTest,
-    ::testing::Values(InputCase{"x", 1, "a", "x", "?x"},             // the first key completes it
-                      InputCase{"\x08x", 1, "a", "x", "?x"},         // backspace first does nothing
-                      InputCase{"\r", 1, "q", "q", "?q"},            // Enter keeps and shows the old answer
-                      InputCase{"ab\x08" "c\r", 3, "zzz", "ac ", "?ac"},
-                      InputCase{"abc", 3, "zzz", "abc", "?abc"},
-                      InputCase{"a\r", 3, "zzz", "a  ", "?a"}));
+INSTANTIATE_TEST_SUITE_P(Keys, InputcTest,
+                         ::testing::Values(InputCase{"x", 1, "a", "x", "?x"},      // the first key completes it
+                                           InputCase{"\x08x", 1, "a", "x", "?x"},  // backspace first does nothing
+                                           InputCase{"\r", 1, "q", "q", "?q"},  // Enter keeps and shows the old answer
+                                           InputCase{"ab\x08"
+                                                     "c\r",
+                                                     3, "zzz", "ac ", "?ac"},
+                                           InputCase{"abc", 3, "zzz", "abc", "?abc"},
+                                           InputCase{"a\r", 3, "zzz", "a  ", "?a"}));
 
 TEST_F(ScreenTest, EmptyPromptPutsTheAnswerAtTheGivenCell) {
   keys("R");

@@ -11,10 +11,10 @@
 namespace bw::testing {
 
 struct Session {
-  std::string transcript;  // every screen shown, as the headless presenter prints it
-  std::string errors;      // the console's error output
-  int status = -1;         // the exit status
-  int snapshots = 0;       // PNG pictures written
+  std::string transcript;    // every screen shown, as the headless presenter prints it
+  std::string errors;        // the console's error output
+  int status = -1;           // the exit status
+  int snapshots = 0;         // PNG pictures written
   std::shared_ptr<Run> run;  // the run as it ended
 };
 

@@ -117,12 +117,12 @@ TEST_F(Horizon, MaskRaisesTheHorizonUpToTheColumnBeforeTheEnd) {
 TEST_F(Horizon, MaskLeavesEverythingOutsideItsColumnsAlone) {
   std::fill(std::begin(HORIZN.AZIMM.v), std::end(HORIZN.AZIMM.v), 7.0f);
   const Horizn before = HORIZN;
-  MASK(30, 5, 40, 5);     // leftwards
-  MASK(50, 5, 50, 9);     // one column
-  MASK(-10, 5, -30, 5);   // left of the screen
-  MASK(900, 5, 700, 5);   // right of it
+  MASK(30, 5, 40, 5);    // leftwards
+  MASK(50, 5, 50, 9);    // one column
+  MASK(-10, 5, -30, 5);  // left of the screen
+  MASK(900, 5, 700, 5);  // right of it
   EXPECT_TRUE(std::equal(std::begin(HORIZN.IYTOP), std::end(HORIZN.IYTOP), std::begin(before.IYTOP)));
-  MASK(660, 5, -20, 5);   // across the whole screen and beyond both edges
+  MASK(660, 5, -20, 5);  // across the whole screen and beyond both edges
   for (int c = 1; c <= 640; ++c) EXPECT_EQ(HORIZN.IYTOP[c - 1], 5);
   EXPECT_TRUE(std::equal(std::begin(HORIZN.AZIMM.v), std::end(HORIZN.AZIMM.v), std::begin(before.AZIMM.v)));
 }

@@ -67,8 +67,8 @@ void expectAxes(Surface& s, float azim, int iscr, std::initializer_list<Axis> ax
     for (int x = 0; x < 100; ++x)
       for (int y = 0; y < 200; ++y) {
         if (s.pc.pixel(x, y) == 0 || written[y / cellHeight][x / 8] || (x == a.x1 && y == a.y1)) continue;
-        EXPECT_EQ(pictured.pixel(x, y), a.colour) << "azimuth " << azim << " axis to " << a.x2 << "," << a.y2
-                                                  << " at " << x << "," << y;
+        EXPECT_EQ(pictured.pixel(x, y), a.colour)
+            << "azimuth " << azim << " axis to " << a.x2 << "," << a.y2 << " at " << x << "," << y;
         ++shown;
       }
     EXPECT_GT(shown, 0);
@@ -77,8 +77,12 @@ void expectAxes(Surface& s, float azim, int iscr, std::initializer_list<Axis> ax
 
 TEST_F(Legends, DiagramAxesOnEga) {
   expectAxes(*this, 45, 9,
-             {{40, 55, 7, 70, 11}, {40, 55, 75, 55, 10}, {40, 55, 40, 25, 13},  // Proper:
-              {45, 160, 21, 184, 11}, {45, 160, 69, 184, 10}, {45, 160, 45, 126, 13}});  // View:
+             {{40, 55, 7, 70, 11},
+              {40, 55, 75, 55, 10},
+              {40, 55, 40, 25, 13},  // Proper:
+              {45, 160, 21, 184, 11},
+              {45, 160, 69, 184, 10},
+              {45, 160, 45, 126, 13}});                                        // View:
   expectAxes(*this, 0, 9, {{45, 160, 45, 194, 11}, {45, 160, 80, 160, 10}});   // x down, y right
   expectAxes(*this, 90, 9, {{45, 160, 11, 160, 11}, {45, 160, 45, 194, 10}});  // x left, y down
   // The ends that no label covers, and nothing beyond them.
@@ -93,8 +97,12 @@ TEST_F(Legends, DiagramAxesOnEga) {
 
 TEST_F(Legends, DiagramAxesOnCgaHaveHalvedRows) {
   expectAxes(*this, 45, 2,
-             {{40, 27, 7, 35, 1}, {40, 27, 75, 27, 1}, {40, 27, 40, 12, 1},  // Proper: origin (40, 27)
-              {45, 80, 21, 92, 1}, {45, 80, 69, 92, 1}, {45, 80, 45, 63, 1}});  // View: origin (45, 80)
+             {{40, 27, 7, 35, 1},
+              {40, 27, 75, 27, 1},
+              {40, 27, 40, 12, 1},  // Proper: origin (40, 27)
+              {45, 80, 21, 92, 1},
+              {45, 80, 69, 92, 1},
+              {45, 80, 45, 63, 1}});  // View: origin (45, 80)
 }
 
 TEST_F(Legends, EgaColourScale) {

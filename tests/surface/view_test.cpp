@@ -77,10 +77,12 @@ TEST_F(ViewGeometry, NodeOrderQuadrantsStartAtTheirBoundaries) {
     int n1;
     Node first, last;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 4, {4, 1}, {1, 3}},     {89.9f, 4, {4, 1}, {1, 3}}, {90, 3, {4, 3}, {1, 1}},
       {180, 4, {1, 3}, {4, 1}},   {270, 3, {1, 1}, {4, 3}},   {359.9f, 3, {1, 1}, {4, 3}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const NodeOrder o = nodeOrder(c.azim, 4, 3);
     EXPECT_EQ(o.N1, c.n1) << c.azim;
@@ -156,9 +158,7 @@ TEST_F(Rendoff, NodesAtTheEyeTakeNoPart) {
 
 class Spin : public testing::SurfaceTest {
  protected:
-  void SetUp() override {
-    PLOTB(9);
-  }
+  void SetUp() override { PLOTB(9); }
 };
 
 TEST_F(Spin, StepsAndLimits) {
@@ -167,12 +167,14 @@ TEST_F(Spin, StepsAndLimits) {
     const char* keys;
     float azimAfter, elevAfter;
   };
+  // clang-format off
   const Case cases[] = {
       {45, 45, "R", 315, 45},        {45, 45, "r", 315, 45},        {345, 45, "B", 15, 45},
       {330, 45, "b", 0, 45},         {45, 45, "U", 45, 75},         {45, 75, "U", 45, 89.9f},
       {45, 89.9f, "D", 45, 74.9f},   {45, 15, "D", 45, 0.00001f},   {45, 14.9f, "d", 45, 0},
       {15, 0, "B", 45, 0.00001f},    {45, 45, "x?\r" "R", 315, 45},  // others ask again
   };
+  // clang-format on
   for (const Case& c : cases) {
     const auto fresh = std::make_unique<Surface>();  // no direction typed before
     fresh->PLOTB(9);

@@ -121,11 +121,11 @@ std::optional<std::vector<std::uint8_t>> block(std::uint8_t ch, int height) {
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(height), 0);
   const auto half = static_cast<std::size_t>(height / 2);
   switch (ch) {
-    case 0xDB: std::fill(rows.begin(), rows.end(), 0xFF); break;          // █
-    case 0xDC: std::fill(rows.begin() + half, rows.end(), 0xFF); break;   // ▄
-    case 0xDD: std::fill(rows.begin(), rows.end(), 0xF0); break;          // ▌
-    case 0xDE: std::fill(rows.begin(), rows.end(), 0x0F); break;          // ▐
-    case 0xDF: std::fill(rows.begin(), rows.begin() + half, 0xFF); break; // ▀
+    case 0xDB: std::fill(rows.begin(), rows.end(), 0xFF); break;           // █
+    case 0xDC: std::fill(rows.begin() + half, rows.end(), 0xFF); break;    // ▄
+    case 0xDD: std::fill(rows.begin(), rows.end(), 0xF0); break;           // ▌
+    case 0xDE: std::fill(rows.begin(), rows.end(), 0x0F); break;           // ▐
+    case 0xDF: std::fill(rows.begin(), rows.begin() + half, 0xFF); break;  // ▀
     default: return std::nullopt;
   }
   return rows;

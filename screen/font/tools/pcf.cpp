@@ -18,11 +18,11 @@ constexpr std::uint32_t kEncodings = 1u << 5;
 constexpr std::uint32_t kBdfAccelerators = 1u << 8;
 
 // Bits of a table's format word.
-constexpr std::uint32_t kPadMask = 3u;             // rows padded to 1 << pad bytes
+constexpr std::uint32_t kPadMask = 3u;  // rows padded to 1 << pad bytes
 constexpr std::uint32_t kMsByteFirst = 1u << 2;
 constexpr std::uint32_t kMsBitFirst = 1u << 3;
 constexpr std::uint32_t kCompressedMetrics = 1u << 8;
-constexpr int kUnitShift = 4;                      // scan unit 1 << ((format >> 4) & 3)
+constexpr int kUnitShift = 4;  // scan unit 1 << ((format >> 4) & 3)
 
 constexpr std::uint16_t kNoGlyph = 0xFFFF;
 
@@ -43,8 +43,7 @@ std::vector<std::uint8_t> inflateFile(const std::string& path) {
 // table's start, and the byte order is the table's own.
 class Table {
  public:
-  Table(const std::vector<std::uint8_t>& file, std::size_t offset, std::size_t size,
-        const std::string& path)
+  Table(const std::vector<std::uint8_t>& file, std::size_t offset, std::size_t size, const std::string& path)
       : file_(file), base_(offset), size_(size), path_(path) {
     // Writers round the size of the last table up past the end of the file;
     // only the bytes actually present are read.
@@ -95,8 +94,7 @@ struct Metric {
 
 Metric metricAt(const Table& t, std::size_t at, bool compressed) {
   if (compressed)
-    return {t.u8(at) - 0x80, t.u8(at + 1) - 0x80, t.u8(at + 2) - 0x80, t.u8(at + 3) - 0x80,
-            t.u8(at + 4) - 0x80};
+    return {t.u8(at) - 0x80, t.u8(at + 1) - 0x80, t.u8(at + 2) - 0x80, t.u8(at + 3) - 0x80, t.u8(at + 4) - 0x80};
   return {t.i16(at), t.i16(at + 2), t.i16(at + 4), t.i16(at + 6), t.i16(at + 8)};
 }
 
@@ -117,8 +115,7 @@ std::uint8_t reverseBits(std::uint8_t b) {
 }
 
 // The rows of one glyph as bytes, leftmost pixel in bit 7.
-std::vector<std::uint8_t> glyphRows(const Table& t, std::size_t dataStart, std::uint32_t offset,
-                                    const Metric& m) {
+std::vector<std::uint8_t> glyphRows(const Table& t, std::size_t dataStart, std::uint32_t offset, const Metric& m) {
   const std::uint32_t f = t.format();
   const std::size_t pad = std::size_t{1} << (f & kPadMask);
   const std::size_t unit = std::size_t{1} << ((f >> kUnitShift) & 3);
@@ -143,14 +140,13 @@ std::vector<std::uint8_t> glyphRows(const Table& t, std::size_t dataStart, std::
 
 CellFont readPcf(const std::string& path) {
   const std::vector<std::uint8_t> file = inflateFile(path);
-  if (file.size() < 8 || std::memcmp(file.data(), "\1fcp", 4) != 0)
-    throw std::runtime_error(path + ": not a PCF font");
+  if (file.size() < 8 || std::memcmp(file.data(), "\1fcp", 4) != 0) throw std::runtime_error(path + ": not a PCF font");
 
   // The table of contents is always little-endian.
   const auto le32 = [&](std::size_t at) {
     if (at + 4 > file.size()) throw std::runtime_error(path + ": table of contents is truncated");
-    return std::uint32_t(file[at + 3]) << 24 | std::uint32_t(file[at + 2]) << 16 |
-           std::uint32_t(file[at + 1]) << 8 | file[at];
+    return std::uint32_t(file[at + 3]) << 24 | std::uint32_t(file[at + 2]) << 16 | std::uint32_t(file[at + 1]) << 8 |
+           file[at];
   };
   std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> toc;  // type -> offset, size
   const std::uint32_t tables = le32(4);
@@ -164,8 +160,7 @@ CellFont readPcf(const std::string& path) {
     return Table(file, it->second.first, it->second.second, path);
   };
 
-  const Table accel = table(toc.count(kBdfAccelerators) ? kBdfAccelerators : kAccelerators,
-                            "accelerators");
+  const Table accel = table(toc.count(kBdfAccelerators) ? kBdfAccelerators : kAccelerators, "accelerators");
   CellFont font;
   font.ascent = accel.i32(12);
   font.height = font.ascent + accel.i32(16);

@@ -15,9 +15,9 @@ struct Zone {
 
 // The bands for each kind of glyph. Keeping the band edges fixed keeps the
 // cap line, the small-letter line and the baseline level across the font.
-constexpr Zone kPlain[] = {{2, 4, 2}, {5, 11, 5}, {12, 13, 1}};      // letters, digits
-constexpr Zone kDescending[] = {{2, 4, 2}, {5, 13, 6}};              // g, p, y, cedillas
-constexpr Zone kAccented[] = {{0, 1, 1}, {2, 11, 6}, {12, 13, 1}};   // accented capitals, tall symbols
+constexpr Zone kPlain[] = {{2, 4, 2}, {5, 11, 5}, {12, 13, 1}};     // letters, digits
+constexpr Zone kDescending[] = {{2, 4, 2}, {5, 13, 6}};             // g, p, y, cedillas
+constexpr Zone kAccented[] = {{0, 1, 1}, {2, 11, 6}, {12, 13, 1}};  // accented capitals, tall symbols
 
 bool inked(std::span<const std::uint8_t, 14> rows, int first, int last) {
   for (int y = first; y <= last; ++y)
@@ -67,8 +67,7 @@ Score score(const Band& band, const std::vector<int>& sizes) {
 }
 
 // Tries every split of `left` rows into `groups` groups after the sizes so far.
-void search(const Band& band, int left, int groups, std::vector<int>& sizes,
-            Score& best, bool& found) {
+void search(const Band& band, int left, int groups, std::vector<int>& sizes, Score& best, bool& found) {
   if (groups == 0) {
     if (left != 0) return;
     Score s = score(band, sizes);
