@@ -25,8 +25,9 @@ std::string shown(double seconds) {
 struct Goal {
   const char* what;
   const char* benchmark;
-  bool perFrame;  // the per_frame counter, else the time of an iteration
-  double limit;   // seconds
+  bool perFrame;     // the per_frame counter, else the time of an iteration
+  double limit;      // seconds
+  bool cpu = false;  // the CPU time of an iteration rather than the real time
 };
 
 constexpr double kMenuLimit = 100e-6;
@@ -53,6 +54,8 @@ const Goal kGoals[] = {
     {"process: start, first menu, exit", "Process/StartToMenuAndExit", false, 20e-3},
     {"process: session T, L, W, X", "Process/Session_T_L_W_X", false, 20e-3},
     {"snapshot: EGA surface composed and written as PNG", "Snapshot_EGA", false, 3e-3},
+    {"DSAA read 64x64 <= 0.4 ms CPU", "DSAA_Read", false, 0.4e-3, true},
+    {"DSAA write 64x64 <= 0.4 ms CPU (fsync included)", "DSAA_Write", false, 0.4e-3, true},
 };
 
 }  // namespace
@@ -70,6 +73,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     if (t.median && !median) continue;
     t.median = median;
     t.seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    t.cpuSeconds = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
     const auto frame = r.counters.find("per_frame");
     t.perFrame = frame == r.counters.end() ? 0 : frame->second.value;
     t.counters.clear();
@@ -80,6 +84,11 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
 double SummaryReporter::seconds(const std::string& name) const {
   const auto t = timings_.find(name);
   return t == timings_.end() ? -1 : t->second.seconds;
+}
+
+double SummaryReporter::cpuSeconds(const std::string& name) const {
+  const auto t = timings_.find(name);
+  return t == timings_.end() ? -1 : t->second.cpuSeconds;
 }
 
 double SummaryReporter::perFrame(const std::string& name) const {
@@ -168,7 +177,7 @@ void SummaryReporter::printGoals() const {
     ratioGoal(what.c_str(), headless > 0 && quiet > 0 ? headless / quiet : -1, 1.5);
   }
   for (const Goal& g : kGoals) {
-    const double t = g.perFrame ? perFrame(g.benchmark) : seconds(g.benchmark);
+    const double t = g.perFrame ? perFrame(g.benchmark) : g.cpu ? cpuSeconds(g.benchmark) : seconds(g.benchmark);
     verdict(g.what, t, shown(t).c_str(), shown(g.limit).c_str(), t <= g.limit);
   }
 }

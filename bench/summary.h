@@ -20,12 +20,14 @@ class SummaryReporter : public benchmark::ConsoleReporter {
  private:
   struct Timing {
     double seconds = 0;                      // real time of one iteration
+    double cpuSeconds = 0;                   // CPU time of one iteration
     double perFrame = 0;                     // the "per_frame" counter, seconds; 0 when absent
     std::map<std::string, double> counters;  // the counters of a paired benchmark ("ratio", ...)
     bool median = false;
   };
   // Seconds per iteration of a benchmark, or -1 when it was not run.
   double seconds(const std::string& name) const;
+  double cpuSeconds(const std::string& name) const;
   double perFrame(const std::string& name) const;
   // A counter of a benchmark ("ratio" by default), or -1 when it was not run.
   double pairedRatio(const std::string& name, const std::string& counter = "ratio") const;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "filters/spectrum.h"
+#include "fourier/limits.h"
 
 namespace bw {
 
@@ -13,10 +14,12 @@ namespace {
 // Downward continuation multiplies the short wavelengths by exp(2 pi |H| |k|),
 // which soon turns rounding noise into enormous values and then overflows.
 // The largest factor allowed, and the largest magnitude a continued spectrum
-// element may reach so that its power and the sums of the inverse transform
-// stay inside the range of 4-byte reals.
+// element may reach: its power, up to four times its square in the power
+// spectrum, then stays below the 1E18 that a grid file may hold, and the
+// continued grid (at most the sum of 4096 elements) far below it.
 constexpr double kLargestFactor = 1e30;
-constexpr double kLargestElement = 1e18;
+constexpr double kLargestElement = 4.9e8;
+static_assert(4 * kLargestElement * kLargestElement < kLargestFilteredPower);
 
 // The deepest downward continuation (a positive depth in grid intervals)
 // that keeps every continued element of the spectrum now in WKGRID, and

@@ -2,6 +2,7 @@
 #include "filters/filters.h"
 
 #include "filters/spectrum.h"
+#include "fourier/limits.h"
 
 namespace bw {
 
@@ -18,6 +19,8 @@ constexpr Layout<> kCalculated[] = {
     "         '//)",
 };
 // clang-format on
+
+constexpr std::string_view kOrderName[] = {"first", "second", "third"};
 
 }  // namespace
 
@@ -40,14 +43,25 @@ void Filters::WCHDERIV(int& IDERIV) {
   }
 }
 
-void Filters::SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float,
+bool Filters::SVDSUB(int MDROW, int MDCOL, int NROW, int NCOL, int MDF, int NBIG, float, float, float, float,
                      int IDERIV, const std::string&) {
   const float DX = 1.0f;
   const int NORD = (IDERIV == 1 || IDERIV == 2) ? IDERIV : 3;
   CLS();
+  const Wkgrid given = WKGRID;
   VDRV2D(MDROW, MDCOL, NROW, NCOL, NORD, DX);
+  if (!spectrumFitsFiles(WKGRID, NROW, NCOL)) {
+    WKGRID = given;
+    show(
+        "(////15X,'The ',A,' vertical derivative of these data is too large:'/15X,'its power spectrum would pass "
+        "1E18, the most a grid file'/15X,'may hold.  Nothing is changed.')",
+        kOrderName[NORD - 1]);
+    STALL();
+    return false;
+  }
   show(kCalculated[NORD - 1]);
   powerAndInverse(MDROW, MDCOL, NROW, NCOL, MDF, NBIG);
+  return true;
 }
 
 // F = (2 pi |k| / DX)^NORD: the power of the product, 0 for the mean.

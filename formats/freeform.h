@@ -42,4 +42,7 @@ std::string freeFormRecord(std::initializer_list<Value> values);
 // The 16-character field of one real in a free-form record.
 std::string freeFormReal(float v);
 
+// The same field, appended to a record.
+void appendFreeFormReal(std::string& out, float v);
+
 }  // namespace bw

@@ -1,5 +1,8 @@
 // Fuzz target: any bytes as a grid file read with menu choice N. A file that
-// is refused must leave the grid in use exactly as it was.
+// is refused must leave the grid in use exactly as it was. The bytes go to an
+// unnamed scratch file, read through its descriptor's name, so that nothing
+// is left behind however the run ends.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -7,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,18 +20,36 @@
 
 namespace {
 
-const std::string& scratchFile() {
-  static const std::string path = "/tmp/brackwen-fuzz-dsaa-" + std::to_string(getpid()) + ".grd";
-  return path;
+int scratchDescriptor() {
+  static const int fd = [] {
+    int made = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (made < 0) {  // no unnamed files here: a named one, removed at once
+      char name[] = "/tmp/brackwen-fuzz-dsaa-XXXXXX";
+      made = ::mkstemp(name);
+      if (made >= 0) ::unlink(name);
+    }
+    if (made < 0) std::abort();
+    return made;
+  }();
+  return fd;
+}
+
+// The input as the contents of the scratch file; its name.
+std::string scratchFile(const std::uint8_t* data, std::size_t size) {
+  const int fd = scratchDescriptor();
+  if (::ftruncate(fd, 0) != 0) std::abort();
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+    if (n <= 0) std::abort();
+    done += static_cast<std::size_t>(n);
+  }
+  return "/proc/self/fd/" + std::to_string(fd);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  {
-    std::ofstream f(scratchFile(), std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string name = scratchFile(data, size);
   const auto files = std::make_unique<bw::Gridfiles>();
   bw::Plane& WKRE = files->WKRE;
   for (int j = 1; j <= 64; ++j)
@@ -44,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bw::present::HeadlessHost host(files->pc, in, out, err, options);
   files->pc.attach(&host);
 
-  std::string infil = scratchFile(), gridid = "OLD";
+  std::string infil = name, gridid = "OLD";
   int nrow = 8, ncol = 8;
   float xlo = 1, xhi = 2, ylo = 3, yhi = 4, zlo = 5, zhi = 6;
   bool ok = false;

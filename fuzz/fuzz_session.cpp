@@ -1,10 +1,13 @@
 // Fuzz target: a whole headless session, any bytes as the keys and lines the
 // user types. Commands typed at the pause prompt are not run, and files are
-// written only in the current folder.
+// written only in a scratch folder of this process, removed when it ends.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,11 +17,13 @@
 
 namespace {
 
-// The workspace may never hold an infinity or a NaN, whatever was typed.
-void checkWorkspace(const bw::Wkgrid& WKGRID) {
-  for (float v : WKGRID.WKRE.v)
-    if (!std::isfinite(v)) std::abort();
-  for (float v : WKGRID.WKIM.v)
+// The workspace, the stored spectrum and the power spectrum may never hold
+// an infinity or a NaN, whatever was typed.
+void checkBlocks(const bw::Blocks& blocks) {
+  for (const bw::Plane* plane : {&blocks.WKGRID.WKRE, &blocks.WKGRID.WKIM, &blocks.ORGRID.ORGRE, &blocks.ORGRID.ORGIM})
+    for (float v : plane->v)
+      if (!std::isfinite(v)) std::abort();
+  for (float v : blocks.PSPEC.v)
     if (!std::isfinite(v)) std::abort();
 }
 
@@ -36,9 +41,22 @@ std::string confined(const std::uint8_t* data, std::size_t size) {
   return text;
 }
 
+// Moves into a fresh scratch folder, once, and removes it at the end.
+void enterScratchFolder() {
+  static const bool entered = [] {
+    char pattern[] = "/tmp/brackwen-fuzz-session-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr || ::chdir(pattern) != 0) std::abort();
+    static const std::string folder = pattern;
+    std::atexit([] { std::filesystem::remove_all(folder); });
+    return true;
+  }();
+  (void)entered;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  enterScratchFolder();
   const auto run = std::make_unique<bw::Run>();
   std::istringstream in(confined(data, size));
   std::ostringstream out, err;
@@ -48,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run->pc.attach(&host);
   run->runToEnd([&run] { run->MAIN(); });
   run->pc.attach(nullptr);
-  checkWorkspace(run->WKGRID);
+  checkBlocks(*run);
   return 0;
 }

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <span>
 #include <variant>
-#include <vector>
 
 #include "formats/freeform.h"
+#include "fourier/fft.h"
 
 namespace bw {
 
@@ -21,14 +21,22 @@ bool isGridSize(int n) {
   return false;
 }
 
-// A token as the user is shown it: quoted, and cut when it is very long.
-std::string quoted(std::string_view token) {
+// A token as the user is shown it: quoted, cut when it is very long, and
+// with control characters shown as ^X (DEL as ^?), so that text from a file
+// never acts on the console.
+std::string quoted(std::string_view token, bool cut) {
   constexpr std::size_t kShown = 20;
-  const bool cut = token.size() > kShown;
   std::string shown = "\"";
-  shown.append(token.substr(0, kShown));
-  shown.append(cut ? "...\"" : "\"");
-  return shown;
+  for (const char c : token.substr(0, kShown)) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 32 || u == 127) {
+      shown += '^';
+      shown += static_cast<char>(u == 127 ? '?' : u + 64);
+    } else {
+      shown += c;
+    }
+  }
+  return shown + (cut || token.size() > kShown ? "...\"" : "\"");
 }
 
 bool spellsNonFinite(std::string_view token) {
@@ -40,39 +48,15 @@ bool spellsNonFinite(std::string_view token) {
   return startsWith("nan") || startsWith("inf");
 }
 
-std::string whatIsWrong(ParseError error, std::string_view token) {
-  if (spellsNonFinite(token)) return quoted(token) + " is not a finite number";
-  if (error == ParseError::OutOfRange) return quoted(token) + " is out of range";
-  return quoted(token) + " is not a number";
+std::string whatIsWrong(ParseError error, std::string_view token, bool cut, bool integer) {
+  const std::string shown = quoted(token, cut);
+  if (cut) return shown + " is too long for a number";
+  if (spellsNonFinite(token)) return shown + " is not a finite number";
+  if (error == ParseError::OutOfRange) return shown + " is out of range";
+  float real = 0;
+  if (integer && parseReal(token, real) == ParseError::None) return shown + " must be a whole number";
+  return shown + " is not a number";
 }
-
-// One free-form read: it starts on a fresh line, passes over lines that hold
-// no value, and ignores whatever follows on the line of its last value.
-class FreeRead {
- public:
-  explicit FreeRead(LineSource& in) : in_(in) {}
-
-  enum class Got { Value, Slash, End };
-
-  // The next value; End at the end of the file or when reading fails.
-  Got next(std::string_view& token) {
-    while (at_ == tokens_.size()) {
-      if (!in_.next(line_)) return Got::End;
-      tokens_ = splitFree(line_);
-      at_ = 0;
-    }
-    const FreeToken& t = tokens_[at_++];
-    if (t.slash) return Got::Slash;
-    token = t.text;
-    return Got::Value;
-  }
-
- private:
-  LineSource& in_;
-  std::string line_;
-  std::vector<FreeToken> tokens_;
-  std::size_t at_ = 0;
-};
 
 // Names target k in a message: "" for header values, the node for grid values.
 struct Place {
@@ -83,7 +67,7 @@ struct Place {
   }
 };
 
-std::string endedEarly(const LineSource& in, const Place& place, std::size_t k) {
+std::string endedEarly(const ValueSource& in, const Place& place, std::size_t k) {
   if (in.failed()) return in.reason();
   if (in.lineNumber() == 0) return "The file is empty.";
   const std::string at = "The file ended at line " + std::to_string(in.lineNumber());
@@ -92,36 +76,41 @@ std::string endedEarly(const LineSource& in, const Place& place, std::size_t k) 
 }
 
 // Reads the targets free-form; a grid value must also not be a blanked node.
-Refusal readGroup(LineSource& in, std::span<const FreeTarget> targets, const Place& place) {
-  FreeRead read(in);
+Refusal readGroup(ValueSource& in, std::span<const FreeTarget> targets, const Place& place) {
+  in.startRead();
   for (std::size_t k = 0; k < targets.size(); ++k) {
     std::string_view token;
-    const FreeRead::Got got = read.next(token);
-    if (got == FreeRead::Got::Slash) return std::nullopt;
-    if (got == FreeRead::Got::End) return endedEarly(in, place, k);
+    const ValueSource::Got got = in.next(token);
+    if (got == ValueSource::Got::Slash) return std::nullopt;
+    if (got == ValueSource::Got::End) return endedEarly(in, place, k);
+    if (in.cut())
+      return "Line " + std::to_string(in.lineNumber()) + ": " +
+             whatIsWrong(ParseError::NotANumber, token, true, false) + place.of(k) + ".";
     const auto line = [&] { return "Line " + std::to_string(in.lineNumber()) + ": "; };
     ParseError error;
-    if (int* const* ip = std::get_if<int*>(&targets[k])) {
+    int* const* ip = std::get_if<int*>(&targets[k]);
+    if (ip != nullptr) {
       error = parseInteger(token, **ip);
     } else {
       float* fp = std::get<float*>(targets[k]);
       error = parseReal(token, *fp);
       if (error == ParseError::None && place.row != 0 && std::fabs(*fp) >= kBlankValue)
-        return line() + quoted(token) + " is a blanked node" + place.of(k) + "; a grid with blanks cannot be filtered.";
+        return line() + quoted(token, false) + " is a blanked node" + place.of(k) +
+               "; a grid with blanks cannot be filtered.";
       if (error == ParseError::None && place.row != 0 && std::fabs(*fp) > kLargestValue)
-        return line() + quoted(token) + " is too large" + place.of(k) +
+        return line() + quoted(token, false) + " is too large" + place.of(k) +
                "; grid values must lie within +-1E18 for their power spectrum to be computed.";
     }
-    if (error != ParseError::None) return line() + whatIsWrong(error, token) + place.of(k) + ".";
+    if (error != ParseError::None) return line() + whatIsWrong(error, token, false, ip != nullptr) + place.of(k) + ".";
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-Refusal readDsaaHeader(LineSource& in, StagedGrid& g) {
+Refusal readDsaaHeader(ValueSource& in, StagedGrid& g) {
   std::string first;
-  if (!in.next(first)) return endedEarly(in, Place{}, 0);
+  if (!in.textLine(first, 7)) return endedEarly(in, Place{}, 0);
   g.gridid = first.size() > 1 ? first.substr(1, 6) : "";
   g.gridid.resize(6, ' ');
 
@@ -140,10 +129,35 @@ Refusal readDsaaHeader(LineSource& in, StagedGrid& g) {
   return std::nullopt;
 }
 
-Refusal readDsaaRow(LineSource& in, int i, StagedGrid& g) {
+Refusal readDsaaRow(ValueSource& in, int i, StagedGrid& g) {
   FreeTarget row[kDim];
   for (int j = 1; j <= g.ncol; ++j) row[j - 1] = &g.values(i, j);
   return readGroup(in, std::span<const FreeTarget>(row, static_cast<std::size_t>(g.ncol)), Place{i});
+}
+
+Refusal checkPowerSpectrum(const StagedGrid& g) {
+  // The forward transform as the menu takes it, rows and then columns, on a
+  // copy; its power spectrum as POWER2D takes it.
+  Plane re = g.values;
+  Plane im{};
+  float rowTable[kDim], colTable[kDim];
+  int rowEntries = g.nrow / 4 + 1, colEntries = g.ncol / 4 + 1;
+  COSTAB(rowTable, kDim, rowEntries);
+  COSTAB(colTable, kDim, colEntries);
+  float vr[kDim], vi[kDim];
+  for (int i = 1; i <= g.nrow; ++i) {
+    for (int j = 1; j <= g.ncol; ++j) vr[j - 1] = re(i, j), vi[j - 1] = 0;
+    FFT1D(-1, vr, vi, kDim, g.ncol, colTable, kDim, colEntries);
+    for (int j = 1; j <= g.ncol; ++j) re(i, j) = vr[j - 1], im(i, j) = vi[j - 1];
+  }
+  for (int j = 1; j <= g.ncol / 2 + 1; ++j) {
+    for (int i = 1; i <= g.nrow; ++i) vr[i - 1] = re(i, j), vi[i - 1] = im(i, j);
+    FFT1D(-1, vr, vi, kDim, g.nrow, rowTable, kDim, rowEntries);
+    for (int i = 1; i <= g.nrow / 2 + 1; ++i)
+      if (!(powerOf(vr[i - 1], vi[i - 1], i, j, g.nrow, g.ncol) <= kLargestPower))
+        return "The values are too large: their power spectrum would pass 1E18, the most a grid file may hold.";
+  }
+  return std::nullopt;
 }
 
 }  // namespace bw

@@ -13,7 +13,8 @@
 #include <string>
 
 #include "fourier/blocks.h"
-#include "gridfiles/linesource.h"
+#include "fourier/limits.h"
+#include "gridfiles/valuesource.h"
 
 namespace bw {
 
@@ -30,15 +31,15 @@ using Refusal = std::optional<std::string>;
 // Surfer marks blanked nodes with this value (or anything larger in magnitude).
 inline constexpr float kBlankValue = 1.70141e38f;
 
-// The largest grid value taken: the power spectrum squares the coefficients
-// (and the derivatives multiply them by up to 88), which must stay finite.
-inline constexpr float kLargestValue = 1.0e18f;
-
 // Reads lines 1 to 5 into g and checks the declared size. Header values that a
 // "/" leaves unread keep what g held.
-Refusal readDsaaHeader(LineSource& in, StagedGrid& g);
+Refusal readDsaaHeader(ValueSource& in, StagedGrid& g);
 
 // Reads group i (row i, NCOL values) into g.values.
-Refusal readDsaaRow(LineSource& in, int i, StagedGrid& g);
+Refusal readDsaaRow(ValueSource& in, int i, StagedGrid& g);
+
+// Refuses a grid whose power spectrum would pass kLargestPower, so that the
+// spectrum, shown with P and written with W, can be read as a grid too.
+Refusal checkPowerSpectrum(const StagedGrid& g);
 
 }  // namespace bw

@@ -58,9 +58,15 @@ void Gridfiles::EXTRACT(int, int, int NROW, int NCOL, int, int, const std::strin
     show("(////15X,'Whoops, out of bounds for your grid, try again.')");
     STALL();
   }
-  // Two ends on one node make no profile: no file is written or replaced.
+  // Two ends on one node make no profile: no file is written or replaced,
+  // and the user is told so.
   const ProfilePath path = profilePath(I1, J1, I2, J2);
-  if (!path.nodes.empty() && !writeProfile(*this, path, FNAME)) return;
+  if (path.nodes.empty()) {
+    show("(////15X,'Both ends are the same node, so there is no profile.'/15X,'Nothing is written.')");
+    STALL();
+  } else if (!writeProfile(*this, path, FNAME)) {
+    return;
+  }
   CLS();
 }
 

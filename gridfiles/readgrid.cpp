@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <new>
+
 #include "gridfiles/dsaareader.h"
-#include "gridfiles/linesource.h"
+#include "gridfiles/valuesource.h"
 
 namespace bw {
 
@@ -28,7 +30,7 @@ void refuse(Gridfiles& g, std::string& INFIL, const std::string& reason) {
 
 // The whole file into g, with its progress lines.
 Refusal readWhole(Gridfiles& files, const std::string& name, StagedGrid& g) {
-  LineSource in;
+  ValueSource in;
   if (!in.open(name)) return in.reason();
   if (Refusal r = readDsaaHeader(in, g)) return r;
   files.show("(1X,////,20X,'I read the data from: '//26X,A32,//24X,'you wait.  ',///)", std::string_view(name));
@@ -36,6 +38,7 @@ Refusal readWhole(Gridfiles& files, const std::string& name, StagedGrid& g) {
     files.show("('+',20X,'reading row ',I3,' of ',I3)", i, g.nrow);
     if (Refusal r = readDsaaRow(in, i, g)) return r;
   }
+  if (Refusal r = checkPowerSpectrum(g)) return r;
   files.show("(//20X,'All done reading data from: ',A32,//)", std::string_view(name));
   return std::nullopt;
 }
@@ -66,7 +69,13 @@ bool Gridfiles::READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int
   StagedGrid g;
   g.nrow = NROW, g.ncol = NCOL;
   g.xlo = XLO, g.xhi = XHI, g.ylo = YLO, g.yhi = YHI, g.zlo = ZLO, g.zhi = ZHI;
-  if (Refusal r = readWhole(*this, INFIL, g)) {
+  Refusal r;
+  try {
+    r = readWhole(*this, INFIL, g);
+  } catch (const std::bad_alloc&) {
+    r = "There is not enough memory to read the file.";
+  }
+  if (r) {
     refuse(*this, INFIL, *r);
     return false;
   }

@@ -10,7 +10,8 @@ namespace {
 // One group of the file: a blank, then each value in its 16-character field.
 std::string rowRecord(Gridfiles& g, int i, int ncol) {
   std::string record = " ";
-  for (int j = 1; j <= ncol; ++j) record += freeFormReal(g.WKRE(i, j));
+  record.reserve(1 + 16 * static_cast<std::size_t>(ncol));
+  for (int j = 1; j <= ncol; ++j) appendFreeFormReal(record, g.WKRE(i, j));
   return record;
 }
 

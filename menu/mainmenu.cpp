@@ -1,5 +1,6 @@
 #include <cctype>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "menu/run.h"
@@ -56,28 +57,32 @@ void readNewGrid(Run& run) {
   storeSpectrum(run);
 }
 
-// --- the routine of each menu option
+// --- the routine of each menu option; false when it was refused and
+// changed nothing
 
-void endProgram(Run& run) {
+bool endProgram(Run& run) {
   run.CLS();
   Console::programEnd(0);
 }
 
-void documentation(Run& run) {
+bool documentation(Run& run) {
   run.CLS();
   run.SHORTDOC();
+  return true;
 }
 
-void newFile(Run& run) {
+bool newFile(Run& run) {
   run.GETRFILE(run.menu.INFIL);
   readNewGrid(run);
+  return true;
 }
 
-void demonstrationGrid(Run& run) {
+bool demonstrationGrid(Run& run) {
   MenuState& s = run.menu;
   run.TESTFUNC(s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI);
   newGrid(run);
   storeSpectrum(run);
+  return true;
 }
 
 // The filters whose dialogue takes the Butterworth order and cutoffs: one
@@ -85,40 +90,46 @@ void demonstrationGrid(Run& run) {
 using BandDialogue = void (Filters::*)(int, int, int, int, int, int, float, float, float, float, int&, float&, float&,
                                        const std::string&);
 template <BandDialogue dialogue>
-void bandFilter(Run& run) {
+bool bandFilter(Run& run) {
   MenuState& s = run.menu;
   (run.*dialogue)(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.NBORD, s.FLO, s.FHI,
                   s.OUTFIL);
   drawGrid(run);
+  return true;
 }
 
-void continuation(Run& run) {
+bool continuation(Run& run) {
   MenuState& s = run.menu;
   run.CONTSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
   drawGrid(run);
+  return true;
 }
 
-void verticalDerivative(Run& run) {
+bool verticalDerivative(Run& run) {
   MenuState& s = run.menu;
   run.WCHDERIV(s.IDERIV);
-  run.SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL);
+  if (!run.SVDSUB(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.IDERIV, s.OUTFIL))
+    return false;
   drawGrid(run);
+  return true;
 }
 
-void unfilteredGrid(Run& run) {
+bool unfilteredGrid(Run& run) {
   MenuState& s = run.menu;
   run.PLTORG(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL, run);
   drawGrid(run);
+  return true;
 }
 
 // Choice P: the power spectrum in the corner of the workspace, zeros elsewhere.
-void powerSpectrumView(Run& run) {
+bool powerSpectrumView(Run& run) {
   MenuState& s = run.menu;
   s.NPROW = s.NROW / 2 + 1;
   s.NPCOL = s.NCOL / 2 + 1;
   for (int i = 1; i <= s.NROW; ++i)
     for (int j = 1; j <= s.NCOL; ++j) run.WKRE(i, j) = (i > s.NPROW || j > s.NPCOL) ? 0.0f : run.PSPEC(i, j);
   draw(run, s.NPROW, s.NPCOL);
+  return true;
 }
 
 // Choices W and E work on grid values: a fresh spectrum is turned back first.
@@ -136,17 +147,19 @@ void toGridValues(Run& run) {
   }
 }
 
-void writeGrid(Run& run) {
+bool writeGrid(Run& run) {
   MenuState& s = run.menu;
   toGridValues(run);
   run.show("(1X,////20X,'I write the data to:    '//24X,A32,//24X,'you wait.',///)", std::string_view(s.OUTFIL));
   run.WRITESRF(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.XLO, s.XHI, s.YLO, s.YHI, s.OUTFIL);
+  return true;
 }
 
-void extractProfile(Run& run) {
+bool extractProfile(Run& run) {
   MenuState& s = run.menu;
   toGridValues(run);
   run.EXTRACT(s.MDROW, s.MDCOL, s.NROW, s.NCOL, s.MDF, s.NBIG, s.OUTFIL);
+  return true;
 }
 
 // --- the menu: each letter, what it needs, and its routine. An option that
@@ -158,7 +171,8 @@ struct MenuOption {
   char letter;
   Needs needs;
   bool restoresSpectrum;
-  void (*routine)(Run&);
+  bool (*routine)(Run&);
+  bool refusable = false;  // its routine may refuse after the spectrum is restored
 };
 
 constexpr MenuOption kOptions[] = {
@@ -174,7 +188,7 @@ constexpr MenuOption kOptions[] = {
     {'R', Needs::Grid, true, bandFilter<&Filters::NOTCH>},
     {'S', Needs::Grid, true, unfilteredGrid},
     {'T', Needs::Nothing, false, demonstrationGrid},
-    {'V', Needs::Grid, true, verticalDerivative},
+    {'V', Needs::Grid, true, verticalDerivative, true},
     {'W', Needs::Grid, false, writeGrid},
     {'X', Needs::Nothing, false, endProgram},
 };
@@ -193,16 +207,24 @@ void refuse(Run& run, Layout<> layout) {
 
 // Every grid is transformed and stored as soon as it is in (ITRANS is 1
 // whenever IDATA is), so an option that restores the spectrum finds it.
+// A refused option leaves the workspace as it was before the choice.
 void serve(Run& run, const MenuOption& option) {
   MenuState& s = run.menu;
-  if (!option.restoresSpectrum) return option.routine(run);
+  if (!option.restoresSpectrum) {
+    option.routine(run);
+    return;
+  }
+  std::optional<Wkgrid> before;
+  if (option.refusable) before = run.WKGRID;
   if (s.ITRANS == 1)
     restoreSpectrum(run);
   else
     storeSpectrum(run);
   run.CLS();
-  option.routine(run);
-  s.INVDON = 1;
+  if (option.routine(run))
+    s.INVDON = 1;
+  else if (before)
+    run.WKGRID = *before;
 }
 
 void menuLoop(Run& run) {

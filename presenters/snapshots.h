@@ -15,7 +15,8 @@ class Snapshots {
   bool enabled() const { return !dir_.empty(); }
   int written() const { return count_; }
 
-  // Writes the next picture; a failure is reported on `errors`.
+  // Writes the next picture into a new file; one that exists already (or a
+  // link of that name) is not replaced. A failure is reported on `errors`.
   void write(const Frame& frame, std::ostream& errors);
 
  private:

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 namespace bw {
 namespace {
@@ -55,6 +60,38 @@ TEST(FreeFormOutput, EveryFieldReadsBack) {
             ADD_FAILURE() << "value " << v << " written as '" << field << "' reads back as " << back;
         }
       }
+}
+
+// The F form gives printf's %16.8f digits, exact ties (53/512) included, and
+// a read gives strtof's bits, subnormals included: random bit patterns and
+// values of nine binary places, each written and read as text.
+TEST(FreeFormOutput, AgreesWithTheCLibraryBitForBit) {
+  std::mt19937 random(12);
+  int wrong = 0;
+  for (int k = 0; k < 200000; ++k) {
+    float v;
+    if (k % 2 == 0) {
+      const std::uint32_t bits = random();
+      std::memcpy(&v, &bits, sizeof v);
+    } else {
+      v = static_cast<float>(static_cast<int>(random() % 1000000000u) - 500000000) / 512.0f;
+    }
+    if (!std::isfinite(v)) continue;
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%16.8f", static_cast<double>(v));
+    const std::string field = freeFormReal(v);
+    if (field.find('E') == std::string::npos && field != printed && wrong++ < 5)
+      ADD_FAILURE() << "F form of " << printed << " written as '" << field << "'";
+    for (const char* format : {"%.9g", "%.3e", "%.12f"}) {
+      std::snprintf(printed, sizeof printed, format, static_cast<double>(v));
+      float read = 0;
+      const float expected = std::strtof(printed, nullptr);
+      if (parseReal(printed, read) == ParseError::None && std::memcmp(&read, &expected, sizeof read) != 0 &&
+          wrong++ < 5)
+        ADD_FAILURE() << printed << " read as " << read << ", strtof gives " << expected;
+    }
+  }
+  EXPECT_EQ(freeFormReal(53.0f / 512.0f), "      0.10351562");
 }
 
 TEST(FreeFormOutput, NonFiniteValuesKeepTheirField) {

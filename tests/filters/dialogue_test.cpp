@@ -152,18 +152,19 @@ TEST_F(ContinuationDialogue, HighUpLeavesTheMeanAlone) {
 
 TEST_F(ContinuationDialogue, TooDeepIsRefusedBeforeTheWorkspaceIsTouched) {
   // On a spectrum of ones the deepest continuation keeps the element of the
-  // largest wavenumber below 1e18: ln(1e18) / (2 pi sqrt 0.5) = 9.3288.
-  const std::string transcript = continueTo(*this, "-9.33\n-1000\n-9.32\n");
+  // largest wavenumber below 4.9e8, so that four times its square stays
+  // below 1e18: ln(4.9e8) / (2 pi sqrt 0.5) = 4.5038.
+  const std::string transcript = continueTo(*this, "-4.51\n-1000\n-4.50\n");
   const std::string refusal = "Continuing that far down would blow up the data.";
   const std::size_t first = transcript.find(refusal);
   ASSERT_NE(first, std::string::npos);
-  EXPECT_NE(transcript.find("These data go down to  -9.32 grid units at most, try again.", first), std::string::npos);
+  EXPECT_NE(transcript.find("These data go down to  -4.50 grid units at most, try again.", first), std::string::npos);
   const std::size_t second = transcript.find(refusal, first + 1);
   ASSERT_NE(second, std::string::npos);
   EXPECT_NE(transcript.find("Enter the height you want to continue data to.", second), std::string::npos);
   // The round trip through the transforms leaves rounding of the largest
   // element in all others, so only the largest are compared.
-  EXPECT_NEAR(WKRE(33, 33) / filtertest::continuation(-9.32, std::sqrt(0.5)), 1.0, 1e-5);
+  EXPECT_NEAR(WKRE(33, 33) / filtertest::continuation(-4.50, std::sqrt(0.5)), 1.0, 1e-5);
   EXPECT_LT(WKRE(33, 33), 1e18f);
   for (float v : WKRE.v) ASSERT_TRUE(std::isfinite(v));
   for (float v : WKIM.v) ASSERT_TRUE(std::isfinite(v));

@@ -118,19 +118,19 @@ TEST_F(Extract, AsksAgainForEndsOutsideTheGrid) {
   EXPECT_EQ(whoops, 3u) << t;
 }
 
-TEST_F(Extract, WritesNothingForASingleNode) {
+TEST_F(Extract, WritesNothingForASingleNodeAndSaysSo) {
   fillNumbered(*this);
   TempDir dir;
   const std::string existing = dir.file("existing.dat");
   writeFile(existing, "keep me");
   const std::string fresh = dir.file("fresh.dat");
-  {
+  for (const std::string& name : {existing, fresh}) {
     ConsoleTap console(pc, "2,2\n2,2\n");
-    EXTRACT(64, 64, 8, 8, 64, 8, existing);
-  }
-  {
-    ConsoleTap console(pc, "2,2\n2,2\n");
-    EXTRACT(64, 64, 8, 8, 64, 8, fresh);
+    EXTRACT(64, 64, 8, 8, 64, 8, name);
+    const std::string t = console.transcript();
+    EXPECT_NE(t.find("Both ends are the same node, so there is no profile."), std::string::npos) << t;
+    EXPECT_NE(t.find("Nothing is written."), std::string::npos) << t;
+    EXPECT_EQ(t.find("Writing to:"), std::string::npos) << t;
   }
   EXPECT_EQ(readFile(existing), "keep me");
   EXPECT_FALSE(std::filesystem::exists(fresh));

@@ -90,17 +90,20 @@ std::string extraValues() {  // values after the last of a group are ignored
   return s;
 }
 
-std::string crlf(const std::string& s) {
+std::string lineEnds(const std::string& s, const char* end) {
   std::string out;
-  for (char c : s) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (char c : s) out += c == '\n' ? std::string(end) : std::string(1, c);
   return out;
 }
+std::string crlf(const std::string& s) { return lineEnds(s, "\r\n"); }
 
 INSTANTIATE_TEST_SUITE_P(Dsaa, ReadLayouts,
                          ::testing::Values(LayoutCase{"one line per group", allRows()},
                                            LayoutCase{"commas", allRows(", ")}, LayoutCase{"split groups", splitRows()},
                                            LayoutCase{"extra values", extraValues()},
-                                           LayoutCase{"crlf", crlf(allRows())}),
+                                           LayoutCase{"crlf", crlf(allRows())}, LayoutCase{"tabs", allRows("\t")},
+                                           LayoutCase{"cr alone", lineEnds(allRows(), "\r")},
+                                           LayoutCase{"cr alone split groups", lineEnds(splitRows(), "\r")}),
                          [](const auto& info) {
                            std::string n = info.param.what;
                            for (char& c : n)
@@ -109,6 +112,18 @@ INSTANTIATE_TEST_SUITE_P(Dsaa, ReadLayouts,
                          });
 
 class ReadFile : public testing::GridfilesTest {};
+
+// A file whose lines all end in a CR alone, header included, reads as any other.
+TEST_F(ReadFile, ReadsLinesEndedByACarriageReturnAlone) {
+  TempDir dir;
+  const std::string name = dir.file("cr.grd");
+  writeFile(name, lineEnds(kHeader + extraValues(), "\r"));
+  ConsoleTap console(pc);
+  Loaded g;
+  ASSERT_TRUE(g.read(*this, name)) << console.transcript();
+  EXPECT_EQ(g.gridid, "SAA   ");
+  expectRowsOfTens(*this, g);
+}
 
 TEST_F(ReadFile, KeepsCharactersTwoToSevenOfTheFirstLineWhateverItHolds) {
   TempDir dir;
@@ -213,7 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"header_word", "DSAA\n4 8\n0 thirty\n-5 65\n11 84\n" + allRows(),
                 "Line 3: \"thirty\" is not a number."},
         Refused{"size_word", "DSAA\nfour 8\n", "Line 2: \"four\" is not a number."},
-        Refused{"size_real", "DSAA\n4.0 8\n", "Line 2: \"4.0\" is not a number."},
+        Refused{"size_real", "DSAA\n4.0 8\n", "Line 2: \"4.0\" must be a whole number."},
+        Refused{"size_fraction", "DSAA\n4 8.5\n", "Line 2: \"8.5\" must be a whole number."},
+        Refused{"size_exponent", "DSAA\n4 8e0\n", "Line 2: \"8e0\" must be a whole number."},
+        Refused{"control_bytes", withRow(2, "21 \x1b[2J\x07 23 24\n"),
+                "Line 7: \"^[[2J^G\" is not a number (row 2, column 2)."},
+        Refused{"nul_bytes", withRow(1, std::string("11 12 \0\0\x7f 14\n", 13)),
+                "Line 6: \"^@^@^?\" is not a number (row 1, column 3)."},
+        Refused{"too_long", withRow(1, "11 12 1" + std::string(400, '0') + " 14\n"),
+                "Line 6: \"10000000000000000000...\" is too long for a number (row 1, column 3)."},
         Refused{"value_word", withRow(3, "31 32 x33 34\n"), "Line 8: \"x33\" is not a number (row 3, column 3)."},
         Refused{"value_out_of_range", withRow(8, "81 82 83 1e39\n"),
                 "Line 13: \"1e39\" is out of range (row 8, column 4)."},

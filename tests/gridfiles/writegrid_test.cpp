@@ -3,13 +3,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/gridfiles/allocationlimit.h"
 #include "tests/gridfiles/consoletap.h"
 #include "tests/support/session.h"
 
@@ -86,10 +90,11 @@ TEST_F(WriteSrf, GivesTwoEqualLimitsForAFlatGrid) {
   EXPECT_EQ(linesOf(readFile(name))[4], "      -2.50000000     -2.50000000");
 }
 
-// Values of every kind of field: both forms, both signs, the 16-character ones.
+// Values of every kind of field: both forms, both signs, the 16-character ones
+// (small enough for their power spectrum to be taken when read back).
 float sample(int i, int j) {
-  const float kinds[] = {0.0f,   1.5f,      -0.25f,       0.05f,         -3.3e-7f, 123456.7f, -123456.7f, -999999.9f,
-                         2.5e6f, -7.25e12f, 0.123456789f, -0.987654321f, 1e-30f,   100000.0f, -100000.0f};
+  const float kinds[] = {0.0f,   1.5f,     -0.25f,       0.05f,         -3.3e-7f, 123456.7f, -123456.7f, -999999.9f,
+                         2.5e6f, -7.25e7f, 0.123456789f, -0.987654321f, 1e-30f,   100000.0f, -100000.0f};
   const float k = kinds[(i * 7 + j) % std::size(kinds)];
   return k + (k == 0 ? 0.0f : k * 1e-3f * static_cast<float>(i - j));
 }
@@ -214,6 +219,173 @@ TEST_F(WriteSrf, LeavesTheOldFileWhenTheDiskIsFull) {
   EXPECT_EQ(readFile(name), "old contents");
   EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"keep.grd"});
   EXPECT_NE(console.transcript().find("File too large"), std::string::npos);
+}
+
+// A replaced file is written in place: owner, group, permission bits and
+// hard links stay as they were.
+TEST_F(WriteSrf, KeepsOwnerModeAndHardLinksOfAReplacedFile) {
+  TempDir dir;
+  const std::string name = dir.file("shared.grd"), other = dir.file("other-name.grd");
+  writeFile(name, std::string(3000, 'x'));
+  ASSERT_EQ(::link(name.c_str(), other.c_str()), 0);
+  ::chmod(name.c_str(), 0604);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(name.c_str(), 12345, 54321), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(name.c_str(), &before), 0);
+  for (float& v : WKRE.v) v = 2;
+  ConsoleTap console(pc);
+  ASSERT_TRUE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name)) << console.transcript();
+  struct stat after {};
+  ASSERT_EQ(::stat(name.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode & 07777, 0604u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_TRUE(readFile(other).starts_with("DSAA\r\n  4  4\r\n"));
+  EXPECT_EQ(readFile(other).find('x'), std::string::npos);
+  EXPECT_EQ(readFile(other).size(), after.st_size + 0u);
+}
+
+struct Refused {
+  const char* what;
+  void (*prepare)(const std::string& name);  // makes what the name is before W
+  const char* reason;
+  bool keepsFile;  // the name still holds "old" afterwards
+};
+
+void readOnlyFile(const std::string& name) {
+  writeFile(name, "old");
+  ::chmod(name.c_str(), 0444);
+}
+void danglingLink(const std::string& name) { std::filesystem::create_symlink("missing-target.grd", name); }
+void linkToReadOnlyFile(const std::string& name) {
+  readOnlyFile(name + ".real");
+  std::filesystem::create_symlink(std::filesystem::path(name + ".real").filename(), name);
+}
+
+void PrintTo(const Refused& r, std::ostream* os) { *os << r.what; }
+
+class RefusedTargets : public testing::GridfilesTest, public ::testing::WithParamInterface<Refused> {};
+
+// Refused with the write-failure screen; the name and its folder stay as
+// they were. A write-protected file is refused even for root.
+TEST_P(RefusedTargets, AreNotWritten) {
+  TempDir dir;
+  const std::string name = dir.file("target.grd");
+  GetParam().prepare(name);
+  const std::vector<std::string> entries = entriesOf(dir.path());
+  for (float& v : WKRE.v) v = 1;
+  ConsoleTap console(pc, "\n");
+  EXPECT_FALSE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name));
+  const std::string t = console.transcript();
+  EXPECT_NE(t.find("Yo, there was an error writing:"), std::string::npos) << t;
+  EXPECT_NE(flattened(t).find(GetParam().reason), std::string::npos) << t;
+  EXPECT_EQ(entriesOf(dir.path()), entries);
+  if (GetParam().keepsFile) {
+    EXPECT_EQ(readFile(name), "old");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing-target.grd")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, RefusedTargets,
+    ::testing::Values(Refused{"read_only", readOnlyFile, "The file is write-protected; it is not replaced.", true},
+                      Refused{"link_to_read_only", linkToReadOnlyFile, "write-protected", true},
+                      Refused{"dangling_link", danglingLink,
+                              "It is a symbolic link to a file that does not exist; it is not followed.", false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A user who may not write a file is refused, though the folder is theirs.
+TEST_F(WriteSrf, RefusesAFileTheUserMayNotWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to take another user's identity";
+  TempDir dir;
+  const std::string name = dir.file("theirs.grd");
+  writeFile(name, "old");
+  ::chmod(name.c_str(), 0644);
+  ::chmod(dir.path().c_str(), 0777);
+  for (float& v : WKRE.v) v = 1;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ConsoleTap console(pc, "\n");
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    ::_exit(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(readFile(name), "old");
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"theirs.grd"});
+}
+
+// Memory that runs out while a file is gathered or read is reported as a
+// failed write or a refused file; the program goes on, and nothing changes.
+TEST_F(WriteSrf, ReportsMemoryRunningOut) {
+  TempDir dir;
+  const std::string name = dir.file("keep.grd");
+  for (float& v : WKRE.v) v = 1;
+  {
+    ConsoleTap console(pc);
+    ASSERT_TRUE(WRITESRF(64, 64, 4, 4, 0, 1, 0, 1, name));
+  }
+  const std::string old = readFile(name);
+  const Plane before = WKRE;
+  {
+    ConsoleTap console(pc, "\n\n");
+    const testing::AllocationLimit limit(32 * 1024);
+    EXPECT_FALSE(WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, name));
+    std::string infil = name, gridid;
+    int nrow = 0, ncol = 0;
+    float xlo, xhi, ylo, yhi, zlo, zhi;
+    EXPECT_FALSE(READFILE(infil, gridid, nrow, ncol, xlo, xhi, ylo, yhi, zlo, zhi, WKRE));
+    const std::string t = console.transcript();
+    EXPECT_NE(t.find("There is not enough memory to write the file."), std::string::npos) << t;
+    EXPECT_NE(t.find("There is not enough memory to read the file."), std::string::npos) << t;
+  }
+  EXPECT_EQ(readFile(name), old);
+  EXPECT_EQ(std::memcmp(&before, &WKRE, sizeof before), 0);
+}
+
+// However a writing process is ended, no temporary file is left, and a
+// signal that can be held waits until the file is whole.
+TEST_F(WriteSrf, LeavesNoTemporaryFileWhenKilled) {
+  for (float& v : WKRE.v) v = 3;
+  TempDir reference;
+  {
+    ConsoleTap console(pc);
+    ASSERT_TRUE(WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, reference.file("whole.grd")));
+  }
+  const std::string whole = readFile(reference.file("whole.grd"));
+  for (const int signal : {SIGKILL, SIGTERM, SIGHUP}) {
+    for (int round = 0; round < 20; ++round) {
+      TempDir dir;
+      const std::string name = dir.file("out.grd");
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::signal(signal, SIG_DFL);
+        for (int k = 0;; ++k) {
+          ConsoleTap console(pc);
+          if (k % 2 == 0) ::unlink(name.c_str());  // new files and replaced ones in turn
+          WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, name);
+        }
+      }
+      ::usleep(static_cast<useconds_t>(2000 + round * 397));
+      ::kill(child, signal);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFSIGNALED(status));
+      const std::vector<std::string> entries = entriesOf(dir.path());
+      EXPECT_TRUE(entries.empty() || entries == std::vector<std::string>{"out.grd"}) << entries.front();
+      if (signal != SIGKILL && !entries.empty()) {
+        EXPECT_EQ(readFile(name), whole) << "signal " << signal;
+      }
+    }
+  }
 }
 
 class GetWFile : public testing::GridfilesTest {};

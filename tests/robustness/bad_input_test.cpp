@@ -193,5 +193,84 @@ TEST(ExtremeAnswers, EveryFilterOnEveryPictureDrawsAndReturns) {
   }
 }
 
+// The text with every run of blanks and line ends made one blank.
+std::string flat(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n';
+    if (!blank || (!out.empty() && out.back() != ' ')) out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+// An 8 by 8 grid of +-amplitude in a chequer pattern: all its power sits at
+// the highest wavenumber, where the derivatives and downward continuation
+// gain the most.
+std::string chequer(double amplitude) {
+  std::ostringstream text;
+  text << "DSAA\n8 8\n0 7\n0 7\n" << -amplitude << " " << amplitude << "\n";
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) text << ((i + j) % 2 == 0 ? amplitude : -amplitude) << " ";
+    text << "\n";
+  }
+  return text.str();
+}
+
+struct HugeGrid {
+  const char* name;
+  double amplitude;
+  std::string keys;                   // after N and the screen answer; "@" stands for the test folder
+  std::vector<const char*> refusals;  // shown, in this order
+};
+
+// Operations whose grid or power spectrum would pass what a grid file may
+// hold are refused before anything changes; whatever is written reads back.
+TEST(HugeGrids, AreRefusedWhereTheyWouldPassTheFileLimit) {
+  const HugeGrid cases[] = {
+      {"load", 1e18, "", {"their power spectrum would pass 1E18, the most a grid file may hold."}},
+      {"derivatives",
+       1e8,
+       "V3\nV2\nW@ref.grd\nV1\n",
+       {"The third vertical derivative of these data is too large:",
+        "The second vertical derivative of these data is too large:"}},
+      {"continuation", 1e8, "C-1\n-0.3\n", {"Continuing that far down would blow up the data."}},
+  };
+  for (const HugeGrid& c : cases) {
+    TempDir dir;
+    const std::string grid = dir.file("huge.grd");
+    writeFile(grid, chequer(c.amplitude));
+    std::string keys = c.keys;
+    if (const std::size_t at = keys.find('@'); at != std::string::npos) keys.replace(at, 1, dir.path() + "/");
+    const bool loads = c.amplitude < 1e18;
+    const std::string script =
+        "N" + grid + "\n\n" +
+        (loads ? "3" + keys + "W" + dir.file("out.grd") + "\nPW" + dir.file("spectrum.grd") + "\n" : std::string()) +
+        "X";
+    const auto s = runSession(script);
+    EXPECT_EQ(s.status, 0) << c.name << s.errors;
+    const std::string flattened = flat(s.transcript);
+    std::size_t at = 0;
+    for (const char* refusal : c.refusals) {
+      at = flattened.find(refusal, at);
+      EXPECT_NE(at, std::string::npos) << c.name << ": " << refusal;
+    }
+    if (!loads) continue;
+    // The refused derivatives leave the grid as loaded.
+    if (c.keys.find("Wref") != std::string::npos) {
+      EXPECT_EQ(valuesIn(dir.file("ref.grd")), valuesIn(grid)) << c.name;
+    }
+    // The grid reads back. So does the spectrum, unless its own power
+    // spectrum would pass the limit, as that of so large a spectrum does.
+    for (const char* written : {"out.grd", "spectrum.grd"}) {
+      expectFinite(dir.file(written));
+      const auto again = runSession("N" + dir.file(written) + "\n\n3X");
+      const std::string shown = flat(again.transcript);
+      if (shown.find("Yo, there was an error reading:") == std::string::npos) continue;
+      EXPECT_EQ(std::string(written), "spectrum.grd") << c.name;
+      EXPECT_NE(shown.find("their power spectrum would pass 1E18"), std::string::npos) << c.name << written;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bw
