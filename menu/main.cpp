@@ -11,6 +11,7 @@
 #include <string>
 
 #include "menu/run.h"
+#include "modules/module.h"
 #include "presenters/headless.h"
 #include "presenters/terminal.h"
 #include "presenters/windowmodule.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: brackwen [--window | --terminal | --headless] [--colors 24bit|256|16]\n"
     "                [--snapshots DIR] [GRID]\n"
+    "       brackwen filter|spectrum|view ...   your own grids (each has --help)\n"
     "\n"
     "BRACKWEN separates anomalies on gravity and magnetic grids by wavenumber\n"
     "filtering. It is driven from a one-letter menu; see the README.\n"
@@ -172,6 +174,26 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
   return std::make_unique<bw::present::HeadlessHost>(pc, std::cin, std::cout, std::cerr, ho);
 }
 
+// The verbs filter, spectrum and view run the workbench, a module of its
+// own that brings GDAL and FFTW, so that the menu starts without them.
+bool isWorkbenchVerb(const char* arg) {
+  const std::string a = arg;
+  return a == "filter" || a == "spectrum" || a == "view";
+}
+
+int runWorkbench(int argc, char** argv) {
+  std::string why;
+  const bw::modules::Module workbench = bw::modules::Module::open("brackwen-workbench", why);
+  using Entry = int(int, char**);
+  Entry* entry = workbench ? workbench.function<Entry>("brackwen_workbench") : nullptr;
+  if (!entry) {
+    std::fprintf(stderr, "brackwen: %s is not available in this build (the workbench needs GDAL and FFTW): %s\n",
+                 argv[1], why.empty() ? "no entry in the module" : why.c_str());
+    return 1;
+  }
+  return entry(argc, argv);
+}
+
 // The run, from its presenter to its end; failures inside the run are the
 // console's to report.
 int runProgram(const Options& options) {
@@ -192,6 +214,7 @@ int runProgram(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && isWorkbenchVerb(argv[1])) return runWorkbench(argc, argv);
   Options options;
   if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
   if (!options.grid.empty() && !gridReadable(options.grid)) return 1;

@@ -39,3 +39,7 @@ if cmake --build "$build" --target presenters_bench > /dev/null 2>&1; then
     --benchmark_repetitions="${BENCH_REPETITIONS:-15}" --benchmark_min_time="${BENCH_MIN_TIME:-0.05}" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 fi
+
+# The workbench as a whole process beside GMT's grdfft.
+echo
+"$here/scripts/bench-workbench.sh"

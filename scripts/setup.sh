@@ -33,8 +33,10 @@ test_packages=(
   clang-tidy clang-format                    # static analysis and the house style
   binutils                                   # objdump: the check for mutable global state
   gdal-bin                                   # a second reader and writer of grid files
-  libfftw3-dev                               # the benchmarks' reference transform
-  gmt                                        # a peer the program's start is measured against
+  libfftw3-dev                               # the benchmarks' reference transform, the workbench's transform
+  libgdal-dev                                # the workbench's formats
+  gmt                                        # a peer the program's start and the workbench are measured against
+  time                                       # peak memory of the workbench benchmark
   tmux                                       # presenter tests in a terminal
   xvfb xdotool                               # presenter tests in a window
   lintian desktop-file-utils                 # the package and its install checks

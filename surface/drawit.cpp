@@ -62,9 +62,11 @@ void drawProfiles(Surface& surface, const Plane& z, const NodeOrder& order, cons
   }
 }
 
-// One whole drawing of the current view, from the mode switch on.
-void drawOnce(Surface& surface, const View& view, int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL,
-              float RELIEF) {
+}  // namespace
+
+void Surface::drawSurface(const View& view, int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL,
+                          float RELIEF, float heightOrigin) {
+  Surface& surface = *this;
   const Plane& z = surface.WKRE;
   surface.resetHorizon(ISCR == kCgaScreen ? 199 : 349);
   const Range g = scanRange(z, NROW, NCOL);
@@ -74,17 +76,19 @@ void drawOnce(Surface& surface, const View& view, int NROW, int NCOL, int ISCR, 
   const float l = eyeDistance(view);
   const Fit fit = surface.RENDOFF(z, order, zscale, l, PLTHGT, PLTWID, ISCR);
   surface.PLOTB(ISCR);
-  surface.DRWCRD(view.AZIM, g.ZMAX, g.ZMIN, g.ZA, g.ZB, ISCR);
+  if (heightOrigin == 0.0f)
+    surface.DRWCRD(view.AZIM, g.ZMAX, g.ZMIN, g.ZA, g.ZB, ISCR);
+  else
+    surface.DRWCRD(view.AZIM, g.ZMAX + heightOrigin, g.ZMIN + heightOrigin, g.ZA + heightOrigin, g.ZB + heightOrigin,
+                   ISCR);
   drawProfiles(surface, z, order, fit, zscale, l, g, ISCR == kEgaScreen, promptColour(ISCR), LINCOL);
 }
-
-}  // namespace
 
 void Surface::DRAWIT(int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL, float RELIEF) {
   View view = startView();
   if (ISCR == kNoScreen) return;
   while (true) {
-    drawOnce(*this, view, NROW, NCOL, ISCR, PLTWID, PLTHGT, LINCOL, RELIEF);
+    drawSurface(view, NROW, NCOL, ISCR, PLTWID, PLTHGT, LINCOL, RELIEF, 0.0f);
     INPUTC(20, 24, "\"R\" to rotate view, any other key to continue. |", &viewAnswers.rotate, 1, promptColour(ISCR));
     if (viewAnswers.rotate != 'R' && viewAnswers.rotate != 'r') break;
     SPN(view, ISCR);

@@ -28,6 +28,13 @@ class Surface : public virtual Blocks, public virtual Plot {
   // line colour and holds the colour of the last segment afterwards.
   void DRAWIT(int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL, float RELIEF);
 
+  // One drawing of WKRE(1..NROW, 1..NCOL) seen from `view`, from the mode
+  // switch on, without the prompt. The legend shows the drawn values plus
+  // heightOrigin, so that a grid drawn as heights above its minimum still
+  // reads in its own values.
+  void drawSurface(const View& view, int NROW, int NCOL, int ISCR, float PLTWID, float PLTHGT, int& LINCOL,
+                   float RELIEF, float heightOrigin);
+
   // --- view geometry over HORIZN
 
   // Clears and fills AZIMM, ELEVM and VIEWM of HORIZN for the view.

@@ -1,0 +1,123 @@
+// The verbs run as the user runs them, through the program: exit statuses,
+// messages, refusals, and never a partial output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/session.h"
+#include "tests/workbench/fields.h"
+#include "tests/workbench/support.h"
+#include "workbench/dsaa.h"
+#include "workbench/formats.h"
+
+namespace bw::wbtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Command : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Grid g = sample(withGradient(sphere(20, 15, 4, 400), 0.2, 0.1).field, 30, 41, 0.5, 0.5);
+    wb::writeDsaa(g, dir.file("in.grd"));
+    for (float& v : g.z) v = NAN;
+    wb::writeDsaa(g, dir.file("blank.grd"));
+    testing::writeFile(dir.file("bad.grd"), "DSAA\n2 2\n0 1\n0 1\n0 1\n1 2\n3 x4\n");
+  }
+
+  // Runs `brackwen ARGS` in the test's folder.
+  int run(const std::string& args) { return runProgram(dir.path(), args, output); }
+
+  testing::TempDir dir;
+  std::string output;
+};
+
+TEST_F(Command, RefusalsAndFailures) {
+  struct Row {
+    std::string args;
+    int status;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"filter", 2, "give an input and an output grid file"},
+      {"filter in.grd out.grd", 2, "give at least one operation"},
+      {"filter in.grd out.grd extra.grd --lowpass 4", 2, "unexpected argument 'extra.grd'"},
+      {"filter in.grd out.grd --lowpass abc", 2, "--lowpass: 'abc' is not a number"},
+      {"filter in.grd out.grd --lowpass 4km", 2, "--lowpass: '4km' is not a number"},
+      {"filter in.grd out.grd --lowpass -3", 2, "--lowpass: the wavelength must be above 0"},
+      {"filter in.grd out.grd --highpass 0", 2, "--highpass: the wavelength must be above 0"},
+      {"filter in.grd out.grd --lowpass nan", 2, "--lowpass: 'nan' is out of range"},
+      {"filter in.grd out.grd --continue 1e999", 2, "--continue: '1e999' is out of range"},
+      {"filter in.grd out.grd --bandpass 4,16", 2, "the second (shorter) wavelength must be below the first"},
+      {"filter in.grd out.grd --bandreject 16", 2, "is not two numbers separated by a comma"},
+      {"filter in.grd out.grd --derivative 4", 2, "the order is 1, 2 or 3, not 4"},
+      {"filter in.grd out.grd --derivative 1.5", 2, "'1.5' is not a whole number"},
+      {"filter in.grd out.grd --azimuth 90,0", 2, "the first angle must be less than the second"},
+      {"filter in.grd out.grd --azimuth 0,361", 2, "azimuths lie between -360 and 360 degrees"},
+      {"filter in.grd out.grd --lowpass 4 --units km", 2, "--units takes map or grid, not 'km'"},
+      {"filter in.grd out.grd --lowpass 4 --edges zero", 2, "--edges takes mirror or none, not 'zero'"},
+      {"filter in.grd out.grd --lowpass 4 --format nope", 2, "--format: 'nope' is not a format"},
+      {"filter in.grd out.qqq --lowpass 4", 2, "cannot tell the output format from 'out.qqq'"},
+      {"filter in.grd out.grd --continue", 2, "--continue needs a value"},
+      {"filter in.grd out.grd --frobnicate 2", 2, "unknown option '--frobnicate'"},
+      {"filter none.grd out.grd --lowpass 4", 1, "none.grd: no such file"},
+      {"filter bad.grd out.grd --lowpass 4", 1, "bad.grd: line 7: row 2, column 2: 'x4' is not a number"},
+      {"filter blank.grd out.grd --lowpass 4", 1, "blank.grd: every node of the grid is blank"},
+      {"filter in.grd out.grd --continue -400", 1, "the result does not fit 4-byte reals"},
+      {"filter in.grd nofolder/out.grd --lowpass 4", 1, "nofolder/out.grd: cannot write in nofolder"},
+      {"spectrum", 2, "give an input grid file"},
+      {"spectrum in.grd --depth 0.3,0.1", 2, "--depth: the band K1,K2 needs 0 <= K1 < K2"},
+      {"spectrum in.grd --depth 0.01,0.011", 1, "--depth: fewer than 3 wavenumbers"},
+      {"view in.grd", 2, "give the picture to write with --png FILE"},
+      {"view in.grd --png out.png --elevation 95", 2, "--elevation: give 0 to 89.9 degrees"},
+      {"view in.grd --png out.png --size 100", 2, "--size: '100' is not WIDTHxHEIGHT"},
+      {"view blank.grd --png out.png", 1, "every node of the grid is blank"},
+  };
+  testing::writeFile(dir.file("out.grd"), "kept\n");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.args);
+    EXPECT_EQ(run(r.args), r.status);
+    EXPECT_NE(output.find(r.message), std::string::npos) << output;
+    // Nothing written, nothing replaced, nothing left behind.
+    EXPECT_EQ(testing::readFile(dir.file("out.grd")), "kept\n");
+    EXPECT_FALSE(fs::exists(dir.file("out.png")));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 4);
+  }
+}
+
+TEST_F(Command, EachVerbWritesItsOutputs) {
+  ASSERT_EQ(run("filter in.grd out.tif --lowpass 4 --continue 1 --quiet"), 0) << output;
+  const Grid out = wb::readGrid(dir.file("out.tif"));
+  EXPECT_EQ(out.rows, 30);
+  EXPECT_EQ(out.cols, 41);
+  EXPECT_EQ(out.dx, 0.5);
+  ASSERT_EQ(run("filter in.grd out.bin --derivative 1 --format dsbb"), 0) << output;
+  EXPECT_EQ(testing::readFile(dir.file("out.bin")).substr(0, 4), "DSBB");
+
+  ASSERT_EQ(run("spectrum in.grd --csv s.csv --png s.png --depth 0.05,0.4"), 0) << output;
+  EXPECT_EQ(testing::readFile(dir.file("s.csv")).substr(0, 33), "wavenumber,power,ln_power,element");
+  EXPECT_EQ(testing::readFile(dir.file("s.png")).substr(1, 3), "PNG");
+  EXPECT_NE(output.find("depth "), std::string::npos);
+
+  ASSERT_EQ(run("view in.grd --png v.png --azimuth 120 --elevation 30 --size 800x500"), 0) << output;
+  const std::string png = testing::readFile(dir.file("v.png"));
+  ASSERT_GT(png.size(), 24u);
+  // The width and height in the header, big-endian.
+  auto word = [&](std::size_t at) {
+    return (unsigned(static_cast<unsigned char>(png[at])) << 24) |
+           (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+           (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) | unsigned(static_cast<unsigned char>(png[at + 3]));
+  };
+  EXPECT_EQ(word(16), 800u);
+  EXPECT_EQ(word(20), 500u);
+
+  for (const char* verb : {"filter", "spectrum", "view"}) {
+    EXPECT_EQ(run(std::string(verb) + " --help"), 0);
+    EXPECT_NE(output.find(std::string("Usage: brackwen ") + verb), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace bw::wbtest

@@ -1,0 +1,145 @@
+#include "workbench/dsaa.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+
+namespace bw::wb {
+
+namespace {
+
+std::string readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure(path + ": cannot open the file");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw Failure(path + ": cannot read the file");
+  return text;
+}
+
+// Whitespace-separated fields of a text, with the line each is on.
+class Fields {
+ public:
+  Fields(const std::string& path, const std::string& text) : path_(path), p_(text.data()), end_(p_ + text.size()) {}
+
+  // The next field, or an empty view at the end of the text.
+  std::string_view next() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n' || *p_ == ',')) {
+      if (*p_ == '\n') ++line_;
+      ++p_;
+    }
+    const char* start = p_;
+    while (p_ < end_ && !(*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n' || *p_ == ',')) ++p_;
+    return {start, static_cast<std::size_t>(p_ - start)};
+  }
+
+  template <class T>
+  T number(const std::string& what) {
+    const std::string_view f = next();
+    if (f.empty()) fail(what + ": the file ends here");
+    T value{};
+    const char* first = f.data();
+    if (*first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, f.data() + f.size(), value);
+    if (ec == std::errc::result_out_of_range && std::is_floating_point_v<T>) {
+      // Beyond the range of the type: a blank for values, an error elsewhere.
+      value = std::numeric_limits<T>::infinity();
+      if (f.front() == '-') value = -value;
+    } else if (ec != std::errc() || end != f.data() + f.size()) {
+      fail(what + ": '" + std::string(f) + "' is not a number");
+    }
+    return value;
+  }
+
+  [[noreturn]] void fail(const std::string& what) const {
+    throw Failure(path_ + ": line " + std::to_string(line_) + ": " + what);
+  }
+
+  int line() const { return line_; }
+
+ private:
+  const std::string& path_;
+  const char* p_;
+  const char* end_;
+  int line_ = 1;
+};
+
+}  // namespace
+
+bool looksLikeDsaa(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[4] = {};
+  return in.read(magic, 4) && std::string_view(magic, 4) == "DSAA";
+}
+
+Grid readDsaa(const std::string& path) {
+  const std::string text = readWhole(path);
+  Fields in(path, text);
+  if (in.next() != "DSAA") in.fail("the file does not start with DSAA");
+  Grid g;
+  g.cols = in.number<int>("the number of columns (NX)");
+  g.rows = in.number<int>("the number of rows (NY)");
+  if (g.cols < 2 || g.rows < 2)
+    in.fail("a grid needs at least 2 columns and 2 rows, not " + std::to_string(g.cols) + " by " +
+            std::to_string(g.rows));
+  const double xlo = in.number<double>("XLO"), xhi = in.number<double>("XHI");
+  const double ylo = in.number<double>("YLO"), yhi = in.number<double>("YHI");
+  in.number<double>("ZLO");
+  in.number<double>("ZHI");
+  if (!std::isfinite(xlo) || !std::isfinite(xhi) || !std::isfinite(ylo) || !std::isfinite(yhi))
+    in.fail("the coordinate limits must be finite");
+  g.xlo = xlo;
+  g.ylo = ylo;
+  g.dx = (xhi - xlo) / (g.cols - 1);
+  g.dy = (yhi - ylo) / (g.rows - 1);
+  try {
+    g.z.resize(g.size());
+  } catch (const std::bad_alloc&) {
+    in.fail("not enough memory for " + std::to_string(g.cols) + " by " + std::to_string(g.rows) + " values");
+  }
+  for (int r = 0; r < g.rows; ++r)
+    for (int c = 0; c < g.cols; ++c) {
+      const float v = in.number<float>("row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1));
+      g.at(r, c) = isBlank(v) ? std::numeric_limits<float>::quiet_NaN() : v;
+    }
+  return g;
+}
+
+void writeDsaa(const Grid& g, const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!f) throw Failure(path + ": cannot create the file");
+  float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+  for (const float v : g.z)
+    if (!std::isnan(v)) {
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  if (lo > hi) lo = hi = 0;
+  std::fprintf(f.get(), "DSAA\r\n%d %d\r\n%.17g %.17g\r\n%.17g %.17g\r\n%.9g %.9g\r\n", g.cols, g.rows, g.xlo, g.xhi(),
+               g.ylo, g.yhi(), static_cast<double>(lo), static_cast<double>(hi));
+  // Each value in the shortest form that reads back as the same 4-byte real,
+  // ten to a line, a blank line after each row.
+  std::string line;
+  char number[32];
+  for (int r = 0; r < g.rows; ++r) {
+    for (int c = 0; c < g.cols; ++c) {
+      const float v = std::isnan(g.at(r, c)) ? kSurferBlank : g.at(r, c);
+      const auto res = std::to_chars(number, number + sizeof number, v);
+      line.append(number, res.ptr);
+      if (c % 10 == 9 || c == g.cols - 1) {
+        line += "\r\n";
+      } else {
+        line += ' ';
+      }
+    }
+    line += "\r\n";
+    if (std::fwrite(line.data(), 1, line.size(), f.get()) != line.size()) throw Failure(path + ": cannot write");
+    line.clear();
+  }
+  if (std::fflush(f.get()) != 0 || std::ferror(f.get())) throw Failure(path + ": cannot write");
+  if (std::fclose(f.release()) != 0) throw Failure(path + ": cannot write");
+}
+
+}  // namespace bw::wb

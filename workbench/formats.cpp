@@ -1,0 +1,82 @@
+#include "workbench/formats.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "workbench/dsaa.h"
+#include "workbench/gdalio.h"
+#include "workbench/staged.h"
+
+namespace bw::wb {
+
+namespace {
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  return s;
+}
+
+// The Surfer formats by their own names, and the GDAL drivers that write them.
+struct Named {
+  const char* name;
+  const char* driver;
+};
+constexpr Named kNamed[] = {
+    {"dsaa", ""},
+    {"dsbb", "GSBG"},
+    {"dsrb", "GS7BG"},
+};
+
+// Extensions taken before GDAL is asked: .grd is Surfer's ASCII grid here.
+struct ByExtension {
+  const char* extension;
+  const char* format;
+};
+constexpr ByExtension kExtensions[] = {
+    {"grd", "dsaa"}, {"dat", "dsaa"}, {"tif", "GTiff"}, {"tiff", "GTiff"}, {"nc", "netCDF"},
+};
+
+}  // namespace
+
+std::string outputFormat(const std::string& target, const std::string& name) {
+  if (!name.empty()) {
+    const std::string n = lower(name);
+    for (const Named& f : kNamed)
+      if (n == f.name) return f.name;
+    if (gdalCanWrite(name)) return name;
+    throw std::invalid_argument("--format: '" + name +
+                                "' is not a format that can be written (dsaa, dsbb, dsrb, "
+                                "or a GDAL driver such as GTiff or netCDF)");
+  }
+  std::string ext = std::filesystem::path(target).extension().string();
+  if (!ext.empty()) ext = lower(ext.substr(1));
+  for (const ByExtension& e : kExtensions)
+    if (ext == e.extension) return e.format;
+  if (!ext.empty())
+    if (std::string driver = gdalDriverForExtension(ext); !driver.empty()) return driver;
+  throw std::invalid_argument("cannot tell the output format from '" + target + "': give --format");
+}
+
+Grid readGrid(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw Failure(path + ": no such file");
+  if (std::filesystem::is_directory(path, ec)) throw Failure(path + ": is a folder, not a grid file");
+  if (looksLikeDsaa(path)) return readDsaa(path);
+  return readWithGdal(path);
+}
+
+void writeGrid(Grid& g, const std::string& target, const std::string& format) {
+  StagedOutput out(target);
+  if (format == "dsaa") {
+    writeDsaa(g, out.path());
+  } else {
+    std::string driver = format;
+    for (const Named& f : kNamed)
+      if (format == f.name) driver = f.driver;
+    writeWithGdal(g, out.path(), driver);
+  }
+  out.commit();
+}
+
+}  // namespace bw::wb

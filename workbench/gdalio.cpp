@@ -1,0 +1,150 @@
+#include "workbench/gdalio.h"
+
+#include <gdal_priv.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+
+namespace bw::wb {
+
+namespace {
+
+void registerOnce() {
+  static const bool done = [] {
+    GDALAllRegister();
+    CPLSetErrorHandler(CPLQuietErrorHandler);  // reasons are reported by the caller
+    return true;
+  }();
+  (void)done;
+}
+
+std::string lastError() {
+  const char* why = CPLGetLastErrorMsg();
+  return why && *why ? why : "GDAL gives no reason";
+}
+
+bool canCreate(GDALDriver* d) {
+  return d && d->GetMetadataItem(GDAL_DCAP_RASTER) &&
+         (d->GetMetadataItem(GDAL_DCAP_CREATE) || d->GetMetadataItem(GDAL_DCAP_CREATECOPY));
+}
+
+// Swaps row r with row rows-1-r, in place.
+void flipRows(Grid& g) {
+  for (int r = 0; r < g.rows / 2; ++r)
+    std::swap_ranges(g.z.begin() + static_cast<std::ptrdiff_t>(r) * g.cols,
+                     g.z.begin() + static_cast<std::ptrdiff_t>(r + 1) * g.cols,
+                     g.z.begin() + static_cast<std::ptrdiff_t>(g.rows - 1 - r) * g.cols);
+}
+
+}  // namespace
+
+Grid readWithGdal(const std::string& path) {
+  registerOnce();
+  CPLErrorReset();
+  GDALDatasetUniquePtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+  if (!ds) {
+    const char* why = CPLGetLastErrorMsg();
+    throw Failure(path + (why && *why ? ": cannot read the grid: " + std::string(why)
+                                      : ": not a grid format that can be read (DSAA, or one of GDAL's formats)"));
+  }
+  if (ds->GetRasterCount() < 1) throw Failure(path + ": the file holds no grid");
+  Grid g;
+  g.cols = ds->GetRasterXSize();
+  g.rows = ds->GetRasterYSize();
+  if (g.cols < 2 || g.rows < 2)
+    throw Failure(path + ": a grid needs at least 2 columns and 2 rows, not " + std::to_string(g.cols) + " by " +
+                  std::to_string(g.rows));
+  double gt[6] = {0, 1, 0, 0, 0, 1};
+  g.georeferenced = ds->GetGeoTransform(gt) == CE_None;
+  if (gt[2] != 0 || gt[4] != 0) throw Failure(path + ": the grid is rotated; only north-up grids are taken");
+  if (!g.georeferenced) {
+    gt[0] = -0.5, gt[1] = 1, gt[3] = g.rows - 0.5, gt[5] = -1;  // node (r, c) at X = c, Y = r
+  }
+  const bool northFirst = gt[5] < 0;
+  g.dx = std::fabs(gt[1]);
+  g.dy = std::fabs(gt[5]);
+  g.xlo = gt[1] > 0 ? gt[0] + 0.5 * gt[1] : gt[0] + (g.cols - 0.5) * gt[1];
+  g.ylo = northFirst ? gt[3] + (g.rows - 0.5) * gt[5] : gt[3] + 0.5 * gt[5];
+  if (const char* wkt = ds->GetProjectionRef(); wkt) g.projection = wkt;
+
+  GDALRasterBand* band = ds->GetRasterBand(1);
+  int hasNodata = 0;
+  const double nodata = band->GetNoDataValue(&hasNodata);
+  if (hasNodata) g.nodata = nodata;
+  try {
+    g.z.resize(g.size());
+  } catch (const std::bad_alloc&) {
+    throw Failure(path + ": not enough memory for " + std::to_string(g.cols) + " by " + std::to_string(g.rows) +
+                  " values");
+  }
+  if (band->RasterIO(GF_Read, 0, 0, g.cols, g.rows, g.z.data(), g.cols, g.rows, GDT_Float32, 0, 0) != CE_None)
+    throw Failure(path + ": cannot read the values: " + lastError());
+  if (northFirst) flipRows(g);
+  if (gt[1] < 0)
+    for (int r = 0; r < g.rows; ++r) std::reverse(&g.at(r, 0), &g.at(r, 0) + g.cols);
+  const float nd = static_cast<float>(nodata);
+  for (float& v : g.z)
+    if (isBlank(v) || (hasNodata && (v == nd || v == nodata))) v = std::numeric_limits<float>::quiet_NaN();
+  return g;
+}
+
+void writeWithGdal(Grid& g, const std::string& path, const std::string& driverName) {
+  registerOnce();
+  CPLErrorReset();
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
+  if (!canCreate(driver)) throw Failure(path + ": GDAL cannot write " + driverName + " files");
+  const double nodata = g.nodata ? *g.nodata : static_cast<double>(kSurferBlank);
+  const bool blanks = countBlanks(g) > 0;
+  const float blank = static_cast<float>(nodata);
+  for (float& v : g.z)
+    if (std::isnan(v)) v = blank;
+  flipRows(g);
+
+  // The grid in memory as a GDAL dataset without a copy, then written by the
+  // driver in one go.
+  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
+  GDALDatasetUniquePtr src(mem->Create("", g.cols, g.rows, 0, GDT_Float32, nullptr));
+  if (!src) throw Failure(path + ": " + lastError());
+  char pointer[64];
+  std::snprintf(pointer, sizeof pointer, "DATAPOINTER=%p", static_cast<void*>(g.z.data()));
+  char* options[] = {pointer, nullptr};
+  if (src->AddBand(GDT_Float32, options) != CE_None) throw Failure(path + ": " + lastError());
+  double gt[6] = {g.xlo - 0.5 * g.dx, g.dx, 0, g.yhi() + 0.5 * g.dy, 0, -g.dy};
+  src->SetGeoTransform(gt);
+  if (!g.projection.empty()) src->SetProjection(g.projection.c_str());
+  if (g.nodata || blanks) src->GetRasterBand(1)->SetNoDataValue(nodata);
+
+  GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, nullptr, nullptr, nullptr));
+  if (!out) throw Failure(path + ": cannot write the grid: " + lastError());
+  out->FlushCache();
+  if (CPLGetLastErrorType() >= CE_Failure) throw Failure(path + ": cannot write the grid: " + lastError());
+  out.reset();
+  if (CPLGetLastErrorType() >= CE_Failure) throw Failure(path + ": cannot write the grid: " + lastError());
+}
+
+std::string gdalDriverForExtension(const std::string& extension) {
+  registerOnce();
+  std::string ext = extension;
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  GDALDriverManager* m = GetGDALDriverManager();
+  for (int k = 0; k < m->GetDriverCount(); ++k) {
+    GDALDriver* d = m->GetDriver(k);
+    if (!canCreate(d)) continue;
+    const char* list = d->GetMetadataItem(GDAL_DMD_EXTENSIONS);
+    if (!list) continue;
+    std::istringstream words(list);
+    for (std::string w; words >> w;)
+      if (w == ext) return d->GetDescription();
+  }
+  return {};
+}
+
+bool gdalCanWrite(const std::string& name) {
+  registerOnce();
+  return canCreate(GetGDALDriverManager()->GetDriverByName(name.c_str()));
+}
+
+}  // namespace bw::wb

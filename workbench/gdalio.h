@@ -1,0 +1,28 @@
+// Grids read and written through the GDAL library: GeoTIFF, netCDF and GMT
+// grids, Surfer 6 binary (DSBB) and Surfer 7 (DSRB), ER Mapper, XYZ and
+// everything else GDAL offers. The first band is the grid.
+#pragma once
+#include <string>
+
+#include "workbench/grid.h"
+
+namespace bw::wb {
+
+// Reads the file; GDAL's NoData and Surfer's blank value become blanks.
+// Throws Failure with GDAL's reason.
+Grid readWithGdal(const std::string& path);
+
+// Writes the grid as 4-byte reals with the named GDAL driver, keeping the
+// georeferencing and the NoData value (Surfer's blank value when the grid
+// has blanks and no NoData of its own). Changes g.z: the rows are put in
+// GDAL's order (north first) and blanks become the NoData value.
+void writeWithGdal(Grid& g, const std::string& path, const std::string& driver);
+
+// The GDAL driver that writes files of this extension (without the dot),
+// or empty.
+std::string gdalDriverForExtension(const std::string& extension);
+
+// True when GDAL has a driver of this name that can write files.
+bool gdalCanWrite(const std::string& driver);
+
+}  // namespace bw::wb

@@ -1,0 +1,54 @@
+// A grid as the workbench holds it: any number of rows and columns, values
+// as 4-byte reals with blanks as NaN, the spacing along each axis, and what
+// the file said about where it lies on the earth.
+//
+// Row 0 is the southern row (the lowest Y), as in a DSAA file; within a row
+// column 0 is the western node (the lowest X). Value (r, c) is z[r * cols + c].
+#pragma once
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bw::wb {
+
+// An input or processing failure: the message names the file or field and
+// the reason. The command ends with exit status 1.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Surfer marks a blanked node with 1.70141E+38; anything at least that large
+// counts as blank.
+inline constexpr float kSurferBlank = 1.70141e38f;
+
+inline bool isBlank(float v) { return std::isnan(v) || std::fabs(v) >= kSurferBlank; }
+
+struct Grid {
+  int rows = 0, cols = 0;
+  double xlo = 0, ylo = 0;  // coordinates of node (0, 0)
+  double dx = 1, dy = 1;    // node spacing along X (columns) and Y (rows)
+  std::vector<float> z;
+
+  // Carried from a file read through GDAL to a file written through it.
+  std::string projection;        // well-known text, or empty
+  std::optional<double> nodata;  // the file's NoData value
+  bool georeferenced = false;    // the file gave real coordinates
+
+  std::size_t size() const { return static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols); }
+  float& at(int r, int c) { return z[static_cast<std::size_t>(r) * cols + c]; }
+  float at(int r, int c) const { return z[static_cast<std::size_t>(r) * cols + c]; }
+  double xhi() const { return xlo + dx * (cols - 1); }
+  double yhi() const { return ylo + dy * (rows - 1); }
+};
+
+// The number of blank nodes.
+inline std::size_t countBlanks(const Grid& g) {
+  std::size_t n = 0;
+  for (const float v : g.z) n += std::isnan(v);
+  return n;
+}
+
+}  // namespace bw::wb

@@ -1,0 +1,138 @@
+// brackwen spectrum INPUT [--csv FILE] [--png FILE] [--depth K1,K2]
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "workbench/args.h"
+#include "workbench/chart.h"
+#include "workbench/commands.h"
+#include "workbench/formats.h"
+#include "workbench/spectrum.h"
+#include "workbench/staged.h"
+
+namespace bw::wb {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: brackwen spectrum INPUT [--csv FILE] [--png FILE] [--depth K1,K2]\n"
+    "\n"
+    "The radially averaged power spectrum of the grid (best-fit plane removed,\n"
+    "blanks filled, mirror edges) against radial wavenumber in cycles per map\n"
+    "unit. Without --csv or --png the table goes to standard output.\n"
+    "\n"
+    "  --csv FILE      the table: wavenumber, power, ln power, elements\n"
+    "  --png FILE      a plot of ln power against wavenumber\n"
+    "  --depth K1,K2   fit ln P = a + b k over K1 <= k <= K2 and print the\n"
+    "                  depth -b / (4 pi) with its standard error\n";
+
+struct SpectrumJob {
+  std::string input, csv, png;
+  bool depth = false;
+  double k1 = 0, k2 = 0;
+};
+
+bool parseSpectrum(int argc, char** argv, SpectrumJob& job) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "--help" || a == "-h") return false;
+    if (a.compare(0, 2, "--") != 0) {
+      if (!job.input.empty()) throw UsageError("unexpected argument '" + a + "'");
+      job.input = a;
+      continue;
+    }
+    if (k + 1 >= argc) throw UsageError(a + " needs a value");
+    const std::string v = argv[++k];
+    if (a == "--csv") {
+      job.csv = v;
+    } else if (a == "--png") {
+      job.png = v;
+    } else if (a == "--depth") {
+      std::tie(job.k1, job.k2) = parsePair(a, v);
+      if (job.k1 < 0 || !(job.k2 > job.k1))
+        throw UsageError("--depth: the band K1,K2 needs 0 <= K1 < K2 (cycles per map unit)");
+      job.depth = true;
+    } else {
+      throw UsageError("unknown option '" + a + "'");
+    }
+  }
+  if (job.input.empty()) throw UsageError("give an input grid file");
+  return true;
+}
+
+std::string table(const std::vector<SpectrumBin>& bins) {
+  std::ostringstream o;
+  o.precision(9);
+  o << "wavenumber,power,ln_power,elements\n";
+  for (const SpectrumBin& b : bins) o << b.k << ',' << b.power << ',' << std::log(b.power) << ',' << b.count << '\n';
+  return o.str();
+}
+
+void writeText(const std::string& target, const std::string& text) {
+  StagedOutput out(target);
+  std::ofstream f(out.path(), std::ios::binary);
+  f << text;
+  f.close();
+  if (!f) throw Failure(target + ": cannot write");
+  out.commit();
+}
+
+void writePlot(const std::string& target, const std::vector<SpectrumBin>& bins, const SpectrumJob& job,
+               const DepthFit* fit) {
+  Series s{{}, {}, 0x1F4FBF};
+  for (const SpectrumBin& b : bins)
+    if (b.power > 0) s.x.push_back(b.k), s.y.push_back(std::log(b.power));
+  if (s.x.size() < 2) throw Failure(job.input + ": too few wavenumbers with power to plot");
+  std::vector<Series> all{s};
+  if (fit) all.push_back({{job.k1, job.k2}, {fit->a + fit->b * job.k1, fit->a + fit->b * job.k2}, 0xD02020});
+  const Picture p =
+      drawChart(all, {"Radially averaged power spectrum", "wavenumber (cycles per map unit)", "ln power"}, 720, 480);
+  StagedOutput out(target);
+  p.writePng(out.path());
+  out.commit();
+}
+
+}  // namespace
+
+int spectrumCommand(int argc, char** argv) {
+  SpectrumJob job;
+  try {
+    if (!parseSpectrum(argc, argv, job)) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "brackwen spectrum: %s\nTry 'brackwen spectrum --help'.\n", e.what());
+    return 2;
+  }
+  try {
+    Progress progress("spectrum", true);
+    std::vector<SpectrumBin> bins;
+    try {
+      bins = radialSpectrum(readGrid(job.input), progress);
+    } catch (const Failure& e) {
+      const std::string what = e.what();
+      throw Failure(what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);
+    }
+    DepthFit fit{};
+    if (job.depth) fit = fitDepth(bins, job.k1, job.k2);
+    if (!job.csv.empty()) writeText(job.csv, table(bins));
+    if (!job.png.empty()) writePlot(job.png, bins, job, job.depth ? &fit : nullptr);
+    if (job.csv.empty() && job.png.empty()) std::fputs(table(bins).c_str(), stdout);
+    if (job.depth)
+      std::printf("depth %.6g +- %.2g map units: ln P = %.6g %+.6g k (slope +- %.2g), %d wavenumbers from %g to %g\n",
+                  fit.depth, fit.sigma, fit.a, fit.b, fit.sb, fit.points, job.k1, job.k2);
+  } catch (const Failure& e) {
+    std::fprintf(stderr, "brackwen spectrum: %s\n", e.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "brackwen spectrum: %s: not enough memory\n", job.input.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace bw::wb

@@ -1,0 +1,47 @@
+#include "workbench/staged.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "workbench/grid.h"
+
+namespace bw::wb {
+
+namespace fs = std::filesystem;
+
+StagedOutput::StagedOutput(const std::string& target) : target_(target) {
+  const fs::path t(target);
+  if (t.filename().empty()) throw Failure(target + ": not a file name");
+  const fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
+  std::string pattern = (dir / ".brackwen-XXXXXX").string();
+  if (!mkdtemp(pattern.data()))
+    throw Failure(target + ": cannot write in " + dir.string() + ": " + std::strerror(errno));
+  folder_ = pattern;
+  staged_ = (fs::path(folder_) / t.filename()).string();
+}
+
+StagedOutput::~StagedOutput() {
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
+
+void StagedOutput::commit() {
+  const fs::path dir = fs::path(target_).has_parent_path() ? fs::path(target_).parent_path() : fs::path(".");
+  // A file that already stands at the target keeps its permissions.
+  struct stat old {};
+  const bool replacing = ::stat(target_.c_str(), &old) == 0;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    std::error_code ec;
+    const fs::path to = dir / entry.path().filename();
+    if (replacing && entry.path().filename() == fs::path(target_).filename())
+      fs::permissions(entry.path(), static_cast<fs::perms>(old.st_mode & 07777), ec);
+    fs::rename(entry.path(), to, ec);
+    if (ec) throw Failure(to.string() + ": cannot put the file in place: " + ec.message());
+  }
+}
+
+}  // namespace bw::wb

@@ -1,0 +1,197 @@
+#include "workbench/treatment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace bw::wb {
+
+namespace {
+
+// Sums of the normal equations of z = a + bx x + by y.
+struct PlaneSums {
+  double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0, sz = 0, sxz = 0, syz = 0;
+  void add(double x, double y, double v) {
+    n += 1, sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y;
+    sz += v, sxz += x * v, syz += y * v;
+  }
+};
+
+// Solved by Cramer's rule; false when the points lie on one line.
+bool solve(const PlaneSums& s, Plane& p) {
+  const double m[3][3] = {{s.n, s.sx, s.sy}, {s.sx, s.sxx, s.sxy}, {s.sy, s.sxy, s.syy}};
+  const double rhs[3] = {s.sz, s.sxz, s.syz};
+  auto det = [](const double a[3][3]) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double d = det(m);
+  if (!(std::fabs(d) > 1e-9 * std::fabs(s.n * s.sxx * s.syy))) return false;
+  double sol[3];
+  for (int k = 0; k < 3; ++k) {
+    double a[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) a[i][j] = j == k ? rhs[i] : m[i][j];
+    sol[k] = det(a) / d;
+  }
+  p.a = sol[0], p.bx = sol[1], p.by = sol[2];
+  return true;
+}
+
+}  // namespace
+
+Plane fitPlane(const Grid& g) {
+  Plane p;
+  p.c0 = 0.5 * (g.cols - 1);
+  p.r0 = 0.5 * (g.rows - 1);
+  struct Node {
+    double x, y, v;
+  };
+  std::vector<Node> edge;
+  PlaneSums all;
+  for (int r = 0; r < g.rows; ++r)
+    for (int c = 0; c < g.cols; ++c) {
+      const float v = g.at(r, c);
+      if (std::isnan(v)) continue;
+      all.add(c - p.c0, r - p.r0, v);
+      if (r == 0 || c == 0 || r == g.rows - 1 || c == g.cols - 1) edge.push_back({c - p.c0, r - p.r0, v});
+    }
+  // Least absolute deviations by reweighted least squares: an anomaly that
+  // reaches one edge does not tilt the plane of the rest.
+  PlaneSums first;
+  for (const Node& n : edge) first.add(n.x, n.y, n.v);
+  if (!solve(first, p)) {
+    if (!solve(all, p)) p.a = all.sz / all.n;  // the data on one line: the mean alone
+    return p;
+  }
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    PlaneSums w;
+    for (const Node& n : edge) {
+      const double res = std::fabs(n.v - (p.a + p.bx * n.x + p.by * n.y));
+      const double weight = 1 / std::max(res, 1e-9 * (1 + std::fabs(n.v)));
+      w.n += weight, w.sx += weight * n.x, w.sy += weight * n.y, w.sxx += weight * n.x * n.x;
+      w.syy += weight * n.y * n.y, w.sxy += weight * n.x * n.y, w.sz += weight * n.v;
+      w.sxz += weight * n.x * n.v, w.syz += weight * n.y * n.v;
+    }
+    if (!solve(w, p)) break;
+  }
+  return p;
+}
+
+namespace {
+
+struct Level {
+  int rows, cols;
+  std::vector<float> z;
+  float& at(int r, int c) { return z[static_cast<std::size_t>(r) * cols + c]; }
+};
+
+bool hasHoles(const std::vector<float>& z) {
+  for (const float v : z)
+    if (std::isnan(v)) return true;
+  return false;
+}
+
+// Half the size: each node the mean of the values among its (up to) four.
+Level coarser(Level& fine) {
+  Level c{(fine.rows + 1) / 2, (fine.cols + 1) / 2, {}};
+  c.z.assign(static_cast<std::size_t>(c.rows) * c.cols, 0.0f);
+  for (int r = 0; r < c.rows; ++r)
+    for (int k = 0; k < c.cols; ++k) {
+      double sum = 0;
+      int n = 0;
+      for (int dr = 0; dr < 2; ++dr)
+        for (int dc = 0; dc < 2; ++dc) {
+          const int fr = 2 * r + dr, fc = 2 * k + dc;
+          if (fr >= fine.rows || fc >= fine.cols) continue;
+          const float v = fine.at(fr, fc);
+          if (!std::isnan(v)) sum += v, ++n;
+        }
+      c.at(r, k) = n ? static_cast<float>(sum / n) : std::numeric_limits<float>::quiet_NaN();
+    }
+  return c;
+}
+
+// The holes of `fine` start from the filled coarser level and relax towards
+// the mean of their neighbours, the data held fixed.
+void fillFrom(Level& fine, Level& coarse) {
+  std::vector<std::size_t> holes;
+  for (std::size_t k = 0; k < fine.z.size(); ++k)
+    if (std::isnan(fine.z[k])) holes.push_back(k);
+  for (const std::size_t k : holes) {
+    const int r = static_cast<int>(k / fine.cols), c = static_cast<int>(k % fine.cols);
+    fine.z[k] = coarse.at(r / 2, c / 2);
+  }
+  constexpr int kSweeps = 12;
+  for (int sweep = 0; sweep < kSweeps; ++sweep)
+    for (const std::size_t k : holes) {
+      const int r = static_cast<int>(k / fine.cols), c = static_cast<int>(k % fine.cols);
+      double sum = 0;
+      int n = 0;
+      if (r > 0) sum += fine.at(r - 1, c), ++n;
+      if (r + 1 < fine.rows) sum += fine.at(r + 1, c), ++n;
+      if (c > 0) sum += fine.at(r, c - 1), ++n;
+      if (c + 1 < fine.cols) sum += fine.at(r, c + 1), ++n;
+      fine.z[k] = static_cast<float>(sum / n);
+    }
+}
+
+}  // namespace
+
+void fillBlanks(std::vector<float>& z, int rows, int cols) {
+  if (!hasHoles(z)) return;
+  std::vector<Level> levels;
+  levels.push_back({rows, cols, std::move(z)});
+  while (hasHoles(levels.back().z)) levels.push_back(coarser(levels.back()));
+  for (std::size_t l = levels.size() - 1; l-- > 0;) fillFrom(levels[l], levels[l + 1]);
+  z = std::move(levels.front().z);
+}
+
+long transformLength(long n, bool extend) {
+  if (!extend) return n;
+  const long margin = std::max(16L, (n + 1) / 2);
+  for (long N = n + margin;; ++N) {
+    long m = N;
+    for (const long p : {2L, 3L, 5L, 7L})
+      while (m % p == 0) m /= p;
+    if (m == 1) return N;
+  }
+}
+
+namespace {
+
+// 1 at the data, falling as a half cosine to 0 one step beyond d = len.
+double taper(long d, long len) { return 0.5 * (1 + std::cos(std::numbers::pi * d / (len + 1))); }
+
+}  // namespace
+
+AxisExtension extendAxis(int n, long N) {
+  AxisExtension e;
+  const auto size = static_cast<std::size_t>(N);
+  e.edge.resize(size);
+  e.mirror.assign(size, -1);
+  e.weight.assign(size, 1.0);
+  for (int t = 0; t < n; ++t) e.edge[static_cast<std::size_t>(t)] = t;
+  // The half of the margin after the last node reflects the grid through
+  // the last node, the half before the first (the transform is periodic)
+  // through the first node.
+  const long margin = N - n;
+  const long high = (margin + 1) / 2, low = margin - high;
+  for (long d = 1; d <= high; ++d) {
+    const auto t = static_cast<std::size_t>(n - 1 + d);
+    e.edge[t] = n - 1;
+    e.mirror[t] = static_cast<int>(n - 1 - std::min<long>(d, n - 1));
+    e.weight[t] = taper(d, high);
+  }
+  for (long d = 1; d <= low; ++d) {
+    const auto t = static_cast<std::size_t>(N - d);
+    e.edge[t] = 0;
+    e.mirror[t] = static_cast<int>(std::min<long>(d, n - 1));
+    e.weight[t] = taper(d, low);
+  }
+  return e;
+}
+
+}  // namespace bw::wb

@@ -1,0 +1,51 @@
+// What is done to a grid before its transform and undone after it: the
+// best-fit plane removed, the blanks filled smoothly from the data around
+// them, and the extension by mirror symmetry through the edges, tapered to
+// zero in the margin, that makes the grid seamless when the transform
+// repeats it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "workbench/grid.h"
+
+namespace bw::wb {
+
+// z = a + bx (c - c0) + by (r - r0), in node indices about the centre.
+struct Plane {
+  double a = 0, bx = 0, by = 0, c0 = 0, r0 = 0;
+  double at(int r, int c) const { return a + bx * (c - c0) + by * (r - r0); }
+};
+
+// The plane of least absolute deviations from the non-blank nodes of the
+// grid's edges (the least-squares plane of all its nodes when those lie on
+// one line). With it removed the edges lie near zero, where the tapered
+// extension ends, so the extension adds the least that is not in the data;
+// an anomaly that reaches one edge does not tilt it. Needs at least one
+// non-blank node.
+Plane fitPlane(const Grid& g);
+
+// Replaces every NaN of the rows x cols values by a smooth fill from the
+// values around it: coarser and coarser averages of the data reach every
+// hole, and each finer level relaxes its filled nodes towards the mean of
+// their neighbours. Needs at least one value that is not NaN.
+void fillBlanks(std::vector<float>& z, int rows, int cols);
+
+// The transform length for n nodes: n itself without extension, else the
+// smallest length with no prime factor above 7 that leaves a margin of at
+// least half the grid (16 nodes at the least).
+long transformLength(long n, bool extend);
+
+// The extension along one axis. Node t of the transform is node edge[t] of
+// the grid on the grid (mirror[t] < 0); in the margin it is the grid
+// reflected through its edge node, 2 * node edge[t] - node mirror[t], which
+// continues both the values and their slope. Every node is then multiplied
+// by weight[t]: 1 on the grid, falling as a half cosine to 0 towards the
+// middle of the margin, where the repeated grid joins itself.
+struct AxisExtension {
+  std::vector<int> edge, mirror;
+  std::vector<double> weight;
+};
+AxisExtension extendAxis(int n, long N);
+
+}  // namespace bw::wb
