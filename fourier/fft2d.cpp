@@ -52,6 +52,66 @@ void rowPass(Blocks& b, const radix2::Plan& plan, int nrow, Progress& progress) 
   for (int i = 1; i <= nrow; ++i) progress.done("Transforming row ", i, nrow);
 }
 
+// B by B blocks of reals moved and turned at once, B being the lanes of V:
+// row k of a block is read at from[k] and column k written at to[k], every
+// real multiplied by `scale` on the way when `scaled` (the product is the
+// same wherever it is taken, so it may be taken before the turn).
+template <class V>
+[[gnu::always_inline]] inline void moveBlock(const float* const* from, float* const* to, bool scaled, const V& scale) {
+  constexpr int lanes = sizeof(V) / sizeof(float);
+  V r[lanes];
+#pragma GCC unroll 16
+  for (int k = 0; k < lanes; ++k) {
+    radix2::get(r[k], from[k]);
+    if (scaled) r[k] *= scale;
+  }
+  radix2::transpose(r);
+#pragma GCC unroll 16
+  for (int k = 0; k < lanes; ++k) radix2::put(to[k], r[k]);
+}
+
+// The grid copied into the work vector transposed, and back, B columns and
+// B rows at a time. `stored` is where the row pass left column j, as an
+// offset into a plane; `reversed` where element i of the natural order sits
+// after the column stages, times kDim.
+template <class V>
+[[gnu::always_inline]] inline void copyIn(Blocks& b, const int* stored, int nrow, int ncol, bool scaled, float f) {
+  constexpr int lanes = sizeof(V) / sizeof(float);
+  V scale;
+  radix2::fill(scale, f);
+  for (auto [plane, work] : {std::pair{&b.WKRE, b.WORKVEC.VECRE}, std::pair{&b.WKIM, b.WORKVEC.VECIM}})
+    for (int j0 = 0; j0 < ncol; j0 += lanes)
+      for (int i = 0; i < nrow; i += lanes) {
+        const float* from[lanes];
+        float* to[lanes];
+#pragma GCC unroll 16
+        for (int k = 0; k < lanes; ++k) {
+          from[k] = plane->v + stored[j0 + k] + i;
+          to[k] = work + (i + k) * kDim + j0;
+        }
+        moveBlock(from, to, scaled, scale);
+      }
+}
+
+template <class V>
+[[gnu::always_inline]] inline void copyBack(Blocks& b, const int* reversed, int nrow, int ncol, bool scaled, float f) {
+  constexpr int lanes = sizeof(V) / sizeof(float);
+  V scale;
+  radix2::fill(scale, f);
+  for (auto [plane, work] : {std::pair{&b.WKRE, b.WORKVEC.VECRE}, std::pair{&b.WKIM, b.WORKVEC.VECIM}})
+    for (int j0 = 0; j0 < ncol; j0 += lanes)
+      for (int i = 0; i < nrow; i += lanes) {
+        const float* from[lanes];
+        float* to[lanes];
+#pragma GCC unroll 16
+        for (int k = 0; k < lanes; ++k) {
+          from[k] = work + reversed[i + k] + j0;
+          to[k] = &(*plane)(1, j0 + k + 1) + i;
+        }
+        moveBlock(from, to, scaled, scale);
+      }
+}
+
 // The transforms along the first index, all NCOL columns at once: the
 // grid is copied into the work vector transposed (element i of column j at
 // i * kDim + j), so that element i of every column is a run of NCOL
@@ -60,54 +120,29 @@ void rowPass(Blocks& b, const radix2::Plan& plan, int nrow, Progress& progress) 
 // the place of the reordering exchanges of both passes. All columns are
 // done together, and then told one by one. The forward transform divides
 // by NCOL on the way in (the row pass's division) and by NROW on the way
-// back. The copies move four by four blocks at once, so NROW and NCOL are
-// multiples of four, as every valid grid size is.
-void columnPass(Blocks& b, int is, const radix2::Plan& rows, int nrow, int ncol, Progress& progress) {
+// back. The copies move eight by eight blocks where both sizes allow and
+// four by four ones otherwise, so NROW and NCOL are multiples of four, as
+// every valid grid size is.
+BW_WIDE_TARGETS void columnPass(Blocks& b, int is, const radix2::Plan& rows, int nrow, int ncol, Progress& progress) {
   static_assert(kWorkLanes == kDim, "the work vector holds every column");
   const radix2::Plan plan(is, nrow, b.COSTABS.COSROW, nrow / 4 + 1);
-  int stored[kDim];  // where the row pass left column j, as an offset into a plane
+  int stored[kDim];
   for (int j = 0; j < ncol; ++j) stored[j] = kDim * radix2::reversedBits(j, rows.m);
-  float* const vr = b.WORKVEC.VECRE;
-  float* const vi = b.WORKVEC.VECIM;
-  // Powers of two: the products with the reciprocals are the quotients.
-  const float fr = 1.0f / static_cast<float>(ncol), fc = 1.0f / static_cast<float>(plan.nn);
-  const radix2::Quad rowScale = {fr, fr, fr, fr}, scale = {fc, fc, fc, fc};
-
-  for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}})
-    for (int j0 = 0; j0 < ncol; j0 += 4) {
-      const float *const c0 = plane->v + stored[j0], *const c1 = plane->v + stored[j0 + 1],
-                         *const c2 = plane->v + stored[j0 + 2], *const c3 = plane->v + stored[j0 + 3];
-      for (int i = 0; i < nrow; i += 4) {
-        radix2::Quad a = radix2::load(c0 + i), b = radix2::load(c1 + i), c = radix2::load(c2 + i),
-                     d = radix2::load(c3 + i);
-        if (is != 1) a *= rowScale, b *= rowScale, c *= rowScale, d *= rowScale;
-        radix2::transpose(a, b, c, d);
-        float* const w = work + i * kDim + j0;
-        radix2::store(w, a);
-        radix2::store(w + kDim, b);
-        radix2::store(w + 2 * kDim, c);
-        radix2::store(w + 3 * kDim, d);
-      }
-    }
-
-  stages(plan, vr, vi, kDim, ncol);
-
-  int reversed[kDim];  // where element i of the natural order sits after the stages, times kDim
+  int reversed[kDim];
   for (int i = 0; i < nrow; ++i) reversed[i] = kDim * radix2::reversedBits(i, plan.m);
-  for (auto [plane, work] : {std::pair{&b.WKRE, vr}, std::pair{&b.WKIM, vi}})
-    for (int j0 = 0; j0 < ncol; j0 += 4) {
-      float* const c0 = &(*plane)(1, j0 + 1);
-      for (int i = 0; i < nrow; i += 4) {
-        radix2::Quad a = radix2::load(work + reversed[i] + j0), b = radix2::load(work + reversed[i + 1] + j0),
-                     c = radix2::load(work + reversed[i + 2] + j0), d = radix2::load(work + reversed[i + 3] + j0);
-        radix2::transpose(a, b, c, d);
-        if (is != 1) a *= scale, b *= scale, c *= scale, d *= scale;
-        radix2::store(c0 + i, a);
-        radix2::store(c0 + kDim + i, b);
-        radix2::store(c0 + 2 * kDim + i, c);
-        radix2::store(c0 + 3 * kDim + i, d);
-      }
-    }
+  // Powers of two: the products with the reciprocals are the quotients.
+  const float rowScale = 1.0f / static_cast<float>(ncol), colScale = 1.0f / static_cast<float>(plan.nn);
+  const bool eights = nrow % 8 == 0 && ncol % 8 == 0;
+
+  if (eights)
+    copyIn<radix2::Oct>(b, stored, nrow, ncol, is != 1, rowScale);
+  else
+    copyIn<radix2::Quad>(b, stored, nrow, ncol, is != 1, rowScale);
+  stages(plan, b.WORKVEC.VECRE, b.WORKVEC.VECIM, kDim, ncol);
+  if (eights)
+    copyBack<radix2::Oct>(b, reversed, nrow, ncol, is != 1, colScale);
+  else
+    copyBack<radix2::Quad>(b, reversed, nrow, ncol, is != 1, colScale);
 
   for (int j = 1; j <= ncol; ++j) progress.done("Transforming column ", j, ncol);
 }

@@ -42,16 +42,22 @@ char* appendI3(char* out, int v) {
 }  // namespace
 
 void ProgressLine::done(std::string_view text, int k, int n) {
-  char record[80];
-  char* out = record;
-  *out++ = '+';
-  std::memset(out, ' ', kIndent);
-  out += kIndent;
-  out = append(out, text.substr(0, sizeof record - 1 - kIndent - 2 * kField - kOf.size()));
-  out = appendI3(out, k);
-  out = append(out, kOf);
-  out = appendI3(out, n);
-  out_.writeRecord(std::string_view(record, static_cast<std::size_t>(out - record)));
+  constexpr std::size_t kTextAt = 1 + kIndent;
+  const std::string_view shown = text.substr(0, sizeof record_ - kTextAt - 2 * kField - kOf.size());
+  if (!built_ || n != n_ || shown != std::string_view(record_ + kTextAt, counterAt_ - kTextAt)) {
+    char* out = record_;
+    *out++ = '+';
+    std::memset(out, ' ', kIndent);
+    out = append(out + kIndent, shown);
+    counterAt_ = static_cast<std::size_t>(out - record_);
+    out = append(appendI3(out, k), kOf);
+    out = appendI3(out, n);
+    size_ = static_cast<std::size_t>(out - record_);
+    n_ = n;
+    built_ = true;
+  }
+  appendI3(record_ + counterAt_, k);
+  out_.writeRecord(std::string_view(record_, size_));
 }
 
 }  // namespace bw

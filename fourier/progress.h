@@ -1,5 +1,6 @@
 // What the two-dimensional transform tells its caller as it goes.
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 #include "formats/records.h"
@@ -26,6 +27,13 @@ class ProgressLine : public Progress {
 
  private:
   RecordSink& out_;
+  // The record last built: a pass tells the same `what` and n for every
+  // row or column, so only the counter k is written anew.
+  char record_[80];
+  std::size_t size_ = 0;
+  std::size_t counterAt_ = 0;  // where k's field starts
+  int n_ = 0;
+  bool built_ = false;
 };
 
 }  // namespace bw

@@ -104,6 +104,31 @@ inline void transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
 using Oct = float __attribute__((vector_size(32)));
 using Hex = float __attribute__((vector_size(64)));
 
+// Eight rows of eight reals turned into eight columns, as transpose does
+// four: on return r[k] holds the k-th reals of the rows as they came in.
+[[gnu::always_inline]] inline void transpose(Oct (&r)[8]) {
+  Oct t[8], u[8];
+#pragma GCC unroll 16
+  for (int k = 0; k < 8; k += 2) {
+    t[k] = __builtin_shufflevector(r[k], r[k + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+    t[k + 1] = __builtin_shufflevector(r[k], r[k + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+  }
+#pragma GCC unroll 16
+  for (int k = 0; k < 8; k += 4)
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      u[k + 2 * h] = __builtin_shufflevector(t[k + h], t[k + h + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+      u[k + 2 * h + 1] = __builtin_shufflevector(t[k + h], t[k + h + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+#pragma GCC unroll 16
+  for (int k = 0; k < 4; ++k) {
+    r[k] = __builtin_shufflevector(u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    r[k + 4] = __builtin_shufflevector(u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+}
+
+[[gnu::always_inline]] inline void transpose(Quad (&r)[4]) { transpose(r[0], r[1], r[2], r[3]); }
+
 // Loads, stores and broadcasts for the butterfly kernels, on V = float,
 // Quad or Oct. Vectors are copied through references only, so that none
 // crosses a call; every kernel is always inlined, so that it is built for

@@ -225,5 +225,29 @@ TEST_F(ProgressLines, SameRecordAsItsLayout) {
   }
 }
 
+// One line told of pass after pass, as FFT2D tells it: every record is
+// the layout's, whether the text, the count or only the counter changed.
+TEST_F(ProgressLines, OneLineThroughChangingPasses) {
+  struct Told {
+    const char* text;
+    int k, n;
+  };
+  const Told told[] = {
+      {"Transforming row ", 1, 4},    {"Transforming row ", 2, 4},    {"Transforming row ", 1000, 4},
+      {"Transforming row ", 4, 4},    {"Transforming column ", 1, 4}, {"Transforming column ", 2, 8},
+      {"Transforming column ", 8, 8}, {"Transforming row ", 1, 8},    {"Transforming row ", -3, -12},
+      {"Transforming row ", 64, 64},
+  };
+  ProgressLine line(*this);
+  for (const Told& t : told) {
+    SCOPED_TRACE(::testing::Message() << t.text << t.k << " of " << t.n);
+    pc.reset();
+    line.done(t.text, t.k, t.n);
+    const std::string layout = "('+',14X,'" + std::string(t.text) + "',I3,' of ',I3)";
+    const std::string record = formatLayout(layout, {t.k, t.n}).at(0);
+    EXPECT_EQ(screenLines(), std::vector<std::string>{record.substr(1)});
+  }
+}
+
 }  // namespace
 }  // namespace bw
