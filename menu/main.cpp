@@ -111,6 +111,17 @@ int parse(int argc, char** argv, Options& o) {
   return -1;
 }
 
+// The snapshot folder is checked at start as well: a picture that cannot be
+// written is otherwise told only as the session goes, and the run ends as
+// if all went well.
+bool snapshotFolderUsable(const std::string& dir) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  const bool exists = std::filesystem::exists(dir, ec);
+  std::fprintf(stderr, "brackwen: --snapshots %s: %s\n", dir.c_str(), exists ? "is not a folder" : "no such folder");
+  return false;
+}
+
 // A grid named at start is checked before the screen is taken, so that a
 // mistyped name is told on the command line.
 bool gridReadable(const std::string& name) {
@@ -218,6 +229,7 @@ int main(int argc, char** argv) {
   Options options;
   if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
   if (!options.grid.empty() && !gridReadable(options.grid)) return 1;
+  if (!options.snapshots.empty() && !snapshotFolderUsable(options.snapshots)) return 1;
   // What fails before the run starts (no memory for it, a presenter that
   // breaks while it opens) is said here, after every owner has let go.
   try {

@@ -100,6 +100,9 @@ TEST(Program, GridNamedOnTheCommandLine) {
       {"--headless '" + grids.file("none.grd") + "'", 1, "none.grd: no such file"},
       {"--headless '" + grids.path() + "'", 1, "is a folder"},
       {"--headless a.grd b.grd", 2, "name one grid file"},
+      // The snapshot folder must be there before the run starts.
+      {"--headless --snapshots '" + grids.file("none") + "'", 1, "none: no such folder"},
+      {"--headless --snapshots '" + grids.file("small.grd") + "'", 1, "small.grd: is not a folder"},
   };
   for (const Refused& c : refused) {
     r = runProgram("X", c.args);
