@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "gridfiles/dsaareader.h"
 #include "menu/run.h"
 
 namespace bw {
@@ -122,12 +123,27 @@ bool unfilteredGrid(Run& run) {
 }
 
 // Choice P: the power spectrum in the corner of the workspace, zeros elsewhere.
+// W writes what P shows, so a spectrum whose own power spectrum would pass
+// what a grid file may hold is refused: what W writes, N reads back.
 bool powerSpectrumView(Run& run) {
   MenuState& s = run.menu;
-  s.NPROW = s.NROW / 2 + 1;
-  s.NPCOL = s.NCOL / 2 + 1;
+  const int NPROW = s.NROW / 2 + 1, NPCOL = s.NCOL / 2 + 1;
+  StagedGrid shown;
+  shown.nrow = s.NROW;
+  shown.ncol = s.NCOL;
   for (int i = 1; i <= s.NROW; ++i)
-    for (int j = 1; j <= s.NCOL; ++j) run.WKRE(i, j) = (i > s.NPROW || j > s.NPCOL) ? 0.0f : run.PSPEC(i, j);
+    for (int j = 1; j <= s.NCOL; ++j) shown.values(i, j) = (i > NPROW || j > NPCOL) ? 0.0f : run.PSPEC(i, j);
+  if (checkPowerSpectrum(shown)) {
+    run.show(
+        "(////15X,'The power spectrum of these data is too large to show:'/15X,'written to a file, it could not be "
+        "read back.'/15X,'Nothing is changed.')");
+    run.STALL();
+    return false;
+  }
+  s.NPROW = NPROW;
+  s.NPCOL = NPCOL;
+  for (int i = 1; i <= s.NROW; ++i)
+    for (int j = 1; j <= s.NCOL; ++j) run.WKRE(i, j) = shown.values(i, j);
   draw(run, s.NPROW, s.NPCOL);
   return true;
 }
@@ -184,7 +200,7 @@ constexpr MenuOption kOptions[] = {
     {'H', Needs::Grid, true, bandFilter<&Filters::HIPAS>},
     {'L', Needs::Grid, true, bandFilter<&Filters::LOPAS>},
     {'N', Needs::Nothing, false, newFile},
-    {'P', Needs::Grid, true, powerSpectrumView},
+    {'P', Needs::Grid, true, powerSpectrumView, true},
     {'R', Needs::Grid, true, bandFilter<&Filters::NOTCH>},
     {'S', Needs::Grid, true, unfilteredGrid},
     {'T', Needs::Nothing, false, demonstrationGrid},

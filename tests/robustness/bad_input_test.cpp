@@ -232,8 +232,13 @@ TEST(HugeGrids, AreRefusedWhereTheyWouldPassTheFileLimit) {
        1e8,
        "V3\nV2\nW@ref.grd\nV1\n",
        {"The third vertical derivative of these data is too large:",
-        "The second vertical derivative of these data is too large:"}},
-      {"continuation", 1e8, "C-1\n-0.3\n", {"Continuing that far down would blow up the data."}},
+        "The second vertical derivative of these data is too large:",
+        "The power spectrum of these data is too large to show:"}},
+      {"continuation",
+       1e8,
+       "C-1\n-0.3\n",
+       {"Continuing that far down would blow up the data.", "The power spectrum of these data is too large to show:"}},
+      {"spectrum shown", 1e3, "", {}},
   };
   for (const HugeGrid& c : cases) {
     TempDir dir;
@@ -259,15 +264,16 @@ TEST(HugeGrids, AreRefusedWhereTheyWouldPassTheFileLimit) {
     if (c.keys.find("Wref") != std::string::npos) {
       EXPECT_EQ(valuesIn(dir.file("ref.grd")), valuesIn(grid)) << c.name;
     }
-    // The grid reads back. So does the spectrum, unless its own power
-    // spectrum would pass the limit, as that of so large a spectrum does.
+    // Whatever was written reads back: the grid, and what W wrote after P
+    // (the spectrum, or after a refused P the grid as it was).
     for (const char* written : {"out.grd", "spectrum.grd"}) {
       expectFinite(dir.file(written));
       const auto again = runSession("N" + dir.file(written) + "\n\n3X");
-      const std::string shown = flat(again.transcript);
-      if (shown.find("Yo, there was an error reading:") == std::string::npos) continue;
-      EXPECT_EQ(std::string(written), "spectrum.grd") << c.name;
-      EXPECT_NE(shown.find("their power spectrum would pass 1E18"), std::string::npos) << c.name << written;
+      EXPECT_EQ(flat(again.transcript).find("Yo, there was an error reading:"), std::string::npos)
+          << c.name << ": " << written;
+    }
+    if (c.refusals.empty()) {
+      EXPECT_NE(valuesIn(dir.file("spectrum.grd")), valuesIn(grid)) << c.name << ": P shows the spectrum";
     }
   }
 }
