@@ -1,6 +1,7 @@
 // Reading the command lines of the workbench's verbs: every number checked,
 // every refusal a usage error with a message that names the option.
 #pragma once
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -20,5 +21,13 @@ std::pair<double, double> parsePair(const std::string& option, const std::string
 
 // A whole number.
 long parseWhole(const std::string& option, const std::string& text);
+
+// Runs a verb as every verb runs: `parse` reads its command line (false when
+// --help was asked: the usage is shown), then `work` does the job. Returns
+// the exit status: 0; 1 for a failure of the work or exhausted memory, told
+// with the input file's name; 2 for a usage error. Messages go to standard
+// error as "brackwen VERB: ...".
+int runVerb(const char* verb, const char* usage, const std::function<bool()>& parse, const std::function<void()>& work,
+            const std::string& input);
 
 }  // namespace bw::wb

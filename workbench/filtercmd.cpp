@@ -1,6 +1,5 @@
 // brackwen filter INPUT OUTPUT OPERATION... [--units map|grid]
 //                 [--edges mirror|none] [--format NAME] [--quiet]
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -132,34 +131,21 @@ bool parseFilter(int argc, char** argv, FilterJob& job) {
 
 int filterCommand(int argc, char** argv) {
   FilterJob job;
-  try {
-    if (!parseFilter(argc, argv, job)) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "brackwen filter: %s\nTry 'brackwen filter --help'.\n", e.what());
-    return 2;
-  }
-  try {
-    Progress progress("filter", !job.quiet);
-    progress.at(0, "reading");
-    Grid g = readGrid(job.input);
-    try {
-      filterGrid(g, job.ops, job.treatment, progress);
-    } catch (const Failure& e) {
-      throw Failure(job.input + ": " + e.what());
-    }
-    progress.at(0.9, "writing");
-    writeGrid(g, job.output, job.format);
-  } catch (const Failure& e) {
-    std::fprintf(stderr, "brackwen filter: %s\n", e.what());
-    return 1;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "brackwen filter: %s: not enough memory\n", job.input.c_str());
-    return 1;
-  }
-  return 0;
+  return runVerb(
+      "filter", kUsage, [&] { return parseFilter(argc, argv, job); },
+      [&] {
+        Progress progress("filter", !job.quiet);
+        progress.at(0, "reading");
+        Grid g = readGrid(job.input);
+        try {
+          filterGrid(g, job.ops, job.treatment, progress);
+        } catch (const Failure& e) {
+          throw Failure(job.input + ": " + e.what());
+        }
+        progress.at(0.9, "writing");
+        writeGrid(g, job.output, job.format);
+      },
+      job.input);
 }
 
 }  // namespace bw::wb

@@ -99,40 +99,28 @@ void writePlot(const std::string& target, const std::vector<SpectrumBin>& bins, 
 
 int spectrumCommand(int argc, char** argv) {
   SpectrumJob job;
-  try {
-    if (!parseSpectrum(argc, argv, job)) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "brackwen spectrum: %s\nTry 'brackwen spectrum --help'.\n", e.what());
-    return 2;
-  }
-  try {
-    Progress progress("spectrum", true);
-    std::vector<SpectrumBin> bins;
-    try {
-      bins = radialSpectrum(readGrid(job.input), progress);
-    } catch (const Failure& e) {
-      const std::string what = e.what();
-      throw Failure(what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);
-    }
-    DepthFit fit{};
-    if (job.depth) fit = fitDepth(bins, job.k1, job.k2);
-    if (!job.csv.empty()) writeText(job.csv, table(bins));
-    if (!job.png.empty()) writePlot(job.png, bins, job, job.depth ? &fit : nullptr);
-    if (job.csv.empty() && job.png.empty()) std::fputs(table(bins).c_str(), stdout);
-    if (job.depth)
-      std::printf("depth %.6g +- %.2g map units: ln P = %.6g %+.6g k (slope +- %.2g), %d wavenumbers from %g to %g\n",
-                  fit.depth, fit.sigma, fit.a, fit.b, fit.sb, fit.points, job.k1, job.k2);
-  } catch (const Failure& e) {
-    std::fprintf(stderr, "brackwen spectrum: %s\n", e.what());
-    return 1;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "brackwen spectrum: %s: not enough memory\n", job.input.c_str());
-    return 1;
-  }
-  return 0;
+  return runVerb(
+      "spectrum", kUsage, [&] { return parseSpectrum(argc, argv, job); },
+      [&] {
+        Progress progress("spectrum", true);
+        std::vector<SpectrumBin> bins;
+        try {
+          bins = radialSpectrum(readGrid(job.input), progress);
+        } catch (const Failure& e) {
+          const std::string what = e.what();
+          throw Failure(what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);
+        }
+        DepthFit fit{};
+        if (job.depth) fit = fitDepth(bins, job.k1, job.k2);
+        if (!job.csv.empty()) writeText(job.csv, table(bins));
+        if (!job.png.empty()) writePlot(job.png, bins, job, job.depth ? &fit : nullptr);
+        if (job.csv.empty() && job.png.empty()) std::fputs(table(bins).c_str(), stdout);
+        if (job.depth)
+          std::printf(
+              "depth %.6g +- %.2g map units: ln P = %.6g %+.6g k (slope +- %.2g), %d wavenumbers from %g to %g\n",
+              fit.depth, fit.sigma, fit.a, fit.b, fit.sb, fit.points, job.k1, job.k2);
+      },
+      job.input);
 }
 
 }  // namespace bw::wb

@@ -142,28 +142,18 @@ Picture render(const Grid& g, const ViewJob& job) {
 
 int viewCommand(int argc, char** argv) {
   ViewJob job;
-  try {
-    if (!parseView(argc, argv, job)) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "brackwen view: %s\nTry 'brackwen view --help'.\n", e.what());
-    return 2;
-  }
-  try {
-    const Grid g = readGrid(job.input);
-    if (countBlanks(g) == g.size()) throw Failure(job.input + ": every node of the grid is blank");
-    Picture p = render(g, job);
-    if (p.width() != job.width || p.height() != job.height) p = p.scaled(job.width, job.height);
-    StagedOutput out(job.png);
-    p.writePng(out.path());
-    out.commit();
-  } catch (const Failure& e) {
-    std::fprintf(stderr, "brackwen view: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return runVerb(
+      "view", kUsage, [&] { return parseView(argc, argv, job); },
+      [&] {
+        const Grid g = readGrid(job.input);
+        if (countBlanks(g) == g.size()) throw Failure(job.input + ": every node of the grid is blank");
+        Picture p = render(g, job);
+        if (p.width() != job.width || p.height() != job.height) p = p.scaled(job.width, job.height);
+        StagedOutput out(job.png);
+        p.writePng(out.path());
+        out.commit();
+      },
+      job.input);
 }
 
 }  // namespace bw::wb
