@@ -70,8 +70,8 @@ class TermScreen {
   std::vector<BrailleCell> braille_;
   PictureText texts_;
   int originCol_ = 0, originRow_ = 0;  // where the screen's top left corner is shown
-  int firstRow_ = 0;                    // the first text row shown
-  char32_t hiddenMark_ = 0;             // the arrow towards a row with text left out, or 0
+  int firstRow_ = 0;                   // the first text row shown
+  char32_t hiddenMark_ = 0;            // the arrow towards a row with text left out, or 0
   bool tooSmall_ = false;
 };
 
