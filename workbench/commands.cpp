@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 int runWorkbench(int argc, char** argv) {
   const std::string verb = argc > 1 ? argv[1] : "";
@@ -14,4 +14,4 @@ int runWorkbench(int argc, char** argv) {
   return 2;
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli
