@@ -1,4 +1,4 @@
-// The workbench's verbs: filter, spectrum and view. Each takes its own
+// The workbench's verbs. Each takes its own
 // command line (argv[0] the verb) and returns the exit status: 0 done,
 // 1 an input or processing error, 2 a usage error.
 #pragma once
