@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "menu/run.h"
 #include "modules/module.h"
@@ -185,11 +187,16 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
   return std::make_unique<bw::present::HeadlessHost>(pc, std::cin, std::cout, std::cerr, ho);
 }
 
-// The verbs filter, spectrum and view run the workbench, a module of its
-// own that brings GDAL and FFTW, so that the menu starts without them.
+// The verbs that run the workbench, a module of its own that brings GDAL
+// and FFTW, so that the menu starts without them.
+constexpr std::string_view kWorkbenchVerbs[] = {
+    "filter",
+    "spectrum",
+    "view",
+};
+
 bool isWorkbenchVerb(const char* arg) {
-  const std::string a = arg;
-  return a == "filter" || a == "spectrum" || a == "view";
+  return std::find(std::begin(kWorkbenchVerbs), std::end(kWorkbenchVerbs), arg) != std::end(kWorkbenchVerbs);
 }
 
 int runWorkbench(int argc, char** argv) {
