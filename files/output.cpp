@@ -29,8 +29,8 @@ Target companion(const std::string& path, const Target& main) {
   try {
     Target t = examine(path, Naming::kChosen);
     if (t.kind != Target::Kind::kAbsent && main.kind == Target::Kind::kAbsent)
-      throw Error(Reason::kForeign, "It would overwrite " + path + ", a file this program did not write; nothing is written.",
-                  EEXIST);
+      throw Error(Reason::kForeign,
+                  "It would overwrite " + path + ", a file this program did not write; nothing is written.", EEXIST);
     return t;
   } catch (const Error& e) {
     if (e.reason() == Reason::kForeign) throw;

@@ -103,8 +103,8 @@ class Placement {
 
  private:
   void create(const Piece& p, Naming naming) {
-    const bool linked = p.staged.empty() ? linkUnnamed(p.fd, p.target.path)
-                                         : ::link(p.staged.c_str(), p.target.path.c_str()) == 0;
+    const bool linked =
+        p.staged.empty() ? linkUnnamed(p.fd, p.target.path) : ::link(p.staged.c_str(), p.target.path.c_str()) == 0;
     if (!linked) {
       if (errno == EEXIST && naming == Naming::kMade)
         throw Error(Reason::kTaken, "A file of that name exists; it is not replaced.", EEXIST);
@@ -133,7 +133,8 @@ class Placement {
   void rewrite(const Piece& p) {
     const Fd fd(::open(p.target.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.ok()) throw systemError("cannot be opened for writing");
-    struct stat st {}, from {};
+    struct stat st {
+    }, from{};
     if (::fstat(fd.get(), &st) != 0 || ::fstat(p.fd, &from) != 0) throw systemError("cannot be examined");
     if (!S_ISREG(st.st_mode)) throw Error(Reason::kNotRegular, "It is not a regular file.");
     auto old = std::make_shared<OldContent>(p.target.folder);

@@ -29,7 +29,8 @@ void Snapshots::write(const Frame& frame, std::ostream& errors) {
   } catch (const files::Error& e) {
     errors << "brackwen: cannot write snapshot " << dir_ << name << ": "
            << (e.reason() == files::Reason::kTaken ? "a file of that name exists and is not replaced"
-                                                   : e.code() ? std::strerror(e.code()) : e.what())
+               : e.code()                          ? std::strerror(e.code())
+                                                   : e.what())
            << '\n';
   }
 }
