@@ -87,7 +87,10 @@ class Placement {
   Placement(const std::string& spare, bool several) : spare_(spare), several_(several) {}
   ~Placement() {
     if (done_) return;
-    for (auto undo = undo_.rbegin(); undo != undo_.rend(); ++undo) (*undo)();
+    while (!undo_.empty()) {
+      undo_.back()();
+      undo_.pop_back();
+    }
   }
   Placement(const Placement&) = delete;
   Placement& operator=(const Placement&) = delete;
@@ -110,7 +113,7 @@ class Placement {
         throw Error(Reason::kTaken, "A file of that name exists; it is not replaced.", EEXIST);
       throw systemError("cannot be put in place");
     }
-    undo_.push_back([path = p.target.path] { ::unlink(path.c_str()); });
+    undo_.emplace_back([path = p.target.path] { ::unlink(path.c_str()); });
   }
 
   // An atomic rename: a reader sees the old file or the new one.
@@ -125,7 +128,7 @@ class Placement {
     }
     if (::rename(from.c_str(), p.target.path.c_str()) != 0) throw systemError("cannot be put in place");
     if (name) name->forget();
-    if (several_) undo_.push_back([kept, path = p.target.path] { ::rename(kept.c_str(), path.c_str()); });
+    if (several_) undo_.emplace_back([kept, path = p.target.path] { ::rename(kept.c_str(), path.c_str()); });
   }
 
   // Several hard links share the file: it is written where it is, its old
@@ -141,7 +144,7 @@ class Placement {
     if (!old->keep(fd.get(), st.st_size)) throw systemError("cannot be replaced, its old content cannot be kept");
     if (copyContent(p.fd, fd.get(), from.st_size) && ::ftruncate(fd.get(), from.st_size) == 0 &&
         ::fdatasync(fd.get()) == 0) {
-      undo_.push_back([old, path = p.target.path] {
+      undo_.emplace_back([old, path = p.target.path] {
         const Fd back(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
         if (back.ok()) old->restore(back.get());
       });

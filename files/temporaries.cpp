@@ -190,7 +190,9 @@ TemporaryName::TemporaryName(int fd, const std::string& folder) {
     int linked = ::linkat(AT_FDCWD, self.c_str(), dir_.get(), name.c_str(), AT_SYMLINK_FOLLOW);
     if (linked != 0 && errno == ENOENT) linked = ::linkat(fd, "", dir_.get(), name.c_str(), AT_EMPTY_PATH);
     if (linked == 0) {
-      path_ = folder + "/" + name;
+      path_ = folder;
+      path_ += "/";
+      path_ += name;
       return;
     }
     const int error = errno;
@@ -221,7 +223,9 @@ void sweepLeftovers(const std::string& folder) {
     ::closedir(d);
   }
   for (const std::string& name : names) {
-    const std::string path = folder + "/" + name;
+    std::string path = folder;
+    path += "/";
+    path += name;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;

@@ -86,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"folder", [](const TempDir& d) { fs::create_directory(d.file("out")); }, "It is a directory"},
         Hostile{"fifo", [](const TempDir& d) { ::mkfifo(d.file("out").c_str(), 0600); }, "not a regular file"},
         Hostile{"socket", [](const TempDir& d) { makeSocket(d.file("out")); }, "not a regular file"},
-        Hostile{"device",
-                [](const TempDir& d) { ::mknod(d.file("out").c_str(), S_IFCHR | 0666, makedev(1, 7)); },
+        Hostile{"device", [](const TempDir& d) { ::mknod(d.file("out").c_str(), S_IFCHR | 0666, makedev(1, 7)); },
                 "not a regular file", true},
         Hostile{"link_to_fifo",
                 [](const TempDir& d) {
