@@ -27,9 +27,9 @@ _brackwen() {
   local options
   case "$verb" in
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
-                     --azimuth --units --edges --format --quiet' ;;
-    spectrum) options='--csv --png --depth' ;;
-    view) options='--png --azimuth --elevation --size' ;;
+                     --azimuth --units --edges --format --quiet --help' ;;
+    spectrum) options='--csv --png --depth --help' ;;
+    view) options='--png --azimuth --elevation --size --help' ;;
     *)
       # The menu program: options, and one grid file to start with; the
       # first word may also be a workbench command.

@@ -22,4 +22,13 @@ int windowScale(int displayWidth, int displayHeight) {
   return std::max(1, k);
 }
 
+WindowSize windowSize(int displayWidth, int displayHeight) {
+  const int k = windowScale(displayWidth, displayHeight);
+  if (480 * k * 4 >= displayHeight * 3) return {640 * k, 480 * k};
+  int width = std::min(displayWidth * 19 / 20, displayHeight * 19 / 20 * 4 / 3);
+  width -= width % 4;  // so that the height is whole
+  if (width < 640) return {640, 480};
+  return {width, width * 3 / 4};
+}
+
 }  // namespace bw::present

@@ -18,4 +18,15 @@ Placement placePicture(int outWidth, int outHeight, int srcWidth, int srcHeight)
 // at least 1.
 int windowScale(int displayWidth, int displayHeight);
 
+struct WindowSize {
+  int width = 0, height = 0;
+};
+
+// The size a window opens at on a display area of the given size: the
+// whole multiple of windowScale(), unless that would use less than three
+// quarters of the area's height (640 x 480 on a 1366 x 768 laptop); then
+// the largest 4:3 size that leaves a twentieth of the area to spare, never
+// below 640 x 480.
+WindowSize windowSize(int displayWidth, int displayHeight);
+
 }  // namespace bw::present

@@ -142,22 +142,49 @@ void TermScreen::compose(const vpc::Machine& pc) {
   tooSmall_ = false;
   if (pc.graphics())
     composeGraphics(pc);
-  else if (cols_ < vpc::kTextCols || rows_ < vpc::kTextRows)
+  else if (cols_ < vpc::kTextCols || rows_ < vpc::kTextRows - 1)
     composeTooSmall();
   else
     composeText(pc);
 }
 
-// The text screen, centred where the terminal is larger.
+// The text screen, centred where the terminal is larger. A terminal one row
+// short (80 x 24 is the usual default) leaves out a blank first or last row;
+// when both hold text it leaves out the one away from the cursor and marks
+// the side where a row is hidden, so that no text goes unseen unawares.
 void TermScreen::composeText(const vpc::Machine& pc) {
+  const int shown = std::min(rows_, vpc::kTextRows);
+  firstRow_ = 0;
+  hiddenMark_ = 0;
+  if (shown < vpc::kTextRows) {
+    const bool lastBlank = textRowBlank(pc, vpc::kTextRows - 1);
+    if (!lastBlank && (textRowBlank(pc, 0) || pc.cursorRow() > 0)) firstRow_ = 1;
+    if (!lastBlank && !textRowBlank(pc, 0)) hiddenMark_ = firstRow_ == 1 ? U'\u25B2' : U'\u25BC';
+  }
   originCol_ = (cols_ - vpc::kTextCols) / 2;
-  originRow_ = (rows_ - vpc::kTextRows) / 2;
-  for (int row = 0; row < vpc::kTextRows; ++row)
+  originRow_ = (rows_ - shown) / 2 - firstRow_;
+  for (int row = firstRow_; row < firstRow_ + shown; ++row)
     for (int col = 0; col < vpc::kTextCols; ++col) {
       const vpc::Cell& c = pc.cell(row, col);
       cell(originCol_ + col, originRow_ + row) = {cp437ToUnicode(c.ch), kEgaPalette[c.attr & 0x0F],
                                                   kEgaPalette[(c.attr >> 4) & 0x07]};
     }
+  if (hiddenMark_ == 0) return;
+  // Beside the screen where the terminal is wider, else in its last column.
+  const int markCol = std::min(originCol_ + vpc::kTextCols, cols_ - 1);
+  const int markRow = firstRow_ == 1 ? 0 : rows_ - 1;
+  cell(markCol, markRow) = {hiddenMark_, kEgaPalette[0], kEgaPalette[7]};
+}
+
+// A row is blank when it shows no character and the cursor is not on it
+// (where an answer is about to be typed).
+bool TermScreen::textRowBlank(const vpc::Machine& pc, int row) {
+  if (pc.cursorRow() == row) return false;
+  for (int col = 0; col < vpc::kTextCols; ++col) {
+    const std::uint8_t ch = pc.cell(row, col).ch;
+    if (ch != 0 && ch != ' ' && ch != 0xFF) return false;
+  }
+  return true;
 }
 
 // A text screen cut off would hide questions and answers: the size needed
@@ -165,7 +192,7 @@ void TermScreen::composeText(const vpc::Machine& pc) {
 void TermScreen::composeTooSmall() {
   tooSmall_ = true;
   const std::string lines[] = {
-      "BRACKWEN needs a terminal of at least 80 x 25;",
+      "BRACKWEN needs a terminal of at least 80 x 24;",
       "this one is " + std::to_string(cols_) + " x " + std::to_string(rows_) + ".",
       "Make it larger to go on.",
   };
@@ -215,7 +242,7 @@ bool TermScreen::cursorCell(const vpc::Machine& pc, int& col, int& row) const {
   if (!pc.graphics()) {
     col = originCol_ + c;
     row = originRow_ + r;
-    return col < cols_ && row < rows_;
+    return col < cols_ && row >= 0 && row < rows_;
   }
   // On a picture the cursor follows the text it stands on or behind.
   const std::size_t at = static_cast<std::size_t>(r) * vpc::kTextCols + c;

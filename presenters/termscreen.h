@@ -3,7 +3,8 @@
 // from what it shows to that picture, sending only the cells that changed.
 //
 // The text mode is drawn cell for cell, centred (code page 437 as UTF-8,
-// the attribute colours); a terminal too small for it shows the size it
+// the attribute colours); a terminal one row short leaves out a row, blank
+// where one is, else marked; a terminal too small for it shows the size it
 // needs instead. The graphics modes are braille cells fitted to the
 // terminal and centred, with the characters drawn into the picture as text.
 #pragma once
@@ -58,6 +59,7 @@ class TermScreen {
   void composeText(const vpc::Machine& pc);
   void composeGraphics(const vpc::Machine& pc);
   void composeTooSmall();
+  static bool textRowBlank(const vpc::Machine& pc, int row);
   TermCell& cell(int col, int row) { return want_[static_cast<std::size_t>(row) * cols_ + col]; }
 
   int cols_ = 0;
@@ -68,6 +70,8 @@ class TermScreen {
   std::vector<BrailleCell> braille_;
   PictureText texts_;
   int originCol_ = 0, originRow_ = 0;  // where the screen's top left corner is shown
+  int firstRow_ = 0;                   // the first text row shown
+  char32_t hiddenMark_ = 0;            // the arrow towards a row with text left out, or 0
   bool tooSmall_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 #include "presenters/commands.h"
 #include "presenters/cp437.h"
@@ -17,6 +18,7 @@
 #include "presenters/placement.h"
 #include "presenters/png.h"
 #include "presenters/sdlkeys.h"
+#include "screen/font/font.h"
 #include "screen/vpc/stop.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,8 +32,10 @@ namespace {
 constexpr const char* kTitle = "BRACKWEN";
 // The keys the window takes for itself, named in its title bar.
 constexpr const char* kWindowKeys = "F12 saves a picture, Alt+Enter full screen";
-// A saved picture is at least this large: the 4:3 shape of the monitor.
+// A saved picture is a whole multiple of this: the 4:3 shape of the monitor.
 constexpr int kSavedWidth = 640, kSavedHeight = 480;
+// How long the window shows its own news.
+constexpr auto kNoticeTime = std::chrono::milliseconds(2500);
 
 // The display's own libraries, which SDL loads, keep allocations for the
 // life of the process (and unload before the leak check can name them):
@@ -50,12 +54,11 @@ class SystemLibraryAllocations {
 
 bool isVirtualDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
-// The largest whole-number multiple of 640 x 480 that fits the display's
-// usable area with room to spare.
-int initialScale() {
+// The size to open at on the display's usable area (placement.h).
+WindowSize initialSize() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return windowScale(usable.w, usable.h);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {640, 480};
+  return windowSize(usable.w, usable.h);
 }
 
 std::string titleWith(const std::string& news) {
@@ -89,9 +92,9 @@ WindowHost::WindowHost(vpc::Machine& pc, WindowOptions options)
   if (!options_.acceptVirtualDriver && (driver == nullptr || isVirtualDriver(driver)))
     throw std::runtime_error(std::string("no graphical display (SDL found only its ") + (driver ? driver : "null") +
                              " driver)");
-  const int k = initialScale();
-  window_.reset(SDL_CreateWindow(titleWith("").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * k,
-                                 480 * k, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  const WindowSize size = initialSize();
+  window_.reset(SDL_CreateWindow(titleWith("").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                 size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (window_.get()) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
   if (window_ && !renderer_.get())
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
@@ -125,6 +128,10 @@ void WindowHost::present() {
     shownCursor_ = cursor;
     needsDraw_ = true;
   }
+  if (!notice_.empty() && std::chrono::steady_clock::now() >= noticeUntil_) {
+    notice_.clear();
+    needsDraw_ = true;
+  }
   if (needsDraw_) draw();
 }
 
@@ -151,6 +158,12 @@ void WindowHost::upload() {
 // Draws the picture into the window.
 void WindowHost::draw() {
   needsDraw_ = false;
+  compose();
+  SDL_RenderPresent(renderer_.get());
+}
+
+// Draws what the window shows into its renderer, not yet presented.
+void WindowHost::compose() {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   const Placement p = placePicture(outW, outH, shown_.width, shown_.height);
@@ -158,7 +171,47 @@ void WindowHost::draw() {
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   drawPicture(nullptr, p);
+  drawNotice(p);
+}
+
+Frame WindowHost::inWindow() {
+  const SystemLibraryAllocations system;
+  Frame seen;
+  SDL_GetRendererOutputSize(renderer_.get(), &seen.width, &seen.height);
+  seen.rgb.assign(static_cast<std::size_t>(seen.width) * seen.height, 0);
+  compose();
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, seen.rgb.data(),
+                           seen.width * static_cast<int>(sizeof(std::uint32_t))) != 0)
+    seen = Frame{};
   SDL_RenderPresent(renderer_.get());
+  for (std::uint32_t& c : seen.rgb) c &= 0xFFFFFF;
+  return seen;
+}
+
+// The window's own news (a picture saved) for a moment, over the bottom
+// left of the picture: the screen's 8x14 characters, light grey on black,
+// enlarged as the picture is. It is the window's, not the screen's, so no
+// picture saved or snapshot shows it.
+void WindowHost::drawNotice(const Placement& p) {
+  if (notice_.empty()) return;
+  const int k = std::max(1, p.width / 640);
+  const int margin = 4 * k;
+  const int width = static_cast<int>(notice_.size()) * 8 * k + 2 * margin, height = 14 * k + 2 * margin;
+  const SDL_Rect box{p.x + margin, p.y + p.height - height - margin, std::min(width, p.width - 2 * margin), height};
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderFillRect(renderer_.get(), &box);
+  const std::uint32_t ink = kEgaPalette[7];
+  SDL_SetRenderDrawColor(renderer_.get(), (ink >> 16) & 0xFF, (ink >> 8) & 0xFF, ink & 0xFF, 255);
+  std::vector<SDL_Rect> dots;
+  for (std::size_t i = 0; i < notice_.size(); ++i) {
+    const auto rows = font::glyph(14, static_cast<std::uint8_t>(notice_[i]));
+    const int left = box.x + margin + static_cast<int>(i) * 8 * k;
+    if (left + 8 * k > box.x + box.w) break;
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+      for (int x = 0; x < 8; ++x)
+        if (rows[y] & (0x80 >> x)) dots.push_back({left + x * k, box.y + margin + y * k, k, k});
+  }
+  SDL_RenderFillRects(renderer_.get(), dots.data(), static_cast<int>(dots.size()));
 }
 
 // Draws the picture into `target` (nullptr: the window) at p: enlarged by
@@ -297,8 +350,9 @@ void WindowHost::pump(int timeoutMs) {
   present();
 }
 
-// Saves the picture as the user sees it, at 4:3: at its size in the
-// window, or at 640 x 480 where the window shows it smaller.
+// Saves the picture as the user sees it, at 4:3, at the largest whole
+// multiple of 640 x 480 that the window shows (at least 640 x 480): a window
+// of any size between two multiples saves the same pixels.
 void WindowHost::savePicture() {
   const SystemLibraryAllocations system;
   const std::string name = freshPictureName();
@@ -311,13 +365,17 @@ void WindowHost::savePicture() {
   else
     news = "saved " + name;
   SDL_SetWindowTitle(window_.get(), titleWith(news).c_str());
+  notice_ = news;
+  noticeUntil_ = std::chrono::steady_clock::now() + kNoticeTime;
+  needsDraw_ = true;
 }
 
 bool WindowHost::captureSeen(Frame& seen) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
-  Placement p = placePicture(outW, outH, shown_.width, shown_.height);
-  if (p.width < kSavedWidth) p = placePicture(kSavedWidth, kSavedHeight, shown_.width, shown_.height);
+  const Placement inWindow = placePicture(outW, outH, shown_.width, shown_.height);
+  const int k = std::max(1, std::min(inWindow.width / kSavedWidth, inWindow.height / kSavedHeight));
+  Placement p = placePicture(kSavedWidth * k, kSavedHeight * k, shown_.width, shown_.height);
   p.x = p.y = 0;
   const sdl::Texture target(
       SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, p.width, p.height));

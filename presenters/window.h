@@ -4,6 +4,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -43,13 +44,18 @@ class WindowHost : public vpc::Host {
   // The picture last put on the screen, before it was scaled to the window.
   const Frame& shown() const { return shown_; }
   int snapshotsWritten() const { return snapshots_.written(); }
+  // What the window shows now, read back from it: the picture scaled, the
+  // cursor and the window's own news over it.
+  Frame inWindow();
 
  private:
   void present();
   void upload();
   void draw();
+  void compose();
   void drawPicture(SDL_Texture* target, const Placement& p);
   void drawCursor(const SDL_Rect& dst);
+  void drawNotice(const Placement& p);
   void toggleFullScreen();
   bool managerMakesFullScreen();
   bool captureSeen(Frame& seen);
@@ -90,6 +96,8 @@ class WindowHost : public vpc::Host {
   std::string partialText_;  // command output cut inside a UTF-8 character
   std::uint64_t snapshotGeneration_ = ~0ull;
   Snapshots snapshots_;
+  std::string notice_;  // shown over the picture until noticeUntil_
+  std::chrono::steady_clock::time_point noticeUntil_;
 };
 
 }  // namespace bw::present

@@ -9,7 +9,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:?usage: scripts/globals.sh BUILD_DIR}"
 
-mapfile -t objects < <(find "$build" \( -name '*.a' -o -path '*/menu/CMakeFiles/brackwen.dir/*.o' \) \
+mapfile -t objects < <(find "$build" \( -name '*.a' -o -path '*/menu/CMakeFiles/brackwen.dir/*.o' -o -path '*/core/CMakeFiles/brackwen_core.dir/*.o' \) \
   -not -path '*/tests/*' -not -path '*/bench/*' -not -path '*/fuzz/*' -not -path '*/packaging/*' \
   -not -name 'libscreen_font_tools.a' | sort)
 if [ "${#objects[@]}" -eq 0 ]; then

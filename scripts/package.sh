@@ -71,9 +71,13 @@ size="$(du -sk --apparent-size "$root" | cut -f1)"
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s|@MAINTAINER@|$maintainer|" \
   -e "s/@SIZE@/$size/" -e "s/@DEPENDS@/$depends/" \
   "$here/packaging/debian/control.in" > "$root/DEBIAN/control"
+# The shared library the package ships: its soname for dpkg-shlibdeps of
+# other packages, and the linker cache brought up to date.
+echo "libbrackwen 1 brackwen (>= $version)" > "$root/DEBIAN/shlibs"
+echo "activate-noawait ldconfig" > "$root/DEBIAN/triggers"
 (cd "$root" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | sort -z | xargs -0 md5sum) \
   > "$root/DEBIAN/md5sums"
-chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums"
+chmod 0644 "$root/DEBIAN/control" "$root/DEBIAN/md5sums" "$root/DEBIAN/shlibs" "$root/DEBIAN/triggers"
 
 mkdir -p "$outdir"
 dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" > /dev/null

@@ -22,6 +22,7 @@ run_packages=(
   g++ cmake ninja-build pkg-config           # the toolchain
   libsdl2-dev                                # the window
   libpng-dev                                 # pictures
+  libgdal-dev libfftw3-dev                   # the workbench: grid formats and its transform
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
 )
 
@@ -33,8 +34,6 @@ test_packages=(
   clang-tidy clang-format                    # static analysis and the house style
   binutils                                   # objdump: the check for mutable global state
   gdal-bin                                   # a second reader and writer of grid files
-  libfftw3-dev                               # the benchmarks' reference transform, the workbench's transform
-  libgdal-dev                                # the workbench's formats
   gmt                                        # a peer the program's start and the workbench are measured against
   time                                       # peak memory of the workbench benchmark
   tmux                                       # presenter tests in a terminal

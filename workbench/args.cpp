@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "workbench/grid.h"
+#include "brackwen/error.h"
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 double parseNumber(const std::string& option, const std::string& text) {
   errno = 0;
@@ -33,22 +33,28 @@ long parseWhole(const std::string& option, const std::string& text) {
   return static_cast<long>(v);
 }
 
-int runVerb(const char* verb, const char* usage, const std::function<bool()>& parse, const std::function<void()>& work,
-            const std::string& input) {
+int runVerb(const char* verb, const std::string& usage, const std::function<bool()>& parse,
+            const std::function<void()>& work, const std::string& input) {
+  auto refuse = [verb](const char* why) {
+    std::fprintf(stderr, "brackwen %s: %s\nTry 'brackwen %s --help'.\n", verb, why, verb);
+    return 2;
+  };
   try {
     if (!parse()) {
-      std::fputs(usage, stdout);
+      std::fputs(usage.c_str(), stdout);
       return 0;
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "brackwen %s: %s\nTry 'brackwen %s --help'.\n", verb, e.what(), verb);
-    return 2;
+    return refuse(e.what());
+  } catch (const Error& e) {
+    if (e.code() != ErrorCode::InvalidArgument) throw;
+    return refuse(e.what());
   }
   try {
     work();
-  } catch (const Failure& e) {
+  } catch (const Error& e) {
     std::fprintf(stderr, "brackwen %s: %s\n", verb, e.what());
-    return 1;
+    return e.code() == ErrorCode::InvalidArgument ? 2 : 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "brackwen %s: %s: not enough memory\n", verb, input.c_str());
     return 1;
@@ -56,4 +62,4 @@ int runVerb(const char* verb, const char* usage, const std::function<bool()>& pa
   return 0;
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 // A usage error: exit status 2.
 struct UsageError : std::invalid_argument {
@@ -25,9 +25,10 @@ long parseWhole(const std::string& option, const std::string& text);
 // Runs a verb as every verb runs: `parse` reads its command line (false when
 // --help was asked: the usage is shown), then `work` does the job. Returns
 // the exit status: 0; 1 for a failure of the work or exhausted memory, told
-// with the input file's name; 2 for a usage error. Messages go to standard
-// error as "brackwen VERB: ...".
-int runVerb(const char* verb, const char* usage, const std::function<bool()>& parse, const std::function<void()>& work,
-            const std::string& input);
+// with the input file's name; 2 for a usage error, or a parameter the grid
+// cannot take (brackwen::Error with ErrorCode::InvalidArgument). Messages go
+// to standard error as "brackwen VERB: ...".
+int runVerb(const char* verb, const std::string& usage, const std::function<bool()>& parse,
+            const std::function<void()>& work, const std::string& input);
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

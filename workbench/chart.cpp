@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 namespace {
 constexpr std::uint32_t kBackground = 0xFFFFFF, kInk = 0x000000, kGrid = 0xDDDDDD;
@@ -66,4 +66,4 @@ Picture drawChart(const std::vector<Series>& series, const ChartText& text, int 
   return p;
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

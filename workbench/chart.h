@@ -5,7 +5,7 @@
 
 #include "workbench/picture.h"
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 struct Series {
   std::vector<double> x, y;
@@ -22,4 +22,4 @@ Picture drawChart(const std::vector<Series>& series, const ChartText& text, int 
 // Up to about `count` round values covering lo..hi.
 std::vector<double> niceTicks(double lo, double hi, int count);
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

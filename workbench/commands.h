@@ -1,9 +1,9 @@
-// The workbench's verbs: filter, spectrum and view. Each takes its own
+// The workbench's verbs. Each takes its own
 // command line (argv[0] the verb) and returns the exit status: 0 done,
 // 1 an input or processing error, 2 a usage error.
 #pragma once
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 int filterCommand(int argc, char** argv);
 int spectrumCommand(int argc, char** argv);
@@ -12,4 +12,4 @@ int viewCommand(int argc, char** argv);
 // Dispatches on argv[1], the verb.
 int runWorkbench(int argc, char** argv);
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

@@ -8,7 +8,7 @@
 
 extern "C" __attribute__((visibility("default"))) int brackwen_workbench(int argc, char** argv) {
   try {
-    return bw::wb::runWorkbench(argc, argv);
+    return brackwen::cli::runWorkbench(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brackwen: %s\n", e.what());
   } catch (...) {

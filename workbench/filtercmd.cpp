@@ -3,48 +3,32 @@
 #include <string>
 #include <vector>
 
+#include "brackwen/filter.h"
+#include "brackwen/io.h"
 #include "workbench/args.h"
 #include "workbench/commands.h"
-#include "workbench/formats.h"
-#include "workbench/pipeline.h"
+#include "workbench/options.h"
+#include "workbench/progress.h"
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: brackwen filter INPUT OUTPUT OPERATION... [--units map|grid]\n"
-    "                       [--edges mirror|none] [--format NAME] [--quiet]\n"
-    "\n"
+constexpr VerbText kText{
+    "filter",
+    "INPUT OUTPUT OPERATION... [--units map|grid]\n"
+    "                       [--edges mirror|none] [--format NAME] [--quiet]",
     "Filters a grid in the wavenumber domain; the operations are applied in\n"
-    "the order given.\n"
-    "\n"
-    "  --lowpass WL            pass wavelengths longer than WL (Butterworth)\n"
-    "  --highpass WL           pass wavelengths shorter than WL\n"
-    "  --bandpass LONG,SHORT   pass wavelengths between SHORT and LONG\n"
-    "  --bandreject LONG,SHORT reject wavelengths between SHORT and LONG\n"
-    "  --continue H            continue up by H (negative: down)\n"
-    "  --derivative N          vertical derivative of order 1, 2 or 3\n"
-    "  --azimuth FROM,TO       reject trends of azimuths FROM to TO degrees\n"
-    "                          (from the Y axis towards X)\n"
-    "\n"
-    "  --units map|grid   wavelengths and heights in the units of the grid's\n"
-    "                     coordinates (default), or in grid intervals\n"
-    "  --edges mirror|none  remove the best-fit plane, extend by mirror\n"
-    "                     symmetry and taper (default); or transform the grid\n"
-    "                     as it is, periodically\n"
-    "  --format NAME      output format: dsaa, dsbb, dsrb or a GDAL driver\n"
-    "                     (GTiff, netCDF, ERS, XYZ, ...); default from the\n"
-    "                     output file's extension\n"
-    "  --quiet            no progress bar\n"
-    "\n"
+    "the order given.",
     "Blank nodes (Surfer's 1.70141E+38, GDAL NoData) are filled smoothly for\n"
     "the transform and blank again in the output. The transform works in\n"
     "double precision; grids are stored as 4-byte reals. The output is\n"
-    "written whole or not at all.\n";
+    "written whole or not at all.",
+};
 
 struct FilterJob {
-  std::string input, output, format;
+  std::string input, output;
+  std::string format;
   std::vector<Operation> ops;
   Treatment treatment;
   bool quiet = false;
@@ -63,67 +47,71 @@ Operation band(OpKind kind, const std::string& option, const std::string& text) 
   return {kind, longest, shortest, 0, {}};
 }
 
+Operation derivative(const std::string& option, const std::string& text) {
+  const long n = parseWhole(option, text);
+  if (n < 1 || n > 3) throw UsageError(option + ": the order is 1, 2 or 3, not " + text);
+  return {OpKind::Derivative, 0, 0, static_cast<int>(n), {}};
+}
+
+Operation azimuth(const std::string& option, const std::string& text) {
+  const auto [from, to] = parsePair(option, text);
+  SliceOrRefusal s = makeSlice(static_cast<float>(from), static_cast<float>(to));
+  if (!s.slice) throw UsageError(option + ": " + s.refusal);
+  return {OpKind::Azimuth, from, to, 0, *s.slice};
+}
+
+std::vector<Option> filterOptions(FilterJob& job) {
+  auto op = [&job](auto make) { return [&job, make](const std::string& v) { job.ops.push_back(make(v)); }; };
+  return {
+      {"--lowpass", "WL", "pass wavelengths longer than WL (Butterworth)", op([](const std::string& v) {
+         return Operation{OpKind::LowPass, positive("--lowpass", parseNumber("--lowpass", v)), 0, 0, {}};
+       })},
+      {"--highpass", "WL", "pass wavelengths shorter than WL", op([](const std::string& v) {
+         return Operation{OpKind::HighPass, positive("--highpass", parseNumber("--highpass", v)), 0, 0, {}};
+       })},
+      {"--bandpass", "LONG,SHORT", "pass wavelengths between SHORT and LONG",
+       op([](const std::string& v) { return band(OpKind::BandPass, "--bandpass", v); })},
+      {"--bandreject", "LONG,SHORT", "reject wavelengths between SHORT and LONG",
+       op([](const std::string& v) { return band(OpKind::BandReject, "--bandreject", v); })},
+      {"--continue", "H", "continue up by H (negative: down)", op([](const std::string& v) {
+         return Operation{OpKind::Continue, parseNumber("--continue", v), 0, 0, {}};
+       })},
+      {"--derivative", "N", "vertical derivative of order 1, 2 or 3",
+       op([](const std::string& v) { return derivative("--derivative", v); })},
+      {"--azimuth", "FROM,TO", "reject trends of azimuths FROM to TO degrees\n(from the Y axis towards X)",
+       op([](const std::string& v) { return azimuth("--azimuth", v); })},
+      {},
+      {"--units", "map|grid",
+       "wavelengths and heights in the units of the grid's\ncoordinates (default), or in grid intervals",
+       [&job](const std::string& v) {
+         if (v != "map" && v != "grid") throw UsageError("--units takes map or grid, not '" + v + "'");
+         job.treatment.mapUnits = v == "map";
+       }},
+      {"--edges", "mirror|none",
+       "remove the best-fit plane, extend by mirror\nsymmetry and taper (default); or transform the grid\nas it is, "
+       "periodically",
+       [&job](const std::string& v) {
+         if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
+         job.treatment.mirror = v == "mirror";
+       }},
+      {"--format", "NAME",
+       "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "
+       "file's extension",
+       [&job](const std::string& v) { job.format = v; }},
+      {"--quiet", "", "no progress bar", [&job](const std::string&) { job.quiet = true; }},
+  };
+}
+
 // Reads the command line into a job; throws UsageError. Returns false for --help.
-bool parseFilter(int argc, char** argv, FilterJob& job) {
-  std::vector<std::string> positional;
-  for (int k = 1; k < argc; ++k) {
-    const std::string a = argv[k];
-    if (a == "--help" || a == "-h") return false;
-    if (a.size() < 2 || a.compare(0, 2, "--") != 0 || a == "--") {
-      positional.push_back(a);
-      continue;
-    }
-    if (a == "--quiet") {
-      job.quiet = true;
-      continue;
-    }
-    if (k + 1 >= argc) throw UsageError(a + " needs a value");
-    const std::string v = argv[++k];
-    if (a == "--lowpass")
-      job.ops.push_back({OpKind::LowPass, positive(a, parseNumber(a, v)), 0, 0, {}});
-    else if (a == "--highpass")
-      job.ops.push_back({OpKind::HighPass, positive(a, parseNumber(a, v)), 0, 0, {}});
-    else if (a == "--bandpass")
-      job.ops.push_back(band(OpKind::BandPass, a, v));
-    else if (a == "--bandreject")
-      job.ops.push_back(band(OpKind::BandReject, a, v));
-    else if (a == "--continue")
-      job.ops.push_back({OpKind::Continue, parseNumber(a, v), 0, 0, {}});
-    else if (a == "--derivative") {
-      const long n = parseWhole(a, v);
-      if (n < 1 || n > 3) {
-        std::string why = a;
-        why += ": the order is 1, 2 or 3, not ";
-        throw UsageError(why += v);
-      }
-      job.ops.push_back({OpKind::Derivative, 0, 0, static_cast<int>(n), {}});
-    } else if (a == "--azimuth") {
-      const auto [from, to] = parsePair(a, v);
-      SliceOrRefusal s = makeSlice(static_cast<float>(from), static_cast<float>(to));
-      if (!s.slice) throw UsageError(a + ": " + s.refusal);
-      job.ops.push_back({OpKind::Azimuth, from, to, 0, *s.slice});
-    } else if (a == "--units") {
-      if (v != "map" && v != "grid") throw UsageError("--units takes map or grid, not '" + v + "'");
-      job.treatment.mapUnits = v == "map";
-    } else if (a == "--edges") {
-      if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
-      job.treatment.mirror = v == "mirror";
-    } else if (a == "--format") {
-      job.format = v;
-    } else {
-      throw UsageError("unknown option '" + a + "'");
-    }
-  }
-  if (positional.size() < 2) throw UsageError("give an input and an output grid file");
-  if (positional.size() > 2) throw UsageError("unexpected argument '" + positional[2] + "'");
-  if (job.ops.empty()) throw UsageError("give at least one operation (for example --lowpass 8)");
-  job.input = positional[0];
-  job.output = positional[1];
-  try {
-    job.format = outputFormat(job.output, job.format);
-  } catch (const std::invalid_argument& e) {
-    throw UsageError(e.what());
-  }
+bool parseFilter(int argc, char** argv, FilterJob& job, const std::vector<Option>& options) {
+  std::vector<std::string> files;
+  if (!parseOptions(argc, argv, options, files)) return false;
+  if (files.size() < 2) throw UsageError("give an input and an output grid file");
+  if (files.size() > 2) throw UsageError("unexpected argument '" + files[2] + "'");
+  if (job.ops.empty()) throw UsageError("give at least one operation (for example --lowpass 8000)");
+  job.input = files[0];
+  job.output = files[1];
+  job.format = outputFormat(job.output, job.format);
   return true;
 }
 
@@ -131,21 +119,22 @@ bool parseFilter(int argc, char** argv, FilterJob& job) {
 
 int filterCommand(int argc, char** argv) {
   FilterJob job;
+  const std::vector<Option> options = filterOptions(job);
   return runVerb(
-      "filter", kUsage, [&] { return parseFilter(argc, argv, job); },
+      kText.verb, usage(kText, options), [&] { return parseFilter(argc, argv, job, options); },
       [&] {
-        Progress progress("filter", !job.quiet);
-        progress.at(0, "reading");
+        ProgressBar bar("filter", !job.quiet);
+        bar.at(0, "reading");
         Grid g = readGrid(job.input);
         try {
-          filterGrid(g, job.ops, job.treatment, progress);
-        } catch (const Failure& e) {
-          throw Failure(job.input + ": " + e.what());
+          filterGrid(g, job.ops, job.treatment, bar.callback());
+        } catch (const Error& e) {
+          throw Error(e.code(), job.input + ": " + e.what());
         }
-        progress.at(0.9, "writing");
+        bar.at(0.9, "writing");
         writeGrid(g, job.output, job.format);
       },
       job.input);
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

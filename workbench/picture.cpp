@@ -1,15 +1,17 @@
 #include "workbench/picture.h"
 
+#include "brackwen/error.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "brackwen/grid.h"
 #include "screen/font/font.h"
-#include "workbench/grid.h"
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 Picture::Picture(int width, int height, std::uint32_t background)
     : w_(width), h_(height), px_(static_cast<std::size_t>(width) * height, background) {}
@@ -32,7 +34,7 @@ void Picture::line(int x0, int y0, int x1, int y1, std::uint32_t rgb) {
 
 void Picture::text(int x, int y, std::string_view s, std::uint32_t rgb) {
   for (const char ch : s) {
-    const auto rows = font::glyph(kCharHeight, static_cast<std::uint8_t>(ch));
+    const auto rows = bw::font::glyph(kCharHeight, static_cast<std::uint8_t>(ch));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
       for (int c = 0; c < kCharWidth; ++c)
         if (rows[static_cast<std::size_t>(r)] & (0x80 >> c)) set(x + c, y + r, rgb);
@@ -51,17 +53,17 @@ Picture Picture::scaled(int width, int height) const {
 
 void Picture::writePng(const std::string& path) const {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!f) throw Failure(path + ": cannot create the file");
+  if (!f) throw Error(ErrorCode::WriteFailed, path + ": cannot create the file");
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    throw Failure(path + ": not enough memory for the picture");
+    throw Error(ErrorCode::WriteFailed, path + ": not enough memory for the picture");
   }
   std::vector<png_byte> row(static_cast<std::size_t>(w_) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw Failure(path + ": cannot write the picture");
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the picture");
   }
   png_init_io(png, f.get());
   png_set_IHDR(png, info, static_cast<png_uint_32>(w_), static_cast<png_uint_32>(h_), 8, PNG_COLOR_TYPE_RGB,
@@ -78,7 +80,8 @@ void Picture::writePng(const std::string& path) const {
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(f.get()) != 0 || std::fclose(f.release()) != 0) throw Failure(path + ": cannot write the picture");
+  if (std::fflush(f.get()) != 0 || std::fclose(f.release()) != 0)
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the picture");
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 class Picture {
  public:
@@ -23,7 +23,7 @@ class Picture {
   // The picture scaled to width x height (nearest pixel).
   Picture scaled(int width, int height) const;
 
-  // Writes the PNG file at `path`; throws Failure.
+  // Writes the PNG file at `path`; throws Error.
   void writePng(const std::string& path) const;
 
  private:
@@ -33,4 +33,4 @@ class Picture {
 
 inline constexpr int kCharWidth = 8, kCharHeight = 14;
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 namespace {
 constexpr auto kMoment = std::chrono::milliseconds(500);
@@ -12,14 +12,14 @@ constexpr auto kRefresh = std::chrono::milliseconds(100);
 constexpr int kWidth = 30;
 }  // namespace
 
-Progress::Progress(std::string verb, bool wanted)
+ProgressBar::ProgressBar(std::string verb, bool wanted)
     : verb_(std::move(verb)), enabled_(wanted && isatty(STDERR_FILENO)), start_(std::chrono::steady_clock::now()) {}
 
-Progress::~Progress() {
+ProgressBar::~ProgressBar() {
   if (shown_) std::fputs("\r\033[K", stderr);
 }
 
-void Progress::at(double fraction, const char* stage) {
+void ProgressBar::at(double fraction, const char* stage) {
   if (!enabled_) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - start_ < kMoment || (shown_ && now - last_ < kRefresh)) return;
@@ -33,4 +33,4 @@ void Progress::at(double fraction, const char* stage) {
   std::fflush(stderr);
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

@@ -4,17 +4,24 @@
 #include <chrono>
 #include <string>
 
-namespace bw::wb {
+#include "brackwen/progress.h"
 
-class Progress {
+namespace brackwen::cli {
+
+class ProgressBar {
  public:
-  Progress(std::string verb, bool wanted);
-  ~Progress();  // clears the bar
-  Progress(const Progress&) = delete;
-  Progress& operator=(const Progress&) = delete;
+  ProgressBar(std::string verb, bool wanted);
+  ~ProgressBar();  // clears the bar
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
 
   // Reports that `fraction` (0..1) of the whole job is done, now at `stage`.
   void at(double fraction, const char* stage);
+
+  // A callback for the library that moves this bar; valid while the bar lives.
+  ProgressCallback callback() {
+    return [this](double fraction, const char* stage) { at(fraction, stage); };
+  }
 
  private:
   std::string verb_;
@@ -23,4 +30,4 @@ class Progress {
   std::chrono::steady_clock::time_point start_, last_;
 };
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

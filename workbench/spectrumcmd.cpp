@@ -6,28 +6,28 @@
 #include <string>
 #include <tuple>
 
+#include "brackwen/error.h"
+#include "brackwen/io.h"
+#include "brackwen/spectrum.h"
+#include "core/staged.h"
 #include "workbench/args.h"
 #include "workbench/chart.h"
 #include "workbench/commands.h"
-#include "workbench/formats.h"
-#include "workbench/spectrum.h"
-#include "workbench/staged.h"
+#include "workbench/options.h"
+#include "workbench/progress.h"
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: brackwen spectrum INPUT [--csv FILE] [--png FILE] [--depth K1,K2]\n"
-    "\n"
+constexpr VerbText kText{
+    "spectrum",
+    "INPUT [--csv FILE] [--png FILE] [--depth K1,K2]",
     "The radially averaged power spectrum of the grid (best-fit plane removed,\n"
     "blanks filled, mirror edges) against radial wavenumber in cycles per map\n"
-    "unit. Without --csv or --png the table goes to standard output.\n"
-    "\n"
-    "  --csv FILE      the table: wavenumber, power, ln power, elements\n"
-    "  --png FILE      a plot of ln power against wavenumber\n"
-    "  --depth K1,K2   fit ln P = a + b k over K1 <= k <= K2 and print the\n"
-    "                  depth -b / (4 pi) with its standard error\n";
+    "unit. Without --csv or --png the table goes to standard output.",
+    "",
+};
 
 struct SpectrumJob {
   std::string input, csv, png;
@@ -35,31 +35,28 @@ struct SpectrumJob {
   double k1 = 0, k2 = 0;
 };
 
-bool parseSpectrum(int argc, char** argv, SpectrumJob& job) {
-  for (int k = 1; k < argc; ++k) {
-    const std::string a = argv[k];
-    if (a == "--help" || a == "-h") return false;
-    if (a.compare(0, 2, "--") != 0) {
-      if (!job.input.empty()) throw UsageError("unexpected argument '" + a + "'");
-      job.input = a;
-      continue;
-    }
-    if (k + 1 >= argc) throw UsageError(a + " needs a value");
-    const std::string v = argv[++k];
-    if (a == "--csv") {
-      job.csv = v;
-    } else if (a == "--png") {
-      job.png = v;
-    } else if (a == "--depth") {
-      std::tie(job.k1, job.k2) = parsePair(a, v);
-      if (job.k1 < 0 || !(job.k2 > job.k1))
-        throw UsageError("--depth: the band K1,K2 needs 0 <= K1 < K2 (cycles per map unit)");
-      job.depth = true;
-    } else {
-      throw UsageError("unknown option '" + a + "'");
-    }
-  }
-  if (job.input.empty()) throw UsageError("give an input grid file");
+std::vector<Option> spectrumOptions(SpectrumJob& job) {
+  return {
+      {"--csv", "FILE", "the table: wavenumber, power, ln power, elements",
+       [&job](const std::string& v) { job.csv = v; }},
+      {"--png", "FILE", "a plot of ln power against wavenumber", [&job](const std::string& v) { job.png = v; }},
+      {"--depth", "K1,K2",
+       "fit ln P = a + b k over K1 <= k <= K2 and print the\ndepth -b / (4 pi) with its standard error",
+       [&job](const std::string& v) {
+         std::tie(job.k1, job.k2) = parsePair("--depth", v);
+         if (job.k1 < 0 || !(job.k2 > job.k1))
+           throw UsageError("--depth: the band K1,K2 needs 0 <= K1 < K2 (cycles per map unit)");
+         job.depth = true;
+       }},
+  };
+}
+
+bool parseSpectrum(int argc, char** argv, SpectrumJob& job, const std::vector<Option>& options) {
+  std::vector<std::string> files;
+  if (!parseOptions(argc, argv, options, files)) return false;
+  if (files.empty()) throw UsageError("give an input grid file");
+  if (files.size() > 1) throw UsageError("unexpected argument '" + files[1] + "'");
+  job.input = files[0];
   return true;
 }
 
@@ -76,7 +73,7 @@ void writeText(const std::string& target, const std::string& text) {
   std::ofstream f(out.path(), std::ios::binary);
   f << text;
   f.close();
-  if (!f) throw Failure(target + ": cannot write");
+  if (!f) throw Error(ErrorCode::WriteFailed, target + ": cannot write");
   out.commit();
 }
 
@@ -85,7 +82,7 @@ void writePlot(const std::string& target, const std::vector<SpectrumBin>& bins, 
   Series s{{}, {}, 0x1F4FBF};
   for (const SpectrumBin& b : bins)
     if (b.power > 0) s.x.push_back(b.k), s.y.push_back(std::log(b.power));
-  if (s.x.size() < 2) throw Failure(job.input + ": too few wavenumbers with power to plot");
+  if (s.x.size() < 2) throw Error(ErrorCode::ComputeFailed, job.input + ": too few wavenumbers with power to plot");
   std::vector<Series> all{s};
   if (fit) all.push_back({{job.k1, job.k2}, {fit->a + fit->b * job.k1, fit->a + fit->b * job.k2}, 0xD02020});
   const Picture p =
@@ -99,16 +96,17 @@ void writePlot(const std::string& target, const std::vector<SpectrumBin>& bins, 
 
 int spectrumCommand(int argc, char** argv) {
   SpectrumJob job;
+  const std::vector<Option> options = spectrumOptions(job);
   return runVerb(
-      "spectrum", kUsage, [&] { return parseSpectrum(argc, argv, job); },
+      kText.verb, usage(kText, options), [&] { return parseSpectrum(argc, argv, job, options); },
       [&] {
-        Progress progress("spectrum", true);
+        ProgressBar bar("spectrum", true);
         std::vector<SpectrumBin> bins;
         try {
-          bins = radialSpectrum(readGrid(job.input), progress);
-        } catch (const Failure& e) {
+          bins = radialSpectrum(readGrid(job.input), bar.callback());
+        } catch (const Error& e) {
           const std::string what = e.what();
-          throw Failure(what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);
+          throw Error(e.code(), what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);
         }
         DepthFit fit{};
         if (job.depth) fit = fitDepth(bins, job.k1, job.k2);
@@ -123,4 +121,4 @@ int spectrumCommand(int argc, char** argv) {
       job.input);
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "workbench/treatment.h"
+#include "core/treatment.h"
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 Thinned thin(const Grid& g, int most) {
   Thinned t{};
@@ -27,4 +27,4 @@ Thinned thin(const Grid& g, int most) {
   return t;
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

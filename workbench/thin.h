@@ -3,9 +3,9 @@
 #pragma once
 #include <vector>
 
-#include "workbench/grid.h"
+#include "brackwen/grid.h"
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 struct Thinned {
   int rows, cols, step;
@@ -17,4 +17,4 @@ struct Thinned {
 // (a block of blanks only takes the fill of the grid's blanks).
 Thinned thin(const Grid& g, int most);
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

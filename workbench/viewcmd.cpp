@@ -5,32 +5,31 @@
 #include <cstdint>
 #include <memory>
 
+#include "brackwen/error.h"
+#include "brackwen/io.h"
+#include "core/staged.h"
 #include "screen/vpc/host.h"
 #include "screen/vpc/stop.h"
 #include "surface/surface.h"
 #include "workbench/args.h"
 #include "workbench/commands.h"
-#include "workbench/formats.h"
+#include "workbench/options.h"
 #include "workbench/picture.h"
-#include "workbench/staged.h"
 #include "workbench/thin.h"
 
-namespace bw::wb {
+namespace brackwen::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: brackwen view INPUT --png FILE [--azimuth DEG] [--elevation DEG]\n"
-    "                     [--size WxH]\n"
-    "\n"
+constexpr VerbText kText{
+    "view",
+    "INPUT --png FILE [--azimuth DEG] [--elevation DEG]\n"
+    "                     [--size WxH]",
     "Draws the grid as a perspective surface with hidden lines removed, as the\n"
     "menu does, into a PNG picture. Large grids are thinned to at most 64\n"
-    "profiles each way; heights are measured from the grid's minimum.\n"
-    "\n"
-    "  --png FILE        the picture to write\n"
-    "  --azimuth DEG     direction of the eye, 0 to 360 (default 45)\n"
-    "  --elevation DEG   height of the eye, 0 to 89.9 (default 45)\n"
-    "  --size WxH        size of the picture in pixels (default 640x392)\n";
+    "profiles each way; heights are measured from the grid's minimum.",
+    "",
+};
 
 constexpr int kMostNodes = 64;  // the workspace of the surface display
 constexpr int kEga = 9;
@@ -49,57 +48,58 @@ struct ViewJob {
   int width = kScreenW, height = kScreenH + kStrip;
 };
 
-bool parseView(int argc, char** argv, ViewJob& job) {
-  for (int k = 1; k < argc; ++k) {
-    const std::string a = argv[k];
-    if (a == "--help" || a == "-h") return false;
-    if (a.compare(0, 2, "--") != 0) {
-      if (!job.input.empty()) throw UsageError("unexpected argument '" + a + "'");
-      job.input = a;
-      continue;
-    }
-    if (k + 1 >= argc) throw UsageError(a + " needs a value");
-    const std::string v = argv[++k];
-    if (a == "--png") {
-      job.png = v;
-    } else if (a == "--azimuth") {
-      job.azimuth = parseNumber(a, v);
-      if (job.azimuth < 0 || job.azimuth > 360) throw UsageError("--azimuth: give 0 to 360 degrees, not " + v);
-      if (job.azimuth == 360) job.azimuth = 0;
-    } else if (a == "--elevation") {
-      job.elevation = parseNumber(a, v);
-      if (job.elevation < 0 || job.elevation > 89.9) throw UsageError("--elevation: give 0 to 89.9 degrees, not " + v);
-    } else if (a == "--size") {
-      const std::size_t x = v.find('x');
-      if (x == std::string::npos) throw UsageError("--size: '" + v + "' is not WIDTHxHEIGHT");
-      const long w = parseWhole(a, v.substr(0, x)), h = parseWhole(a, v.substr(x + 1));
-      if (w < 64 || h < 64 || w > 8192 || h > 8192) throw UsageError("--size: each side from 64 to 8192 pixels");
-      job.width = static_cast<int>(w);
-      job.height = static_cast<int>(h);
-    } else {
-      throw UsageError("unknown option '" + a + "'");
-    }
-  }
-  if (job.input.empty()) throw UsageError("give an input grid file");
+std::vector<Option> viewOptions(ViewJob& job) {
+  return {
+      {"--png", "FILE", "the picture to write", [&job](const std::string& v) { job.png = v; }},
+      {"--azimuth", "DEG", "direction of the eye, 0 to 360 (default 45)",
+       [&job](const std::string& v) {
+         job.azimuth = parseNumber("--azimuth", v);
+         if (job.azimuth < 0 || job.azimuth > 360) throw UsageError("--azimuth: give 0 to 360 degrees, not " + v);
+         if (job.azimuth == 360) job.azimuth = 0;
+       }},
+      {"--elevation", "DEG", "height of the eye, 0 to 89.9 (default 45)",
+       [&job](const std::string& v) {
+         job.elevation = parseNumber("--elevation", v);
+         if (job.elevation < 0 || job.elevation > 89.9)
+           throw UsageError("--elevation: give 0 to 89.9 degrees, not " + v);
+       }},
+      {"--size", "WxH", "size of the picture in pixels (default 640x392)",
+       [&job](const std::string& v) {
+         const std::size_t x = v.find('x');
+         if (x == std::string::npos) throw UsageError("--size: '" + v + "' is not WIDTHxHEIGHT");
+         const long w = parseWhole("--size", v.substr(0, x)), h = parseWhole("--size", v.substr(x + 1));
+         if (w < 64 || h < 64 || w > 8192 || h > 8192) throw UsageError("--size: each side from 64 to 8192 pixels");
+         job.width = static_cast<int>(w);
+         job.height = static_cast<int>(h);
+       }},
+  };
+}
+
+bool parseView(int argc, char** argv, ViewJob& job, const std::vector<Option>& options) {
+  std::vector<std::string> files;
+  if (!parseOptions(argc, argv, options, files)) return false;
+  if (files.empty()) throw UsageError("give an input grid file");
+  if (files.size() > 1) throw UsageError("unexpected argument '" + files[1] + "'");
+  job.input = files[0];
   if (job.png.empty()) throw UsageError("give the picture to write with --png FILE");
   return true;
 }
 
 // The virtual PC's host while a picture is drawn: nothing is typed, nothing shown.
-class QuietHost : public vpc::Host {
+class QuietHost : public bw::vpc::Host {
  public:
-  vpc::KeyPress waitKey() override { throw EndOfInput{}; }
-  std::string readLine() override { throw EndOfInput{}; }
+  bw::vpc::KeyPress waitKey() override { throw bw::EndOfInput{}; }
+  std::string readLine() override { throw bw::EndOfInput{}; }
   void errorOutput(std::string_view) override {}
   void pause(int) override {}
   void runCommand(const std::string&) override {}
 };
 
-View viewFrom(double azimuth, double elevation) {
-  View v{};
+bw::View viewFrom(double azimuth, double elevation) {
+  bw::View v{};
   v.AZIM = static_cast<float>(azimuth);
   v.ELEV = elevation == 0 ? 0.00001f : static_cast<float>(elevation);
-  aimEye(v);
+  bw::aimEye(v);
   return v;
 }
 
@@ -112,7 +112,7 @@ std::string fixed(double v) {
 Picture render(const Grid& g, const ViewJob& job) {
   const Thinned t = thin(g, kMostNodes);
   // Node (i, j) of the display is row i, column j of the thinned grid.
-  const auto display = std::make_unique<Surface>();
+  const auto display = std::make_unique<bw::Surface>();
   for (int i = 1; i <= t.rows; ++i)
     for (int j = 1; j <= t.cols; ++j)
       display->WKRE(i, j) = t.z[static_cast<std::size_t>(i - 1) * t.cols + (j - 1)] - t.minimum;
@@ -142,11 +142,13 @@ Picture render(const Grid& g, const ViewJob& job) {
 
 int viewCommand(int argc, char** argv) {
   ViewJob job;
+  const std::vector<Option> options = viewOptions(job);
   return runVerb(
-      "view", kUsage, [&] { return parseView(argc, argv, job); },
+      kText.verb, usage(kText, options), [&] { return parseView(argc, argv, job, options); },
       [&] {
         const Grid g = readGrid(job.input);
-        if (countBlanks(g) == g.size()) throw Failure(job.input + ": every node of the grid is blank");
+        if (countBlanks(g) == g.size())
+          throw Error(ErrorCode::ComputeFailed, job.input + ": every node of the grid is blank");
         Picture p = render(g, job);
         if (p.width() != job.width || p.height() != job.height) p = p.scaled(job.width, job.height);
         StagedOutput out(job.png);
@@ -156,4 +158,4 @@ int viewCommand(int argc, char** argv) {
       job.input);
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen::cli

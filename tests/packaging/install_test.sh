@@ -4,6 +4,8 @@
 # desktop entry, icon and completion checked; then, given a .deb, lintian
 # on the package, and with BRACKWEN_APT_TEST=1 (as root, where brackwen is
 # not installed yet) an install with apt, the same session, and a removal.
+# Before all that, a fresh clone of the source is built by scripts/run.sh,
+# and the README's workbench examples are run in it as written.
 #
 #   tests/packaging/install_test.sh BUILD_DIR [PACKAGE.deb]
 set -uo pipefail
@@ -97,6 +99,38 @@ if [ "$has_workbench" = yes ]; then
   check "the installed program runs filter, spectrum and view" workbench_runs "$top/bin/brackwen" "$work/installed"
 fi
 
+echo "== a fresh clone: scripts/run.sh and the README's examples"
+# A grid in metres and a geographic one, as the README's examples name them,
+# made by GDAL from the grid the session wrote.
+readme_grids() {
+  local dir="$1"
+  quietly gdal_translate -of netCDF -a_ullr 0 32000 32000 0 "$work/built/low.grd" "$dir/bouguer.nc" &&
+    quietly gdal_translate -of netCDF -a_srs EPSG:4326 -a_ullr 10 56 11 55 "$work/built/low.grd" \
+      "$dir/gravity_lonlat.nc"
+}
+run_sh_builds_workbench() {
+  local clone="$1"
+  CMAKE_BUILD_PARALLEL_LEVEL="${JOBS:-6}" "$clone/scripts/run.sh" --version > "$work/run.out" 2> "$work/run.err" &&
+    grep -q '^brackwen ' "$work/run.out" && [ -f "$clone/build/menu/brackwen-workbench.so" ] &&
+    ! grep -q 'CMake Warning' "$work/run.err" || { cat "$work/run.err"; return 1; }
+}
+readme_examples_run() {  # each example line of the workbench section, run as written
+  local clone="$1" line n=0
+  while IFS= read -r line; do
+    (cd "$clone" && quietly bash -c "$line") || { echo "failed: $line"; return 1; }
+    n=$((n + 1))
+  done < <(sed -n '/^## Filtering your own grid$/,/^## /s/^    \(build\/menu\/brackwen \(filter\|spectrum\|view\) .*\)$/\1/p' \
+    "$clone/README.md")
+  [ "$n" -ge 4 ] && [ -s "$clone/regional.tif" ] && [ -s "$clone/power.csv" ]
+}
+if command -v git > /dev/null && git -C "$here" rev-parse --git-dir > /dev/null 2>&1; then
+  clone="$work/clone"
+  git clone -q "$here" "$clone"
+  check "run.sh builds the program and the workbench without a CMake warning" run_sh_builds_workbench "$clone"
+  readme_grids "$clone" || fail "GDAL makes the README's grids"
+  check "the README's workbench examples run as written" readme_examples_run "$clone"
+fi
+
 echo "== manual page"
 man_renders() {
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$top/share/man/man1/brackwen.1" > "$work/man.txt" 2> "$work/man.err" &&
@@ -150,6 +184,9 @@ brackwen filter in.grd out.grd --units g|grid
 brackwen filter in.grd out.grd --derivative |3
 brackwen spectrum in.grd --de|--depth
 brackwen view in.grd --el|--elevation
+brackwen filter --he|--help
+brackwen spectrum in.grd --he|--help
+brackwen view --he|--help
 EOF
 else
   fail "bash-completion is not installed ($completions_file)"

@@ -91,5 +91,22 @@ TEST(Placement, WindowOpensAtTheLargestWholeMultipleThatFits) {
   for (const auto& c : cases) EXPECT_EQ(windowScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
+// Where a whole multiple would leave more than a quarter of the height
+// unused, the window takes the largest 4:3 size with a twentieth to spare.
+TEST(Placement, WindowOpensAtAWholeMultipleOrTheLargestFourToThreeThatFits) {
+  const struct {
+    int w, h;
+    WindowSize want;
+  } cases[] = {
+      {1366, 768, {972, 729}},    {1366, 736, {932, 699}},    {1280, 1024, {1216, 912}}, {1920, 1080, {1280, 960}},
+      {2560, 1440, {1824, 1368}}, {3840, 2160, {2560, 1920}}, {800, 600, {640, 480}},    {320, 200, {640, 480}},
+  };
+  for (const auto& c : cases) {
+    const WindowSize got = windowSize(c.w, c.h);
+    EXPECT_EQ(got.width, c.want.width) << c.w << "x" << c.h;
+    EXPECT_EQ(got.height, c.want.height) << c.w << "x" << c.h;
+  }
+}
+
 }  // namespace
 }  // namespace bw::present

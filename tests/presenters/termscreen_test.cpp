@@ -44,13 +44,13 @@ TEST(TermScreen, TooSmallATerminalSaysTheSizeNeeded) {
   auto pc = std::make_unique<vpc::Machine>();
   pc->writeCharAttr('M', 0x07, 1);
   TermScreen s;
-  for (const auto& [cols, rows] : {std::pair{60, 20}, std::pair{79, 25}, std::pair{80, 24}}) {
+  for (const auto& [cols, rows] : {std::pair{60, 20}, std::pair{79, 25}, std::pair{80, 23}}) {
     s.resize(cols, rows);
     s.compose(*pc);
     std::string all;
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c) all += static_cast<char>(s.at(c, r).ch);
-    EXPECT_NE(all.find("at least 80 x 25"), std::string::npos) << cols << "x" << rows;
+    EXPECT_NE(all.find("at least 80 x 24"), std::string::npos) << cols << "x" << rows;
     EXPECT_NE(all.find("this one is " + std::to_string(cols) + " x " + std::to_string(rows)), std::string::npos);
     int col = 0, row = 0;
     EXPECT_FALSE(s.cursorCell(*pc, col, row));
@@ -58,6 +58,63 @@ TEST(TermScreen, TooSmallATerminalSaysTheSizeNeeded) {
   s.resize(80, 25);
   s.compose(*pc);
   EXPECT_EQ(s.at(0, 0).ch, U'M');
+}
+
+// A terminal one row short shows 24 of the 25 rows: it leaves out a blank
+// first or last row, and when both hold text (or the cursor) it leaves out
+// the one away from the cursor and marks that side with an arrow.
+TEST(TermScreen, OneRowShortLeavesOutABlankRowOrMarksTheHiddenOne) {
+  struct Case {
+    const char* what;
+    bool firstText, lastText;
+    int cursorRow;
+    int cols;
+    char firstShown;       // the letter of the text row shown in the terminal's first row
+    char32_t mark;         // the arrow shown, or 0
+    int markCol, markRow;  // where
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"both blank",               false, false, 12, 80, 'A', 0,         0,  0},
+      {"last blank",               true,  false, 12, 80, 'A', 0,         0,  0},
+      {"cursor on the blank last", true,  false, 24, 80, 'B', U'\u25B2', 79, 0},
+      {"first blank",              false, true,  12, 80, 'B', 0,         0,  0},
+      {"both text, cursor below",  true,  true,  24, 80, 'B', U'\u25B2', 79, 0},
+      {"both text, cursor on top", true,  true,  0,  80, 'A', U'\u25BC', 79, 23},
+      {"both text, wider",         true,  true,  24, 90, 'B', U'\u25B2', 85, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto pc = std::make_unique<vpc::Machine>();
+    for (int row = 0; row < vpc::kTextRows; ++row) {
+      pc->setCursor(row, 0);
+      pc->writeCharAttr(static_cast<std::uint8_t>('A' + row), 0x07, 1);
+    }
+    pc->setCursor(0, 0);
+    if (!c.firstText) pc->writeCharAttr(' ', 0x07, 1);
+    pc->setCursor(24, 0);
+    if (!c.lastText) pc->writeCharAttr(' ', 0x07, 1);
+    pc->setCursor(c.cursorRow, 5);
+    TermScreen s;
+    s.resize(c.cols, 24);
+    s.compose(*pc);
+    const int left = (c.cols - 80) / 2;
+    const bool firstBlanked = c.firstShown == 'A' && !c.firstText;
+    EXPECT_EQ(s.at(left, 0).ch, firstBlanked ? U' ' : static_cast<char32_t>(c.firstShown));
+    EXPECT_EQ(s.at(left, 12).ch, static_cast<char32_t>(c.firstShown + 12));
+    if (c.mark) {
+      EXPECT_EQ(s.at(c.markCol, c.markRow).ch, c.mark);
+    }
+    int marks = 0;
+    for (int r = 0; r < 24; ++r)
+      for (int col = 0; col < c.cols; ++col) marks += s.at(col, r).ch == U'\u25B2' || s.at(col, r).ch == U'\u25BC';
+    EXPECT_EQ(marks, c.mark ? 1 : 0);
+    int col = 0, row = 0;
+    ASSERT_TRUE(s.cursorCell(*pc, col, row));
+    EXPECT_EQ(row, c.cursorRow - (c.firstShown - 'A'));
+    EXPECT_EQ(col, left + 5);
+  }
 }
 
 TEST(TermScreen, SendsEverythingOnceThenOnlyWhatChanged) {

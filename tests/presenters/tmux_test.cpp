@@ -178,7 +178,7 @@ TEST(TerminalEndToEnd, PictureLabelsReadExactlyAtEverySize) {
     SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
     TmuxRun run("--terminal --colors 16", cols, rows);
     if (cols < 80) {
-      run.waitForText("at least 80 x 25");
+      run.waitForText("at least 80 x 24");
     } else {
       run.waitForText("Exit the program");
     }
@@ -190,10 +190,25 @@ TEST(TerminalEndToEnd, PictureLabelsReadExactlyAtEverySize) {
     EXPECT_EQ(picture.find("\u2500"), std::string::npos) << picture;  // no line taken for a character
     EXPECT_NE(run.cursor(), "hidden");
     run.keys("X");
-    if (cols < 80) run.waitForText("at least 80 x 25");
+    if (cols < 80) run.waitForText("at least 80 x 24");
     run.keys("X");
     EXPECT_EQ(run.ending(), "status=0\n" + kRestored);
   }
+}
+
+// The usual 80 x 24 terminal shows the 25-row screen without its blank
+// last row, the menu where it stands and the cursor at the answer.
+TEST(TerminalEndToEnd, EightyByTwentyFourShowsTheMenu) {
+  if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
+  TmuxRun run("--terminal", 80, 24);
+  const std::vector<std::string> lines = linesOf(run.waitForText("Exit the program"));
+  ASSERT_GE(lines.size(), 22u);
+  EXPECT_TRUE(lines[2].starts_with("        Here are the filtering options, ")) << lines[2];
+  EXPECT_TRUE(lines[20].starts_with("               BRACKWEN 1.0 ")) << lines[20];
+  EXPECT_EQ(run.cursor(), "40,21");
+  EXPECT_EQ(run.screen().find("at least 80 x"), std::string::npos);
+  run.keys("X");
+  EXPECT_EQ(run.ending(), "status=0\n" + kRestored);
 }
 
 // A terminal too small for the text screen says so, and the screen comes
@@ -201,7 +216,7 @@ TEST(TerminalEndToEnd, PictureLabelsReadExactlyAtEverySize) {
 TEST(TerminalEndToEnd, TooSmallATerminalIsToldAndRedrawnWhenItGrows) {
   if (!haveTool("tmux")) GTEST_SKIP() << "tmux is not installed";
   TmuxRun run("--terminal", 60, 20);
-  EXPECT_NE(run.waitForText("this one is 60 x 20").find("BRACKWEN needs a terminal of at least 80 x 25"),
+  EXPECT_NE(run.waitForText("this one is 60 x 20").find("BRACKWEN needs a terminal of at least 80 x 24"),
             std::string::npos);
   run.tmux("resize-window -t bw -x 100 -y 30");
   const std::vector<std::string> lines = linesOf(run.waitForText("Exit the program"));

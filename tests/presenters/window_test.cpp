@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +63,7 @@ struct WindowRun {
   std::string errors;
   int snapshots = 0;
   bool shownIsCurrent = false;
+  Frame window;  // what the window showed at the end
 };
 
 class WindowTest : public ::testing::Test {
@@ -84,6 +86,7 @@ class WindowTest : public ::testing::Test {
     r.status = program->runToEnd([&] { body(*program); });
     r.errors = ::testing::internal::GetCapturedStderr();
     r.snapshots = host.snapshotsWritten();
+    r.window = host.inWindow();
     const Frame now = renderFrame(program->pc);
     r.shownIsCurrent = now.width == host.shown().width && now.rgb == host.shown().rgb;
     program->pc.attach(nullptr);
@@ -143,6 +146,40 @@ TEST_F(WindowTest, KeysWithoutTextArriveAsPcKeys) {
   EXPECT_EQ(got[1][0], 0);
   EXPECT_EQ(got[1][1], 0x48);
   EXPECT_EQ(got[2][0], 0x82);
+}
+
+// F12 saves the picture at a whole multiple of 640 x 480, the same pixels
+// at any window size between two multiples, and says "saved NAME" inside
+// the window for a moment; the saved picture does not show that news.
+TEST_F(WindowTest, F12SavesTheExactPictureAndSaysSoInTheWindow) {
+  testing::TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const WindowRun r = run(&bw::Run::MAIN, [] {
+    pushKey(SDLK_F12);
+    pushScript("X");
+  });
+  std::filesystem::current_path(before);
+  EXPECT_EQ(r.status, 0);
+  std::string saved;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) saved = e.path().string();
+  Frame picture;
+  ASSERT_TRUE(readPng(saved, picture)) << saved;
+  const int k = std::max(1, std::min(r.window.width / 640, r.window.height / 480));
+  EXPECT_EQ(picture.width, 640 * k);
+  EXPECT_EQ(picture.height, 480 * k);
+  // The menu's last text row is blank: the notice's grey characters stand
+  // in the window's bottom left corner, and not in the picture saved.
+  const auto greyIn = [](const Frame& f, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(f.height, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(f.width, x1); ++x) n += f.at(x, y) == kEgaPalette[7];
+    return n;
+  };
+  ASSERT_GT(r.window.width, 0);
+  const int w = r.window.width, h = r.window.height;
+  EXPECT_GT(greyIn(r.window, 0, w / 2, h - h / 12, h), 50);
+  EXPECT_EQ(greyIn(picture, 0, picture.width / 2, picture.height - picture.height / 12, picture.height), 0);
 }
 
 // Two pictures, EGA and CGA, each with a label and a wait for a key.

@@ -20,11 +20,13 @@ const std::string kProgram = std::string(BRACKWEN_BINARY_DIR) + "/menu/brackwen"
 // Starts a display (no window manager), the program in a window on it,
 // saves the menu with F12, turns full screen on and off with Alt+Enter, and
 // types `keys` (xdotool key names). Prints what happened.
-std::string runInWindow(const TempDir& dir, const std::string& keys) {
+std::string runInWindow(const TempDir& dir, const std::string& keys, const std::string& display = "1280x1024") {
   writeFile(dir.file("run.sh"),
             "cd " + quoted(dir.path()) +
                 "\n"
-                "Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &\n"
+                "Xvfb -displayfd 3 -screen 0 " +
+                display +
+                "x24 -nolisten tcp 3>display.txt 2>xvfb.log &\n"
                 "xvfb=$!\n"
                 "trap 'kill $xvfb 2>/dev/null' EXIT\n"
                 "for i in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done\n"
@@ -64,17 +66,18 @@ TEST(WindowEndToEnd, WindowOpensTakesKeysAndShowsTheHeadlessPicture) {
   EXPECT_NE(out.find("window=open"), std::string::npos) << out;
   EXPECT_NE(out.find("status=0"), std::string::npos) << out << readFile(dir.file("stderr.txt"));
   EXPECT_NE(readFile(dir.file("stderr.txt")).find("Execution terminated : 0"), std::string::npos);
-  // The title names the window's own keys; the window opens at a whole
-  // multiple of 640 x 480 (once, on this display), and Alt+Enter covers the
-  // display and gives the window back, without a window manager.
+  // The title names the window's own keys; the window opens at the largest
+  // 4:3 size with a twentieth to spare (a whole multiple of 640 x 480 would
+  // leave half the height unused), and Alt+Enter covers the display and
+  // gives the window back, without a window manager.
   EXPECT_NE(out.find("title=BRACKWEN - F12 saves a picture, Alt+Enter full screen"), std::string::npos) << out;
-  EXPECT_NE(out.find("opened=640x480"), std::string::npos) << out;
+  EXPECT_NE(out.find("opened=1216x912"), std::string::npos) << out;
   EXPECT_NE(out.find("full=1280x1024"), std::string::npos) << out;
-  EXPECT_NE(out.find("back=640x480"), std::string::npos) << out;
+  EXPECT_NE(out.find("back=1216x912"), std::string::npos) << out;
 
-  // F12 saved the menu as the window showed it, at 4:3: the headless
-  // presenter's picture at the same wait, enlarged, with the cursor under
-  // the prompt.
+  // F12 saved the menu as the window showed it, at 4:3 and the whole
+  // multiple of 640 x 480 the window holds: the headless presenter's picture
+  // at the same wait, enlarged, with the cursor under the prompt.
   std::string saved;
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     if (e.path().filename().string().starts_with("brackwen-")) saved = e.path().string();
@@ -83,8 +86,8 @@ TEST(WindowEndToEnd, WindowOpensTakesKeysAndShowsTheHeadlessPicture) {
   ASSERT_TRUE(present::readPng(saved, shown));
   const Session menu = runSession("");  // the menu, then the end of the input at its key wait
   const present::Frame want = present::renderFrame(menu.run->pc);
-  ASSERT_EQ(shown.width * 3, shown.height * 4);
-  ASSERT_GE(shown.width, 640);
+  ASSERT_EQ(shown.width, 640);
+  ASSERT_EQ(shown.height, 480);
   // Smoothing mixes a pixel with its neighbours only: each channel of the
   // enlarged picture, at the middle of a pixel, lies between the lowest and
   // the highest of that pixel and its neighbours.
@@ -111,6 +114,18 @@ TEST(WindowEndToEnd, WindowOpensTakesKeysAndShowsTheHeadlessPicture) {
   EXPECT_LT(differ, 40) << differ << " pixels differ";  // the cursor's few
   const int cursorX = 40 * 8 * shown.width / 640, cursorY = (21 * 14 + 13) * shown.height / 350;
   EXPECT_EQ(shown.at(cursorX + 1, cursorY), present::kEgaPalette[7]);
+}
+
+// A 1366 x 768 laptop screen: a whole multiple would be 640 x 480, less
+// than three quarters of the height, so the window opens at 972 x 729.
+TEST(WindowEndToEnd, OnALaptopScreenTheWindowIsLarge) {
+  for (const char* tool : {"Xvfb", "xdotool"})
+    if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+  TempDir dir;
+  const std::string out = runInWindow(dir, "X", "1366x768");
+  EXPECT_NE(out.find("opened=972x729"), std::string::npos) << out;
+  EXPECT_NE(out.find("back=972x729"), std::string::npos) << out;
+  EXPECT_NE(out.find("status=0"), std::string::npos) << out << readFile(dir.file("stderr.txt"));
 }
 
 // Ctrl-C at a line prompt ends the program the way Ctrl-Break does: the

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "brackwen/spectrum.h"
 #include "tests/workbench/fields.h"
 #include "tests/workbench/support.h"
-#include "workbench/spectrum.h"
 
 namespace bw::wbtest {
 namespace {
 
-using wb::Grid;
-using wb::Operation;
+using brackwen::Grid;
+using brackwen::Operation;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -60,7 +60,7 @@ TEST(Analytic, EachOperationScalesEachWaveByItsFactor) {
   };
   const Grid input = twoWaves(1, 2);
   for (const Row& r : rows) {
-    SCOPED_TRACE(wb::describe(r.op));
+    SCOPED_TRACE(brackwen::describe(r.op));
     const Grid got = filtered(input, {r.op}, true, false);
     EXPECT_LE(worstDifference(got, twoWaves(r.fx, 2 * r.fy)), 2e-5 * (1 + r.fx + 2 * r.fy));
   }
@@ -91,7 +91,7 @@ TEST(Analytic, ThePlaneComesBackOnlyAfterOperationsThatKeepTheMean) {
                       {bandReject(12, 4), true}, {highPass(8), false},    {bandPass(12, 4), false},
                       {derivative(1), false}};
   for (const Row& r : rows) {
-    SCOPED_TRACE(wb::describe(r.op));
+    SCOPED_TRACE(brackwen::describe(r.op));
     const Grid got = filtered(plane, {r.op});
     Grid expected = plane;
     if (!r.kept) std::fill(expected.z.begin(), expected.z.end(), 0.0f);
@@ -119,15 +119,14 @@ TEST(Analytic, BlanksAreFilledForTheTransformAndBlankAgainAfterIt) {
   }
   Grid blank = g;
   std::fill(blank.z.begin(), blank.z.end(), NAN);
-  EXPECT_THROW(filtered(blank, {lowPass(4)}), wb::Failure);
+  EXPECT_THROW(filtered(blank, {lowPass(4)}), brackwen::Error);
 }
 
 TEST(Analytic, DepthOfABuriedMassFromTheSlopeOfItsSpectrum) {
   // The power of a point mass at depth z falls as exp(-4 pi z k).
   constexpr double kDepth = 5;
   const Grid g = sample(sphere(64, 64, kDepth, 1e4).field, 128, 128, 1, 1);
-  wb::Progress quiet("test", false);
-  const wb::DepthFit fit = wb::fitDepth(wb::radialSpectrum(g, quiet), 0.03, 0.2);
+  const brackwen::DepthFit fit = brackwen::fitDepth(brackwen::radialSpectrum(g), 0.03, 0.2);
   EXPECT_NEAR(fit.depth, kDepth, 0.05 * kDepth);
   EXPECT_LT(fit.sigma, 0.05 * kDepth);
   EXPECT_GT(fit.points, 10);

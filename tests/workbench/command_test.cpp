@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "brackwen/io.h"
+#include "core/dsaa.h"
 #include "tests/support/session.h"
 #include "tests/workbench/fields.h"
 #include "tests/workbench/support.h"
-#include "workbench/dsaa.h"
-#include "workbench/formats.h"
 
 namespace bw::wbtest {
 namespace {
@@ -19,9 +19,9 @@ class Command : public ::testing::Test {
  protected:
   void SetUp() override {
     Grid g = sample(withGradient(sphere(20, 15, 4, 400), 0.2, 0.1).field, 30, 41, 0.5, 0.5);
-    wb::writeDsaa(g, dir.file("in.grd"));
+    brackwen::writeDsaa(g, dir.file("in.grd"));
     for (float& v : g.z) v = NAN;
-    wb::writeDsaa(g, dir.file("blank.grd"));
+    brackwen::writeDsaa(g, dir.file("blank.grd"));
     testing::writeFile(dir.file("bad.grd"), "DSAA\n2 2\n0 1\n0 1\n0 1\n1 2\n3 x4\n");
   }
 
@@ -89,7 +89,7 @@ TEST_F(Command, RefusalsAndFailures) {
 
 TEST_F(Command, EachVerbWritesItsOutputs) {
   ASSERT_EQ(run("filter in.grd out.tif --lowpass 4 --continue 1 --quiet"), 0) << output;
-  const Grid out = wb::readGrid(dir.file("out.tif"));
+  const Grid out = brackwen::readGrid(dir.file("out.tif"));
   EXPECT_EQ(out.rows, 30);
   EXPECT_EQ(out.cols, 41);
   EXPECT_EQ(out.dx, 0.5);

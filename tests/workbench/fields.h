@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "workbench/grid.h"
+#include "brackwen/grid.h"
 
 namespace bw::wbtest {
 
-using wb::Grid;
+using brackwen::Grid;
 
 // A field at a point (x, y) seen from `up` above the observation level.
 using Field = std::function<double(double x, double y, double up)>;

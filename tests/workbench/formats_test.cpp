@@ -6,14 +6,14 @@
 #include <cmath>
 #include <filesystem>
 
+#include "brackwen/io.h"
+#include "core/dsaa.h"
 #include "tests/support/session.h"
-#include "workbench/dsaa.h"
-#include "workbench/formats.h"
 
 namespace bw::wbtest {
 namespace {
 
-using wb::Grid;
+using brackwen::Grid;
 
 constexpr const char* kUtm33 =
     "PROJCS[\"WGS 84 / UTM zone 33N\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
@@ -72,8 +72,8 @@ TEST(Formats, EveryFormatRoundTrips) {
     const std::string path = dir.file(r.file);
     Grid g = sampleGrid();
     g.projection = kUtm33;
-    wb::writeGrid(g, path, wb::outputFormat(path, r.format));
-    const Grid back = wb::readGrid(path);
+    brackwen::writeGrid(g, path, brackwen::outputFormat(path, r.format));
+    const Grid back = brackwen::readGrid(path);
     expectSameGrid(back, sampleGrid(), true);
     if (r.projection) {
       EXPECT_NE(back.projection.find("UTM zone 33N"), std::string::npos) << back.projection;
@@ -89,8 +89,8 @@ TEST(Formats, NoDataOfTheInputIsKept) {
   testing::TempDir dir;
   Grid g = sampleGrid();
   g.nodata = -9999;
-  wb::writeGrid(g, dir.file("n.tif"), "GTiff");
-  const Grid back = wb::readGrid(dir.file("n.tif"));
+  brackwen::writeGrid(g, dir.file("n.tif"), "GTiff");
+  const Grid back = brackwen::readGrid(dir.file("n.tif"));
   ASSERT_TRUE(back.nodata.has_value());
   EXPECT_EQ(*back.nodata, -9999);
   expectSameGrid(back, sampleGrid(), true);
@@ -99,7 +99,7 @@ TEST(Formats, NoDataOfTheInputIsKept) {
 TEST(Formats, SurferBlankValueInDsaaIsABlank) {
   testing::TempDir dir;
   testing::writeFile(dir.file("s.grd"), "DSAA\n3 2\n0 2\n10 11\n1 5\n1 1.70141e38 3\n4 2e38 -1.70141E+38\n");
-  const Grid g = wb::readDsaa(dir.file("s.grd"));
+  const Grid g = brackwen::readDsaa(dir.file("s.grd"));
   EXPECT_EQ(g.at(0, 0), 1);
   EXPECT_TRUE(std::isnan(g.at(0, 1)));
   EXPECT_TRUE(std::isnan(g.at(1, 1)));
@@ -111,10 +111,10 @@ TEST(Formats, SurferBlankValueInDsaaIsABlank) {
 TEST(Formats, GdalReadsTheDsaaFilesWeWrite) {
   testing::TempDir dir;
   Grid g = sampleGrid();
-  wb::writeDsaa(g, dir.file("ours.grd"));
+  brackwen::writeDsaa(g, dir.file("ours.grd"));
   ASSERT_EQ(std::system(("gdal_translate -q -of GTiff " + dir.file("ours.grd") + " " + dir.file("gdal.tif")).c_str()),
             0);
-  Grid back = wb::readGrid(dir.file("gdal.tif"));
+  Grid back = brackwen::readGrid(dir.file("gdal.tif"));
   expectSameGrid(back, sampleGrid(), true);
 }
 
@@ -135,9 +135,9 @@ TEST(Formats, BadDsaaFilesNameTheLineAndTheField) {
     SCOPED_TRACE(r.text);
     testing::writeFile(dir.file("bad.grd"), r.text);
     try {
-      wb::readGrid(dir.file("bad.grd"));
+      brackwen::readGrid(dir.file("bad.grd"));
       ADD_FAILURE() << "read without a complaint";
-    } catch (const wb::Failure& e) {
+    } catch (const brackwen::Error& e) {
       EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
     }
   }

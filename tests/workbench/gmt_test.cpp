@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "brackwen/io.h"
+#include "core/treatment.h"
 #include "tests/support/session.h"
 #include "tests/workbench/fields.h"
 #include "tests/workbench/support.h"
-#include "workbench/formats.h"
 
 namespace bw::wbtest {
 namespace {
@@ -56,7 +57,7 @@ Grid gmtResult(const Grid& input, const std::string& operation, const std::strin
   EXPECT_EQ(std::system(make.c_str()), 0) << make;
   const std::string command = "gmt grdfft " + in + " " + operation + " -N" + sizing + " -G" + out + " 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  return wb::readGrid(out);
+  return brackwen::readGrid(out);
 }
 
 // The plane (or the mean alone) that GMT removes before its transform and
@@ -112,8 +113,8 @@ TEST(AgainstGmt, ContinuationAndDerivative) {
     // GMT at the size it finds most accurate with the mean removed, and at
     // our size with the mean or the plane removed; what it removed is
     // added back to its continuation, which leaves a plane as it is.
-    const std::string size =
-        std::to_string(wb::transformLength(c.cols, true)) + "/" + std::to_string(wb::transformLength(c.rows, true));
+    const std::string size = std::to_string(brackwen::transformLength(c.cols, true)) + "/" +
+                             std::to_string(brackwen::transformLength(c.rows, true));
     for (const std::string& sizing : {std::string("a+a"), size + "+a", size + "+d"}) {
       const Grid trend = trendOf(data, sizing.back() == 'd');
       auto label = [&](const char* what) {

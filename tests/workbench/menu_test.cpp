@@ -17,9 +17,9 @@
 namespace bw::wbtest {
 namespace {
 
-using wb::Grid;
-using wb::Operation;
-using wb::OpKind;
+using brackwen::Grid;
+using brackwen::Operation;
+using brackwen::OpKind;
 
 Grid noise(int rows, int cols, unsigned seed) {
   std::mt19937 gen(seed);
@@ -95,8 +95,8 @@ TEST(AsTheMenu, EveryOperationOnPowerOfTwoGrids) {
   for (const auto& [rows, cols] : sizes) {
     const Grid g = noise(rows, cols, seed++);
     for (const Operation& op : ops) {
-      SCOPED_TRACE(::testing::Message() << rows << " by " << cols << ", " << wb::describe(op) << " " << op.a << ","
-                                        << op.b);
+      SCOPED_TRACE(::testing::Message() << rows << " by " << cols << ", " << brackwen::describe(op) << " " << op.a
+                                        << "," << op.b);
       const Grid menu = menuResult(g, op);
       const Grid ours = filtered(g, {op}, false, false);
       float biggest = 0;

@@ -8,8 +8,8 @@
 
 namespace bw::wbtest {
 
-using wb::Operation;
-using wb::OpKind;
+using brackwen::Operation;
+using brackwen::OpKind;
 
 Operation lowPass(double wl) { return {OpKind::LowPass, wl, 0, 0, {}}; }
 Operation highPass(double wl) { return {OpKind::HighPass, wl, 0, 0, {}}; }
@@ -17,11 +17,10 @@ Operation bandPass(double longest, double shortest) { return {OpKind::BandPass, 
 Operation bandReject(double longest, double shortest) { return {OpKind::BandReject, longest, shortest, 0, {}}; }
 Operation continuation(double h) { return {OpKind::Continue, h, 0, 0, {}}; }
 Operation derivative(int n) { return {OpKind::Derivative, 0, 0, n, {}}; }
-Operation azimuth(float from, float to) { return {OpKind::Azimuth, from, to, 0, *wb::makeSlice(from, to).slice}; }
+Operation azimuth(float from, float to) { return {OpKind::Azimuth, from, to, 0, *brackwen::makeSlice(from, to).slice}; }
 
-wb::Grid filtered(wb::Grid g, const std::vector<Operation>& ops, bool mapUnits, bool mirror) {
-  wb::Progress quiet("test", false);
-  wb::filterGrid(g, ops, {mapUnits, mirror}, quiet);
+brackwen::Grid filtered(brackwen::Grid g, const std::vector<Operation>& ops, bool mapUnits, bool mirror) {
+  brackwen::filterGrid(g, ops, {mapUnits, mirror});
   return g;
 }
 

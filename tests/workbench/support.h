@@ -4,22 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "workbench/grid.h"
-#include "workbench/operations.h"
-#include "workbench/pipeline.h"
+#include "brackwen/filter.h"
+#include "brackwen/grid.h"
+#include "brackwen/operations.h"
 
 namespace bw::wbtest {
 
-wb::Operation lowPass(double wl);
-wb::Operation highPass(double wl);
-wb::Operation bandPass(double longest, double shortest);
-wb::Operation bandReject(double longest, double shortest);
-wb::Operation continuation(double h);
-wb::Operation derivative(int n);
-wb::Operation azimuth(float from, float to);
+brackwen::Operation lowPass(double wl);
+brackwen::Operation highPass(double wl);
+brackwen::Operation bandPass(double longest, double shortest);
+brackwen::Operation bandReject(double longest, double shortest);
+brackwen::Operation continuation(double h);
+brackwen::Operation derivative(int n);
+brackwen::Operation azimuth(float from, float to);
 
 // The grid filtered, without a progress bar.
-wb::Grid filtered(wb::Grid g, const std::vector<wb::Operation>& ops, bool mapUnits = true, bool mirror = true);
+brackwen::Grid filtered(brackwen::Grid g, const std::vector<brackwen::Operation>& ops, bool mapUnits = true,
+                        bool mirror = true);
 
 // Runs the program in `folder` with the arguments (a shell command line),
 // its standard output and error together into `output`; returns the exit

@@ -1,4 +1,4 @@
-#include "workbench/staged.h"
+#include "core/staged.h"
 
 #include <sys/stat.h>
 
@@ -7,19 +7,19 @@
 #include <filesystem>
 #include <system_error>
 
-#include "workbench/grid.h"
+#include "brackwen/grid.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 namespace fs = std::filesystem;
 
 StagedOutput::StagedOutput(const std::string& target) : target_(target) {
   const fs::path t(target);
-  if (t.filename().empty()) throw Failure(target + ": not a file name");
+  if (t.filename().empty()) throw Error(ErrorCode::WriteFailed, target + ": not a file name");
   const fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
   std::string pattern = (dir / ".brackwen-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
-    throw Failure(target + ": cannot write in " + dir.string() + ": " + std::strerror(errno));
+    throw Error(ErrorCode::WriteFailed, target + ": cannot write in " + dir.string() + ": " + std::strerror(errno));
   folder_ = pattern;
   staged_ = (fs::path(folder_) / t.filename()).string();
 }
@@ -40,8 +40,8 @@ void StagedOutput::commit() {
     if (replacing && entry.path().filename() == fs::path(target_).filename())
       fs::permissions(entry.path(), static_cast<fs::perms>(old.st_mode & 07777), ec);
     fs::rename(entry.path(), to, ec);
-    if (ec) throw Failure(to.string() + ": cannot put the file in place: " + ec.message());
+    if (ec) throw Error(ErrorCode::WriteFailed, to.string() + ": cannot put the file in place: " + ec.message());
   }
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

@@ -1,11 +1,11 @@
-#include "workbench/treatment.h"
+#include "core/treatment.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-namespace bw::wb {
+namespace brackwen {
 
 namespace {
 
@@ -19,7 +19,7 @@ struct PlaneSums {
 };
 
 // Solved by Cramer's rule; false when the points lie on one line.
-bool solve(const PlaneSums& s, Plane& p) {
+bool solve(const PlaneSums& s, TrendPlane& p) {
   const double m[3][3] = {{s.n, s.sx, s.sy}, {s.sx, s.sxx, s.sxy}, {s.sy, s.sxy, s.syy}};
   const double rhs[3] = {s.sz, s.sxz, s.syz};
   auto det = [](const double a[3][3]) {
@@ -41,8 +41,8 @@ bool solve(const PlaneSums& s, Plane& p) {
 
 }  // namespace
 
-Plane fitPlane(const Grid& g) {
-  Plane p;
+TrendPlane fitPlane(const Grid& g) {
+  TrendPlane p;
   p.c0 = 0.5 * (g.cols - 1);
   p.r0 = 0.5 * (g.rows - 1);
   struct Node {
@@ -194,4 +194,4 @@ AxisExtension extendAxis(int n, long N) {
   return e;
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

@@ -1,4 +1,4 @@
-#include "workbench/dsaa.h"
+#include "core/dsaa.h"
 
 #include <charconv>
 #include <cstdio>
@@ -7,15 +7,15 @@
 #include <limits>
 #include <memory>
 
-namespace bw::wb {
+namespace brackwen {
 
 namespace {
 
 std::string readWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure(path + ": cannot open the file");
+  if (!in) throw Error(ErrorCode::ReadFailed, path + ": cannot open the file");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure(path + ": cannot read the file");
+  if (in.bad()) throw Error(ErrorCode::ReadFailed, path + ": cannot read the file");
   return text;
 }
 
@@ -54,7 +54,7 @@ class Fields {
   }
 
   [[noreturn]] void fail(const std::string& what) const {
-    throw Failure(path_ + ": line " + std::to_string(line_) + ": " + what);
+    throw Error(ErrorCode::ReadFailed, path_ + ": line " + std::to_string(line_) + ": " + what);
   }
 
   int line() const { return line_; }
@@ -109,7 +109,7 @@ Grid readDsaa(const std::string& path) {
 
 void writeDsaa(const Grid& g, const std::string& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!f) throw Failure(path + ": cannot create the file");
+  if (!f) throw Error(ErrorCode::WriteFailed, path + ": cannot create the file");
   float lo = std::numeric_limits<float>::infinity(), hi = -lo;
   for (const float v : g.z)
     if (!std::isnan(v)) {
@@ -135,11 +135,12 @@ void writeDsaa(const Grid& g, const std::string& path) {
       }
     }
     line += "\r\n";
-    if (std::fwrite(line.data(), 1, line.size(), f.get()) != line.size()) throw Failure(path + ": cannot write");
+    if (std::fwrite(line.data(), 1, line.size(), f.get()) != line.size())
+      throw Error(ErrorCode::WriteFailed, path + ": cannot write");
     line.clear();
   }
-  if (std::fflush(f.get()) != 0 || std::ferror(f.get())) throw Failure(path + ": cannot write");
-  if (std::fclose(f.release()) != 0) throw Failure(path + ": cannot write");
+  if (std::fflush(f.get()) != 0 || std::ferror(f.get())) throw Error(ErrorCode::WriteFailed, path + ": cannot write");
+  if (std::fclose(f.release()) != 0) throw Error(ErrorCode::WriteFailed, path + ": cannot write");
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

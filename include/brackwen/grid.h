@@ -1,4 +1,4 @@
-// A grid as the workbench holds it: any number of rows and columns, values
+// A grid as the library holds it: any number of rows and columns, values
 // as 4-byte reals with blanks as NaN, the spacing along each axis, and what
 // the file said about where it lies on the earth.
 //
@@ -8,22 +8,16 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace bw::wb {
-
-// An input or processing failure: the message names the file or field and
-// the reason. The command ends with exit status 1.
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+namespace brackwen {
 
 // Surfer marks a blanked node with 1.70141E+38; anything at least that large
 // counts as blank.
 inline constexpr float kSurferBlank = 1.70141e38f;
 
+// True for a blank value: NaN, or Surfer's blank value and beyond.
 inline bool isBlank(float v) { return std::isnan(v) || std::fabs(v) >= kSurferBlank; }
 
 struct Grid {
@@ -44,11 +38,11 @@ struct Grid {
   double yhi() const { return ylo + dy * (rows - 1); }
 };
 
-// The number of blank nodes.
+// The number of blank (NaN) nodes; changes nothing.
 inline std::size_t countBlanks(const Grid& g) {
   std::size_t n = 0;
   for (const float v : g.z) n += std::isnan(v);
   return n;
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

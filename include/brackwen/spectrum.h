@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "workbench/grid.h"
-#include "workbench/progress.h"
+#include "brackwen/error.h"
+#include "brackwen/grid.h"
+#include "brackwen/progress.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 struct SpectrumBin {
   double k;      // mean radial wavenumber of the bin, cycles per map unit
@@ -17,8 +18,10 @@ struct SpectrumBin {
 
 // The power of the grid's spectrum (plane removed, blanks filled, mirror
 // edges) averaged over rings of one wavenumber step, from the first ring
-// above zero up to the lower of the two highest wavenumbers.
-std::vector<SpectrumBin> radialSpectrum(Grid g, Progress& progress);
+// above zero up to the lower of the two highest wavenumbers; wavenumbers in
+// cycles per map unit. Throws Error (ComputeFailed when every node is blank,
+// NoMemory).
+std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress = {});
 
 // The straight line ln P = a + b k fitted over the bins with k1 <= k <= k2,
 // and the depth -b / (4 pi) with its standard error.
@@ -27,7 +30,7 @@ struct DepthFit {
   int points;
   double depth, sigma;
 };
-// Throws Failure when fewer than three bins fall in the band.
+// Throws Error (ComputeFailed) when fewer than three bins fall in the band.
 DepthFit fitDepth(const std::vector<SpectrumBin>& bins, double k1, double k2);
 
-}  // namespace bw::wb
+}  // namespace brackwen

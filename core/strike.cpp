@@ -1,21 +1,21 @@
-#include "workbench/strike.h"
+#include "brackwen/strike.h"
 
 #include "filters/slicekinds.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 SliceOrRefusal makeSlice(float from, float to) {
   if (to < from) return {std::nullopt, "the first angle must be less than the second"};
-  const std::optional<float> f1 = slice::fold(from), f2 = slice::fold(to);
+  const std::optional<float> f1 = bw::slice::fold(from), f2 = bw::slice::fold(to);
   if (!f1 || !f2) return {std::nullopt, "azimuths lie between -360 and 360 degrees"};
   const float a1 = *f1, a2 = *f2;
   Slice s;
-  s.zeroNinety = slice::slicesNinety(a1, a2);
-  s.zeroZero = slice::slicesZero(a1, a2);
-  if (const slice::SliceCase* c = slice::sliceCase(a1, a2)) {
-    const auto bounds = slice::bounds(a1, a2);
+  s.zeroNinety = bw::slice::slicesNinety(a1, a2);
+  s.zeroZero = bw::slice::slicesZero(a1, a2);
+  if (const bw::slice::SliceCase* c = bw::slice::sliceCase(a1, a2)) {
+    const auto bounds = bw::slice::bounds(a1, a2);
     for (int n = 0; n < c->count; ++n) {
-      const slice::QuadrantCall& k = c->calls[n];
+      const bw::slice::QuadrantCall& k = c->calls[n];
       s.ranges.push_back({k.positive, bounds[k.marglo], bounds[k.edgelo], bounds[k.edgehi], bounds[k.marghi]});
     }
   }
@@ -35,4 +35,4 @@ double sliceFactor(const Slice& s, bool positive, float theta) {
   return f;
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

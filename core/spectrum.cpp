@@ -1,13 +1,13 @@
-#include "workbench/spectrum.h"
+#include "brackwen/spectrum.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "workbench/pipeline.h"
+#include "core/transform.h"
 
-namespace bw::wb {
+namespace brackwen {
 
-std::vector<SpectrumBin> radialSpectrum(Grid g, Progress& progress) {
+std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress) {
   const Treatment treatment{true, true};
   Transformed t = transformForward(g, treatment, progress);
   Workspace& ws = *t.ws;
@@ -15,7 +15,7 @@ std::vector<SpectrumBin> radialSpectrum(Grid g, Progress& progress) {
   const double highest = std::min(0.5 / t.dx, 0.5 / t.dy);
   const auto rings = static_cast<std::size_t>(std::floor(highest / step + 1e-9));
   std::vector<double> power(rings + 1, 0.0), ksum(rings + 1, 0.0), count(rings + 1, 0.0);
-  progress.at(0.7, "averaging");
+  report(progress, 0.7, "averaging");
   for (long a = 0; a < ws.rows(); ++a) {
     const std::complex<double>* row = ws.spectrumRow(a);
     for (long b = 0; b < ws.halfCols(); ++b) {
@@ -44,8 +44,8 @@ DepthFit fitDepth(const std::vector<SpectrumBin>& bins, double k1, double k2) {
     n += 1, sx += b.k, sy += y, sxx += b.k * b.k, sxy += b.k * y;
   }
   if (n < 3)
-    throw Failure("--depth: fewer than 3 wavenumbers of the spectrum lie between " + std::to_string(k1) + " and " +
-                  std::to_string(k2));
+    throw Error(ErrorCode::ComputeFailed, "--depth: fewer than 3 wavenumbers of the spectrum lie between " +
+                                              std::to_string(k1) + " and " + std::to_string(k2));
   DepthFit f{};
   f.points = static_cast<int>(n);
   const double sxxc = sxx - sx * sx / n;
@@ -63,4 +63,4 @@ DepthFit fitDepth(const std::vector<SpectrumBin>& bins, double k1, double k2) {
   return f;
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

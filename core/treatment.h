@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "workbench/grid.h"
+#include "brackwen/grid.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 // z = a + bx (c - c0) + by (r - r0), in node indices about the centre.
-struct Plane {
+struct TrendPlane {
   double a = 0, bx = 0, by = 0, c0 = 0, r0 = 0;
   double at(int r, int c) const { return a + bx * (c - c0) + by * (r - r0); }
 };
@@ -23,7 +23,7 @@ struct Plane {
 // extension ends, so the extension adds the least that is not in the data;
 // an anomaly that reaches one edge does not tilt it. Needs at least one
 // non-blank node.
-Plane fitPlane(const Grid& g);
+TrendPlane fitPlane(const Grid& g);
 
 // Replaces every NaN of the rows x cols values by a smooth fill from the
 // values around it: coarser and coarser averages of the data reach every
@@ -48,4 +48,4 @@ struct AxisExtension {
 };
 AxisExtension extendAxis(int n, long N);
 
-}  // namespace bw::wb
+}  // namespace brackwen

@@ -5,12 +5,13 @@
 // the fresh folder is removed.
 #pragma once
 #include <string>
+#include "brackwen/error.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 class StagedOutput {
  public:
-  explicit StagedOutput(const std::string& target);  // throws Failure
+  explicit StagedOutput(const std::string& target);  // throws Error
   ~StagedOutput();
   StagedOutput(const StagedOutput&) = delete;
   StagedOutput& operator=(const StagedOutput&) = delete;
@@ -18,11 +19,11 @@ class StagedOutput {
   // Where the writer writes.
   const std::string& path() const { return staged_; }
 
-  // Moves the written files into place; throws Failure.
+  // Moves the written files into place; throws Error.
   void commit();
 
  private:
   std::string target_, folder_, staged_;
 };
 
-}  // namespace bw::wb
+}  // namespace brackwen

@@ -1,14 +1,14 @@
-#include "workbench/formats.h"
+#include "brackwen/io.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
-#include "workbench/dsaa.h"
-#include "workbench/gdalio.h"
-#include "workbench/staged.h"
+#include "core/dsaa.h"
+#include "core/gdalio.h"
+#include "core/staged.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 namespace {
 
@@ -45,9 +45,9 @@ std::string outputFormat(const std::string& target, const std::string& name) {
     for (const Named& f : kNamed)
       if (n == f.name) return f.name;
     if (gdalCanWrite(name)) return name;
-    throw std::invalid_argument("--format: '" + name +
-                                "' is not a format that can be written (dsaa, dsbb, dsrb, "
-                                "or a GDAL driver such as GTiff or netCDF)");
+    throw Error(ErrorCode::InvalidArgument, "--format: '" + name +
+                                                "' is not a format that can be written (dsaa, dsbb, dsrb, "
+                                                "or a GDAL driver such as GTiff or netCDF)");
   }
   std::string ext = std::filesystem::path(target).extension().string();
   if (!ext.empty()) ext = lower(ext.substr(1));
@@ -55,13 +55,14 @@ std::string outputFormat(const std::string& target, const std::string& name) {
     if (ext == e.extension) return e.format;
   if (!ext.empty())
     if (std::string driver = gdalDriverForExtension(ext); !driver.empty()) return driver;
-  throw std::invalid_argument("cannot tell the output format from '" + target + "': give --format");
+  throw Error(ErrorCode::InvalidArgument, "cannot tell the output format from '" + target + "': give --format");
 }
 
 Grid readGrid(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw Failure(path + ": no such file");
-  if (std::filesystem::is_directory(path, ec)) throw Failure(path + ": is a folder, not a grid file");
+  if (!std::filesystem::exists(path, ec)) throw Error(ErrorCode::ReadFailed, path + ": no such file");
+  if (std::filesystem::is_directory(path, ec))
+    throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
   if (looksLikeDsaa(path)) return readDsaa(path);
   return readWithGdal(path);
 }
@@ -79,4 +80,4 @@ void writeGrid(Grid& g, const std::string& target, const std::string& format) {
   out.commit();
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

@@ -1,10 +1,10 @@
-#include "workbench/operations.h"
+#include "brackwen/operations.h"
 
 #include <cmath>
 #include <numbers>
 #include <sstream>
 
-namespace bw::wb {
+namespace brackwen {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::string describe(const Operation& op) {
   return o.str();
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

@@ -7,12 +7,13 @@
 #pragma once
 #include <complex>
 #include <cstddef>
+#include "brackwen/error.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 class Workspace {
  public:
-  Workspace(long rows, long cols);  // throws Failure when memory runs out
+  Workspace(long rows, long cols);  // throws Error when memory runs out
   ~Workspace();
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
@@ -48,13 +49,13 @@ void parallelRows(long n, Body body);
 // The number of threads the transforms and the loops over rows use.
 int workerThreads();
 
-}  // namespace bw::wb
+}  // namespace brackwen
 
 #include <thread>
 #include <vector>
 
 template <class Body>
-void bw::wb::parallelRows(long n, Body body) {
+void brackwen::parallelRows(long n, Body body) {
   const long parts = std::min<long>(workerThreads(), std::max(1L, n / 16));
   if (parts <= 1) {
     body(0L, n);

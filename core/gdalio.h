@@ -4,12 +4,13 @@
 #pragma once
 #include <string>
 
-#include "workbench/grid.h"
+#include "brackwen/error.h"
+#include "brackwen/grid.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 // Reads the file; GDAL's NoData and Surfer's blank value become blanks.
-// Throws Failure with GDAL's reason.
+// Throws Error with GDAL's reason.
 Grid readWithGdal(const std::string& path);
 
 // Writes the grid as 4-byte reals with the named GDAL driver, keeping the
@@ -25,4 +26,4 @@ std::string gdalDriverForExtension(const std::string& extension);
 // True when GDAL has a driver of this name that can write files.
 bool gdalCanWrite(const std::string& driver);
 
-}  // namespace bw::wb
+}  // namespace brackwen

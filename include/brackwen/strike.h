@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bw::wb {
+namespace brackwen {
 
 // One quadrant weighting, in radians: half weight from marglo up to edgelo,
 // zero from edgelo to edgehi (both included), half weight up to marghi.
@@ -36,4 +36,4 @@ SliceOrRefusal makeSlice(float from, float to);
 // -90..90 degrees and not 0) under every range of its quadrant in turn.
 double sliceFactor(const Slice& s, bool positive, float theta);
 
-}  // namespace bw::wb
+}  // namespace brackwen

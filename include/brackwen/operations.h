@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "workbench/strike.h"
+#include "brackwen/strike.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 enum class OpKind { LowPass, HighPass, BandPass, BandReject, Continue, Derivative, Azimuth };
 
@@ -51,4 +51,4 @@ double factor(const Operation& op, const Wave& w, const Shape& s);
 // A short description for messages: "low-pass 8".
 std::string describe(const Operation& op);
 
-}  // namespace bw::wb
+}  // namespace brackwen

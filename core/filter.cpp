@@ -1,22 +1,23 @@
-#include "workbench/pipeline.h"
+#include "core/transform.h"
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
-namespace bw::wb {
+namespace brackwen {
 
-Transformed transformForward(Grid& g, const Treatment& t, Progress& progress) {
+Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback& progress) {
   Transformed out;
   if (t.mapUnits) {
     if (!(g.dx > 0) || !(g.dy > 0) || !std::isfinite(g.dx) || !std::isfinite(g.dy))
-      throw Failure("the grid's coordinates give no positive spacing (X " + std::to_string(g.dx) + ", Y " +
-                    std::to_string(g.dy) + "): use --units grid");
+      throw Error(ErrorCode::InvalidArgument, "the grid's coordinates give no positive spacing (X " +
+                                                  std::to_string(g.dx) + ", Y " + std::to_string(g.dy) +
+                                                  "): use --units grid");
     out.dx = g.dx;
     out.dy = g.dy;
   }
   const std::size_t blanks = countBlanks(g);
-  if (blanks == g.size()) throw Failure("every node of the grid is blank");
+  if (blanks == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
   if (blanks) {
     out.blank.resize(g.size());
     for (std::size_t k = 0; k < g.size(); ++k) out.blank[k] = std::isnan(g.z[k]);
@@ -27,14 +28,14 @@ Transformed transformForward(Grid& g, const Treatment& t, Progress& progress) {
       for (int c = 0; c < g.cols; ++c)
         g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - out.plane.at(r, c));
   }
-  progress.at(0.1, "filling blanks");
+  report(progress, 0.1, "filling blanks");
   fillBlanks(g.z, g.rows, g.cols);
 
   const long N1 = transformLength(g.rows, t.mirror), N2 = transformLength(g.cols, t.mirror);
   out.ws = std::make_unique<Workspace>(N1, N2);
   Workspace& ws = *out.ws;
   const AxisExtension e1 = extendAxis(g.rows, N1), e2 = extendAxis(g.cols, N2);
-  progress.at(0.2, "extending");
+  report(progress, 0.2, "extending");
   // The rows of the grid extended along X, then the margin rows made from
   // them; then the taper.
   auto reflected = [](const AxisExtension& e, long t, auto&& value) {
@@ -62,7 +63,7 @@ Transformed transformForward(Grid& g, const Treatment& t, Progress& progress) {
         for (long b = 0; b < N2; ++b) row[b] *= wa * e2.weight[static_cast<std::size_t>(b)];
       }
     });
-  progress.at(0.3, "transforming");
+  report(progress, 0.3, "transforming");
   ws.forward();
   out.scale = static_cast<double>(N1) * static_cast<double>(N2);
   return out;
@@ -79,11 +80,11 @@ Wave waveAt(const Transformed& t, long a, long b) {
   return w;
 }
 
-void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, Progress& progress) {
+void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, const ProgressCallback& progress) {
   Transformed tr = transformForward(g, t, progress);
   Workspace& ws = *tr.ws;
   const Shape shape{ws.rows(), ws.cols(), !t.mapUnits};
-  progress.at(0.55, "filtering");
+  report(progress, 0.55, "filtering");
   parallelRows(ws.rows(), [&](long from, long to) {
     for (long a = from; a < to; ++a) {
       std::complex<double>* row = ws.spectrumRow(a);
@@ -95,12 +96,12 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
       }
     }
   });
-  progress.at(0.65, "transforming back");
+  report(progress, 0.65, "transforming back");
   ws.inverse();
 
   bool keepPlane = t.mirror;
   for (const Operation& op : ops) keepPlane = keepPlane && keepsMean(op);
-  progress.at(0.85, "writing");
+  report(progress, 0.85, "writing");
   bool overflow = false;
   for (int r = 0; r < g.rows; ++r) {
     const double* row = ws.row(r);
@@ -113,9 +114,9 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
     }
   }
   if (overflow)
-    throw Failure(
-        "the result does not fit 4-byte reals (continuing that far down amplifies the short "
-        "wavelengths without bound)");
+    throw Error(ErrorCode::ComputeFailed,
+                "the result does not fit 4-byte reals (continuing that far down amplifies the short "
+                "wavelengths without bound)");
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

@@ -1,4 +1,4 @@
-#include "workbench/gdalio.h"
+#include "core/gdalio.h"
 
 #include <gdal_priv.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <sstream>
 
-namespace bw::wb {
+namespace brackwen {
 
 namespace {
 
@@ -47,19 +47,21 @@ Grid readWithGdal(const std::string& path) {
   GDALDatasetUniquePtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
   if (!ds) {
     const char* why = CPLGetLastErrorMsg();
-    throw Failure(path + (why && *why ? ": cannot read the grid: " + std::string(why)
-                                      : ": not a grid format that can be read (DSAA, or one of GDAL's formats)"));
+    throw Error(ErrorCode::ReadFailed,
+                path + (why && *why ? ": cannot read the grid: " + std::string(why)
+                                    : ": not a grid format that can be read (DSAA, or one of GDAL's formats)"));
   }
-  if (ds->GetRasterCount() < 1) throw Failure(path + ": the file holds no grid");
+  if (ds->GetRasterCount() < 1) throw Error(ErrorCode::ReadFailed, path + ": the file holds no grid");
   Grid g;
   g.cols = ds->GetRasterXSize();
   g.rows = ds->GetRasterYSize();
   if (g.cols < 2 || g.rows < 2)
-    throw Failure(path + ": a grid needs at least 2 columns and 2 rows, not " + std::to_string(g.cols) + " by " +
-                  std::to_string(g.rows));
+    throw Error(ErrorCode::ReadFailed, path + ": a grid needs at least 2 columns and 2 rows, not " +
+                                           std::to_string(g.cols) + " by " + std::to_string(g.rows));
   double gt[6] = {0, 1, 0, 0, 0, 1};
   g.georeferenced = ds->GetGeoTransform(gt) == CE_None;
-  if (gt[2] != 0 || gt[4] != 0) throw Failure(path + ": the grid is rotated; only north-up grids are taken");
+  if (gt[2] != 0 || gt[4] != 0)
+    throw Error(ErrorCode::ReadFailed, path + ": the grid is rotated; only north-up grids are taken");
   if (!g.georeferenced) {
     gt[0] = -0.5, gt[1] = 1, gt[3] = g.rows - 0.5, gt[5] = -1;  // node (r, c) at X = c, Y = r
   }
@@ -77,11 +79,11 @@ Grid readWithGdal(const std::string& path) {
   try {
     g.z.resize(g.size());
   } catch (const std::bad_alloc&) {
-    throw Failure(path + ": not enough memory for " + std::to_string(g.cols) + " by " + std::to_string(g.rows) +
-                  " values");
+    throw Error(ErrorCode::NoMemory, path + ": not enough memory for " + std::to_string(g.cols) + " by " +
+                                         std::to_string(g.rows) + " values");
   }
   if (band->RasterIO(GF_Read, 0, 0, g.cols, g.rows, g.z.data(), g.cols, g.rows, GDT_Float32, 0, 0) != CE_None)
-    throw Failure(path + ": cannot read the values: " + lastError());
+    throw Error(ErrorCode::ReadFailed, path + ": cannot read the values: " + lastError());
   if (northFirst) flipRows(g);
   if (gt[1] < 0)
     for (int r = 0; r < g.rows; ++r) std::reverse(&g.at(r, 0), &g.at(r, 0) + g.cols);
@@ -95,7 +97,7 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   registerOnce();
   CPLErrorReset();
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
-  if (!canCreate(driver)) throw Failure(path + ": GDAL cannot write " + driverName + " files");
+  if (!canCreate(driver)) throw Error(ErrorCode::WriteFailed, path + ": GDAL cannot write " + driverName + " files");
   const double nodata = g.nodata ? *g.nodata : static_cast<double>(kSurferBlank);
   const bool blanks = countBlanks(g) > 0;
   const float blank = static_cast<float>(nodata);
@@ -107,22 +109,24 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   // driver in one go.
   GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
   GDALDatasetUniquePtr src(mem->Create("", g.cols, g.rows, 0, GDT_Float32, nullptr));
-  if (!src) throw Failure(path + ": " + lastError());
+  if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
   char pointer[64];
   std::snprintf(pointer, sizeof pointer, "DATAPOINTER=%p", static_cast<void*>(g.z.data()));
   char* options[] = {pointer, nullptr};
-  if (src->AddBand(GDT_Float32, options) != CE_None) throw Failure(path + ": " + lastError());
+  if (src->AddBand(GDT_Float32, options) != CE_None) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
   double gt[6] = {g.xlo - 0.5 * g.dx, g.dx, 0, g.yhi() + 0.5 * g.dy, 0, -g.dy};
   src->SetGeoTransform(gt);
   if (!g.projection.empty()) src->SetProjection(g.projection.c_str());
   if (g.nodata || blanks) src->GetRasterBand(1)->SetNoDataValue(nodata);
 
   GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, nullptr, nullptr, nullptr));
-  if (!out) throw Failure(path + ": cannot write the grid: " + lastError());
+  if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
   out->FlushCache();
-  if (CPLGetLastErrorType() >= CE_Failure) throw Failure(path + ": cannot write the grid: " + lastError());
+  if (CPLGetLastErrorType() >= CE_Failure)
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
   out.reset();
-  if (CPLGetLastErrorType() >= CE_Failure) throw Failure(path + ": cannot write the grid: " + lastError());
+  if (CPLGetLastErrorType() >= CE_Failure)
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
 }
 
 std::string gdalDriverForExtension(const std::string& extension) {
@@ -147,4 +151,4 @@ bool gdalCanWrite(const std::string& name) {
   return canCreate(GetGDALDriverManager()->GetDriverByName(name.c_str()));
 }
 
-}  // namespace bw::wb
+}  // namespace brackwen

@@ -1,13 +1,13 @@
-#include "workbench/workspace.h"
+#include "core/workspace.h"
 
 #include <fftw3.h>
 
 #include <algorithm>
 #include <mutex>
 
-#include "workbench/grid.h"
+#include "brackwen/grid.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 namespace {
 constexpr int kMostThreads = 8;
@@ -23,8 +23,8 @@ int workerThreads() { return std::clamp(static_cast<int>(std::thread::hardware_c
 Workspace::Workspace(long rows, long cols) : rows_(rows), cols_(cols), stride_(2 * (cols / 2 + 1)) {
   data_ = static_cast<double*>(fftw_malloc(bytes()));
   if (!data_)
-    throw Failure("not enough memory for the transform of " + std::to_string(rows) + " by " + std::to_string(cols) +
-                  " nodes (" + std::to_string(bytes() >> 20) + " MiB)");
+    throw Error(ErrorCode::NoMemory, "not enough memory for the transform of " + std::to_string(rows) + " by " +
+                                         std::to_string(cols) + " nodes (" + std::to_string(bytes() >> 20) + " MiB)");
   std::lock_guard lock(planning());
   static const bool threads = [] {
     fftw_init_threads();
@@ -40,7 +40,8 @@ Workspace::Workspace(long rows, long cols) : rows_(rows), cols_(cols), stride_(2
     if (forwardPlan_) fftw_destroy_plan(static_cast<fftw_plan>(forwardPlan_));
     if (inversePlan_) fftw_destroy_plan(static_cast<fftw_plan>(inversePlan_));
     fftw_free(data_);
-    throw Failure("the transform of " + std::to_string(rows) + " by " + std::to_string(cols) + " cannot be planned");
+    throw Error(ErrorCode::ComputeFailed,
+                "the transform of " + std::to_string(rows) + " by " + std::to_string(cols) + " cannot be planned");
   }
 }
 
@@ -54,4 +55,4 @@ Workspace::~Workspace() {
 void Workspace::forward() { fftw_execute(static_cast<fftw_plan>(forwardPlan_)); }
 void Workspace::inverse() { fftw_execute(static_cast<fftw_plan>(inversePlan_)); }
 
-}  // namespace bw::wb
+}  // namespace brackwen

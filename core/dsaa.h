@@ -11,19 +11,20 @@
 #pragma once
 #include <string>
 
-#include "workbench/grid.h"
+#include "brackwen/error.h"
+#include "brackwen/grid.h"
 
-namespace bw::wb {
+namespace brackwen {
 
 // True when the file starts with "DSAA".
 bool looksLikeDsaa(const std::string& path);
 
-// Reads a DSAA file; throws Failure naming the line, row and column of a
+// Reads a DSAA file; throws Error naming the line, row and column of a
 // value that cannot be read.
 Grid readDsaa(const std::string& path);
 
 // Writes a DSAA file at `path` (not atomically: see outputfile.h); blanks as
-// Surfer's blank value. Throws Failure when the file cannot be written.
+// Surfer's blank value. Throws Error when the file cannot be written.
 void writeDsaa(const Grid& g, const std::string& path);
 
-}  // namespace bw::wb
+}  // namespace brackwen

@@ -1,0 +1,31 @@
+// The forward road of a grid into the wavenumber domain, shared by the
+// filter and the spectrum: the plane removed (with mirror edges), the blanks
+// filled, the extension, the forward transform.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "brackwen/filter.h"
+#include "core/treatment.h"
+#include "core/workspace.h"
+
+namespace brackwen {
+
+// A grid transformed forward.
+struct Transformed {
+  std::unique_ptr<Workspace> ws;
+  TrendPlane plane;                 // removed from the data (zero without mirror edges)
+  std::vector<std::uint8_t> blank;  // 1 at the blank nodes (empty: none)
+  double dx = 1, dy = 1;            // the spacing in the units of the wavenumbers
+  double scale = 1;                 // the divisor that makes the spectrum FFTW's / (rows * cols)
+};
+
+// Throws Error when every node is blank, or the map spacing is not
+// positive. Replaces the values of g by the data the transform was given.
+Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback& progress);
+
+// The wavenumber of spectrum element (a, b).
+Wave waveAt(const Transformed& t, long a, long b);
+
+}  // namespace brackwen

@@ -1,0 +1,31 @@
+// Reading and writing grid files. Input formats are told by their contents
+// (DSAA by its first word, everything else by GDAL); the output format by
+// name, else by the extension of the output file.
+//
+//   dsaa          Surfer ASCII (.grd)
+//   dsbb          Surfer 6 binary
+//   dsrb          Surfer 7
+//   any other     a GDAL driver name: GTiff (.tif), netCDF (.nc), ERS (.ers),
+//                 XYZ (.xyz), AAIGrid (.asc), ...
+#pragma once
+#include <string>
+
+#include "brackwen/error.h"
+#include "brackwen/grid.h"
+
+namespace brackwen {
+
+// The output format of `target`: `name` when it is not empty, else the one
+// its extension names. Throws Error (InvalidArgument) naming the reason.
+std::string outputFormat(const std::string& target, const std::string& name);
+
+// The grid of the file at `path`, blanks as NaN. Throws Error (ReadFailed
+// naming the file, the line or field and the reason; NoMemory).
+Grid readGrid(const std::string& path);
+
+// Writes g to `target` in `format` (as outputFormat gives it), whole or not
+// at all. May change g.z (rows reordered, blanks as NoData). Throws Error
+// (WriteFailed; nothing is put in place).
+void writeGrid(Grid& g, const std::string& target, const std::string& format);
+
+}  // namespace brackwen

@@ -1,0 +1,62 @@
+#include "workbench/options.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "workbench/args.h"
+
+namespace brackwen::cli {
+
+namespace {
+
+constexpr std::size_t kHelpColumn = 26;  // where the help of an option starts
+
+std::string heading(const Option& o) { return o.value.empty() ? o.name : o.name + " " + o.value; }
+
+}  // namespace
+
+std::string usage(const VerbText& text, const std::vector<Option>& options) {
+  std::ostringstream o;
+  o << "Usage: brackwen " << text.verb << ' ' << text.synopsis << "\n\n" << text.about << "\n\n";
+  for (const Option& opt : options) {
+    if (opt.name.empty()) {
+      o << '\n';
+      continue;
+    }
+    std::string head = "  " + heading(opt);
+    std::istringstream lines(opt.help);
+    std::string line;
+    bool first = true;
+    while (std::getline(lines, line)) {
+      if (first && head.size() + 1 > kHelpColumn) o << head << '\n', head.clear();
+      const std::string lead = first ? head : std::string();
+      o << lead << std::string(kHelpColumn - lead.size(), ' ') << line << '\n';
+      first = false;
+    }
+  }
+  if (*text.notes) o << '\n' << text.notes << '\n';
+  o << "\nThe manual: man brackwen\n";
+  return o.str();
+}
+
+bool parseOptions(int argc, char** argv, const std::vector<Option>& options, std::vector<std::string>& positional) {
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "--help" || a == "-h") return false;
+    if (a.size() < 2 || a.compare(0, 2, "--") != 0 || a == "--") {
+      positional.push_back(a);
+      continue;
+    }
+    const auto opt = std::find_if(options.begin(), options.end(), [&](const Option& o) { return o.name == a; });
+    if (opt == options.end()) throw UsageError("unknown option '" + a + "'");
+    if (opt->value.empty()) {
+      opt->apply({});
+      continue;
+    }
+    if (k + 1 >= argc) throw UsageError(a + " needs a value");
+    opt->apply(argv[++k]);
+  }
+  return true;
+}
+
+}  // namespace brackwen::cli

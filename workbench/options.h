@@ -1,0 +1,38 @@
+// One declarative table of options per verb: it reads the command line and
+// writes the usage text, so the two cannot drift apart. The bash completion
+// and the manual page list the same options; a test holds them to the
+// tables.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace brackwen::cli {
+
+// One option of a verb. An entry with an empty name starts a new group of
+// options in the usage text.
+struct Option {
+  std::string name;                                     // "--lowpass"
+  std::string value;                                    // the name of its value ("WL"); empty for a flag
+  std::string help;                                     // lines of help, '\n' between them
+  std::function<void(const std::string& value)> apply;  // throws UsageError
+};
+
+// The text of a verb around its options.
+struct VerbText {
+  const char* verb;      // "filter"
+  const char* synopsis;  // what follows "brackwen filter" in the usage line
+  const char* about;     // a paragraph before the options
+  const char* notes;     // a paragraph after them (may be empty)
+};
+
+// The usage text: synopsis, about, the options with their help, notes, and
+// where the manual is.
+std::string usage(const VerbText& text, const std::vector<Option>& options);
+
+// Applies the options of argv[1..argc) in the order given and collects the
+// other words into `positional`. Returns false when --help (or -h) was
+// asked. Throws UsageError for an unknown option or a missing value.
+bool parseOptions(int argc, char** argv, const std::vector<Option>& options, std::vector<std::string>& positional);
+
+}  // namespace brackwen::cli
