@@ -30,9 +30,9 @@ _brackwen() {
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
                      --azimuth --derivative-x --derivative-y --gaussian-lowpass --gaussian-highpass
                      --rtp --magnetization --damping --horizontal-gradient --analytic-signal --tilt
-                     --units --edges --format --quiet' ;;
-    spectrum) options='--csv --png --depth' ;;
-    view) options='--png --azimuth --elevation --size' ;;
+                     --units --edges --format --quiet --help' ;;
+    spectrum) options='--csv --png --depth --help' ;;
+    view) options='--png --azimuth --elevation --size --help' ;;
     *)
       # The menu program: options, and one grid file to start with; the
       # first word may also be a workbench command.

@@ -184,6 +184,9 @@ brackwen filter in.grd out.grd --units g|grid
 brackwen filter in.grd out.grd --derivative |3
 brackwen spectrum in.grd --de|--depth
 brackwen view in.grd --el|--elevation
+brackwen filter --he|--help
+brackwen spectrum in.grd --he|--help
+brackwen view --he|--help
 EOF
 else
   fail "bash-completion is not installed ($completions_file)"
