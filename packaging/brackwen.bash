@@ -21,13 +21,16 @@ _brackwen() {
     --derivative) COMPREPLY=($(compgen -W '1 2 3' -- "$cur")); return ;;
     --csv | --png) _filedir; return ;;
     --format | --lowpass | --highpass | --bandpass | --bandreject | --continue | \
-      --azimuth | --elevation | --depth | --size) return ;;
+      --azimuth | --elevation | --depth | --size | --gaussian-lowpass | --gaussian-highpass | \
+      --rtp | --magnetization | --damping) return ;;
   esac
 
   local options
   case "$verb" in
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
-                     --azimuth --units --edges --format --quiet --help' ;;
+                     --azimuth --derivative-x --derivative-y --gaussian-lowpass --gaussian-highpass
+                     --rtp --magnetization --damping --horizontal-gradient --analytic-signal --tilt
+                     --units --edges --format --quiet --help' ;;
     spectrum) options='--csv --png --depth --help' ;;
     view) options='--png --azimuth --elevation --size --help' ;;
     *)
