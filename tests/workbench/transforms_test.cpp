@@ -34,7 +34,7 @@ TEST(Transforms, ReductionToThePoleGivesTheDipolesAtThePole) {
   };
   const Row rows[] = {
       {{60, 20}, {60, 20}, 0.02},
-      {{60, 20}, {30, -50}, 0.03},   // remanent
+      {{60, 20}, {30, -50}, 0.03},     // remanent
       {{-45, 170}, {-45, 170}, 0.02},  // southern hemisphere
   };
   const Grid pole = sample(dipoles(kDipoles, {90, 0}, {90, 0}), kRows, kCols, 1, 1);
@@ -42,8 +42,8 @@ TEST(Transforms, ReductionToThePoleGivesTheDipolesAtThePole) {
     SCOPED_TRACE(testing::Message() << "field " << r.field.inc << "," << r.field.dec << " magnetization "
                                     << r.magnetization.inc << "," << r.magnetization.dec);
     const Grid data = sample(dipoles(kDipoles, r.field, r.magnetization), kRows, kCols, 1, 1);
-    const Grid got = filtered(data, {reductionToPole({r.field.inc, r.field.dec},
-                                                     {r.magnetization.inc, r.magnetization.dec})});
+    const Grid got =
+        filtered(data, {reductionToPole({r.field.inc, r.field.dec}, {r.magnetization.inc, r.magnetization.dec})});
     const double e = errors(got, pole, 16).inside;
     std::printf("reduction to the pole %g,%g magnetization %g,%g: error %.3g\n", r.field.inc, r.field.dec,
                 r.magnetization.inc, r.magnetization.dec, e);
@@ -69,9 +69,7 @@ TEST(Transforms, ReductionToThePoleAtLowInclinationStaysBounded) {
 
 // Point masses, one with a regional plane, whose slope is part of the
 // horizontal derivatives.
-std::vector<Body> masses() {
-  return {sphere(60, 50, 8, 5000), withGradient(sphere(40, 70, 10, 8000), 0.3, -0.2)};
-}
+std::vector<Body> masses() { return {sphere(60, 50, 8, 5000), withGradient(sphere(40, 70, 10, 8000), 0.3, -0.2)}; }
 
 Grid grid(const Field& f) { return sample(f, kRows, kCols, 1, 1); }
 
@@ -88,8 +86,7 @@ TEST(Transforms, HorizontalDerivativesAndMagnitudesOfPointMasses) {
                       {OpKind::HorizontalGradient, 0.01},
                       {OpKind::AnalyticSignal, 0.02}};
   for (const Body& body : masses()) {
-    const Field exact[] = {body.east, body.north, both(body.east, body.north),
-                           [=](double x, double y, double up) {
+    const Field exact[] = {body.east, body.north, both(body.east, body.north), [=](double x, double y, double up) {
                              return std::hypot(body.east(x, y, up), body.north(x, y, up), body.derivative(x, y, up));
                            }};
     const Grid data = grid(body.field);
@@ -160,8 +157,7 @@ TEST(Transforms, GaussianPairHalfAtItsWavelengthAndSumsToTheInput) {
 TEST(Transforms, DampedDownwardContinuationOfNoisyData) {
   // In km: masses 2 to 3 km below the reference level, observed 1 km above
   // it on a 250 m grid, with noise of 0.5 % of the field's range.
-  const Field f = [a = sphere(14, 12, 2.5, 50).field, b = sphere(20, 17, 2, -30).field](double x, double y,
-                                                                                           double up) {
+  const Field f = [a = sphere(14, 12, 2.5, 50).field, b = sphere(20, 17, 2, -30).field](double x, double y, double up) {
     return a(x, y, up) + b(x, y, up);
   };
   Grid observed = sample(f, kRows, kCols, 0.25, 0.25, 1);
@@ -179,8 +175,7 @@ TEST(Transforms, DampedDownwardContinuationOfNoisyData) {
 
 TEST(Transforms, MagnitudesEndTheChain) {
   Grid g = grid(sphere(60, 50, 8, 5000).field);
-  EXPECT_THROW(brackwen::filterGrid(g, {operation(OpKind::Tilt), operation(OpKind::LowPass, 4)}, {}),
-               brackwen::Error);
+  EXPECT_THROW(brackwen::filterGrid(g, {operation(OpKind::Tilt), operation(OpKind::LowPass, 4)}, {}), brackwen::Error);
 }
 
 }  // namespace
