@@ -22,13 +22,16 @@ _brackwen() {
     --size) [[ $verb == menugrid ]] && COMPREPLY=($(compgen -W '4 8 16 32 64' -- "$cur")); return ;;
     --csv | --png) _filedir; return ;;
     --format | --lowpass | --highpass | --bandpass | --bandreject | --continue | \
-      --azimuth | --elevation | --depth | --region) return ;;
+      --azimuth | --elevation | --depth | --region | --gaussian-lowpass | --gaussian-highpass | \
+      --rtp | --magnetization | --damping) return ;;
   esac
 
   local options
   case "$verb" in
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
-                     --azimuth --units --edges --format --quiet --help' ;;
+                     --azimuth --derivative-x --derivative-y --gaussian-lowpass --gaussian-highpass
+                     --rtp --magnetization --damping --horizontal-gradient --analytic-signal --tilt
+                     --units --edges --format --quiet --help' ;;
     spectrum) options='--csv --png --depth --help' ;;
     view) options='--png --azimuth --elevation --size --help' ;;
     menugrid) options='--size --region --quiet --help' ;;

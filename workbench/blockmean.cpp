@@ -74,9 +74,8 @@ BlockMean blockMean(const Grid& g, int size, const std::optional<Region>& region
   b.regionRows = nodes.rows();
   b.regionCols = nodes.cols();
   if (b.regionRows < size || b.regionCols < size)
-    throw Error(ErrorCode::InvalidArgument, "--size " + std::to_string(size) + " needs at least " +
-                                                count(size, size) + " nodes; the " +
-                                                (region ? "region" : "grid") + " has " +
+    throw Error(ErrorCode::InvalidArgument, "--size " + std::to_string(size) + " needs at least " + count(size, size) +
+                                                " nodes; the " + (region ? "region" : "grid") + " has " +
                                                 count(b.regionRows, b.regionCols));
   const std::vector<Weights> across = blockWeights(nodes.firstCol, b.regionCols, size);
   const std::vector<Weights> down = blockWeights(nodes.firstRow, b.regionRows, size);

@@ -79,10 +79,9 @@ void tell(const MenugridJob& job, const Grid& in, const BlockMean& b) {
   if (job.region) std::fprintf(stderr, ", region %d x %d nodes", b.regionCols, b.regionRows);
   std::fprintf(stderr, " -> %s, %d x %d nodes, each the mean of a block of %.3g x %.3g\n", job.output.c_str(), g.cols,
                g.rows, static_cast<double>(b.regionCols) / g.cols, static_cast<double>(b.regionRows) / g.rows);
-  std::fprintf(stderr, "  X %.10g to %.10g (spacing %.10g), Y %.10g to %.10g (spacing %.10g)\n", g.xlo, g.xhi(),
-               g.dx, g.ylo, g.yhi(), g.dy);
-  if (b.blanksPassed > 0)
-    std::fprintf(stderr, "  %zu blank nodes passed over in the means\n", b.blanksPassed);
+  std::fprintf(stderr, "  X %.10g to %.10g (spacing %.10g), Y %.10g to %.10g (spacing %.10g)\n", g.xlo, g.xhi(), g.dx,
+               g.ylo, g.yhi(), g.dy);
+  if (b.blanksPassed > 0) std::fprintf(stderr, "  %zu blank nodes passed over in the means\n", b.blanksPassed);
   // The menu asks every length in grid intervals, the same along both axes.
   const double ratio = g.dx > g.dy ? g.dx / g.dy : g.dy / g.dx;
   if (ratio > 1.1)
