@@ -1,10 +1,26 @@
 #include "core/transform.h"
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 
 namespace brackwen {
+
+namespace {
+
+std::size_t countBlanksOn(const Grid& g, int threads) {
+  std::atomic<std::size_t> n = 0;
+  parallelRows(g.rows, threads, [&](long from, long to) {
+    std::size_t here = 0;
+    for (auto k = static_cast<std::size_t>(from) * g.cols; k < static_cast<std::size_t>(to) * g.cols; ++k)
+      here += std::isnan(g.z[k]);
+    n += here;
+  });
+  return n;
+}
+
+}  // namespace
 
 Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback& progress) {
   Transformed out;
@@ -16,7 +32,8 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
     out.dx = g.dx;
     out.dy = g.dy;
   }
-  const std::size_t blanks = countBlanks(g);
+  const int threads = threadsFor(t.threads);
+  const std::size_t blanks = countBlanksOn(g, threads);
   if (blanks == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
   if (blanks) {
     out.blank.resize(g.size());
@@ -24,15 +41,17 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
   }
   if (t.mirror) {
     out.plane = fitPlane(g);
-    for (int r = 0; r < g.rows; ++r)
-      for (int c = 0; c < g.cols; ++c)
-        g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - out.plane.at(r, c));
+    parallelRows(g.rows, threads, [&](long from, long to) {
+      for (int r = static_cast<int>(from); r < to; ++r)
+        for (int c = 0; c < g.cols; ++c)
+          g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - out.plane.at(r, c));
+    });
   }
   report(progress, 0.1, "filling blanks");
   fillBlanks(g.z, g.rows, g.cols);
 
   const long N1 = transformLength(g.rows, t.mirror), N2 = transformLength(g.cols, t.mirror);
-  out.ws = std::make_unique<Workspace>(N1, N2);
+  out.ws = std::make_unique<Workspace>(N1, N2, threads);
   Workspace& ws = *out.ws;
   const AxisExtension e1 = extendAxis(g.rows, N1), e2 = extendAxis(g.cols, N2);
   report(progress, 0.2, "extending");
@@ -42,21 +61,21 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
     const auto k = static_cast<std::size_t>(t);
     return e.mirror[k] < 0 ? value(e.edge[k]) : 2 * value(e.edge[k]) - value(e.mirror[k]);
   };
-  parallelRows(g.rows, [&](long from, long to) {
+  parallelRows(g.rows, threads, [&](long from, long to) {
     for (long a = from; a < to; ++a) {
       double* row = ws.row(a);
       const float* src = &g.at(static_cast<int>(a), 0);
       for (long b = 0; b < N2; ++b) row[b] = reflected(e2, b, [src](int c) { return static_cast<double>(src[c]); });
     }
   });
-  parallelRows(N1 - g.rows, [&](long from, long to) {
+  parallelRows(N1 - g.rows, threads, [&](long from, long to) {
     for (long a = g.rows + from; a < g.rows + to; ++a) {
       double* row = ws.row(a);
       for (long b = 0; b < N2; ++b) row[b] = reflected(e1, a, [&](int r) { return ws.row(r)[b]; });
     }
   });
   if (t.mirror)
-    parallelRows(N1, [&](long from, long to) {
+    parallelRows(N1, threads, [&](long from, long to) {
       for (long a = from; a < to; ++a) {
         double* row = ws.row(a);
         const double wa = e1.weight[static_cast<std::size_t>(a)];
@@ -85,7 +104,7 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
   Workspace& ws = *tr.ws;
   const Shape shape{ws.rows(), ws.cols(), !t.mapUnits};
   report(progress, 0.55, "filtering");
-  parallelRows(ws.rows(), [&](long from, long to) {
+  parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
     for (long a = from; a < to; ++a) {
       std::complex<double>* row = ws.spectrumRow(a);
       for (long b = 0; b < ws.halfCols(); ++b) {
@@ -102,17 +121,21 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
   bool keepPlane = t.mirror;
   for (const Operation& op : ops) keepPlane = keepPlane && keepsMean(op);
   report(progress, 0.85, "writing");
-  bool overflow = false;
-  for (int r = 0; r < g.rows; ++r) {
-    const double* row = ws.row(r);
-    for (int c = 0; c < g.cols; ++c) {
-      double v = row[c] + (keepPlane ? tr.plane.at(r, c) : 0.0);
-      if (!(std::fabs(v) <= FLT_MAX)) overflow = true;
-      if (!tr.blank.empty() && tr.blank[static_cast<std::size_t>(r) * g.cols + c])
-        v = std::numeric_limits<double>::quiet_NaN();
-      g.at(r, c) = static_cast<float>(v);
+  std::atomic<bool> overflow = false;
+  parallelRows(g.rows, ws.threads(), [&](long from, long to) {
+    bool over = false;
+    for (int r = static_cast<int>(from); r < to; ++r) {
+      const double* row = ws.row(r);
+      for (int c = 0; c < g.cols; ++c) {
+        double v = row[c] + (keepPlane ? tr.plane.at(r, c) : 0.0);
+        if (!(std::fabs(v) <= FLT_MAX)) over = true;
+        if (!tr.blank.empty() && tr.blank[static_cast<std::size_t>(r) * g.cols + c])
+          v = std::numeric_limits<double>::quiet_NaN();
+        g.at(r, c) = static_cast<float>(v);
+      }
     }
-  }
+    if (over) overflow = true;
+  });
   if (overflow)
     throw Error(ErrorCode::ComputeFailed,
                 "the result does not fit 4-byte reals (continuing that far down amplifies the short "

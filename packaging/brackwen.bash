@@ -27,8 +27,8 @@ _brackwen() {
   local options
   case "$verb" in
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
-                     --azimuth --units --edges --format --quiet --help' ;;
-    spectrum) options='--csv --png --depth --help' ;;
+                     --azimuth --units --edges --format --threads --quiet --help' ;;
+    spectrum) options='--csv --png --depth --threads --help' ;;
     view) options='--png --azimuth --elevation --size --help' ;;
     *)
       # The menu program: options, and one grid file to start with; the

@@ -1,5 +1,5 @@
 // brackwen filter INPUT OUTPUT OPERATION... [--units map|grid]
-//                 [--edges mirror|none] [--format NAME] [--quiet]
+//                 [--edges mirror|none] [--format NAME] [--threads N] [--quiet]
 #include <string>
 #include <vector>
 
@@ -17,7 +17,8 @@ namespace {
 constexpr VerbText kText{
     "filter",
     "INPUT OUTPUT OPERATION... [--units map|grid]\n"
-    "                       [--edges mirror|none] [--format NAME] [--quiet]",
+    "                       [--edges mirror|none] [--format NAME] [--threads N]\n"
+    "                       [--quiet]",
     "Filters a grid in the wavenumber domain; the operations are applied in\n"
     "the order given.",
     "Blank nodes (Surfer's 1.70141E+38, GDAL NoData) are filled smoothly for\n"
@@ -98,6 +99,7 @@ std::vector<Option> filterOptions(FilterJob& job) {
        "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "
        "file's extension",
        [&job](const std::string& v) { job.format = v; }},
+      threadsOption(job.treatment.threads),
       {"--quiet", "", "no progress bar", [&job](const std::string&) { job.quiet = true; }},
   };
 }
