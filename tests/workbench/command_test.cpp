@@ -57,7 +57,7 @@ TEST_F(Command, RefusalsAndFailures) {
       {"filter in.grd out.grd --lowpass 4 --units km", 2, "--units takes map or grid, not 'km'"},
       {"filter in.grd out.grd --lowpass 4 --edges zero", 2, "--edges takes mirror or none, not 'zero'"},
       {"filter in.grd out.grd --lowpass 4 --threads 0", 2, "--threads: give 1 to 1024 threads, not 0"},
-      {"spectrum in.grd --threads two", 2, "--threads: 'two' is not a whole number"},
+      {"spectrum in.grd --threads two", 2, "--threads: 'two' is not a number"},
       {"filter in.grd out.grd --lowpass 4 --format nope", 2, "--format: 'nope' is not a format"},
       {"filter in.grd out.qqq --lowpass 4", 2, "cannot tell the output format from 'out.qqq'"},
       {"filter in.grd out.grd --continue", 2, "--continue needs a value"},
