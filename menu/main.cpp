@@ -26,6 +26,7 @@ constexpr std::string_view kWorkbenchVerbs[] = {
     "filter",
     "spectrum",
     "view",
+    "menugrid",
 };
 
 bool isWorkbenchVerb(const char* arg) {
@@ -43,6 +44,7 @@ constexpr const char* kUsage =
     "Usage: brackwen [--window | --terminal | --headless] [--colors 24bit|256|16]\n"
     "                [--snapshots DIR] [GRID]\n"
     "       brackwen filter|spectrum|view ...   your own grids (each has --help)\n"
+    "       brackwen menugrid INPUT OUTPUT.grd  a DSAA grid for the menu of any grid\n"
     "\n"
     "BRACKWEN separates anomalies on gravity and magnetic grids by wavenumber\n"
     "filtering. It is driven from a one-letter menu; see the README.\n"

@@ -119,9 +119,9 @@ readme_examples_run() {  # each example line of the workbench section, run as wr
   while IFS= read -r line; do
     (cd "$clone" && quietly bash -c "$line") || { echo "failed: $line"; return 1; }
     n=$((n + 1))
-  done < <(sed -n '/^## Filtering your own grid$/,/^## /s/^    \(build\/menu\/brackwen \(filter\|spectrum\|view\) .*\)$/\1/p' \
+  done < <(sed -n '/^## Filtering your own grid$/,/^## /s/^    \(build\/menu\/brackwen \(filter\|spectrum\|view\|menugrid\) .*\)$/\1/p' \
     "$clone/README.md")
-  [ "$n" -ge 4 ] && [ -s "$clone/regional.tif" ] && [ -s "$clone/power.csv" ]
+  [ "$n" -ge 5 ] && [ -s "$clone/regional.tif" ] && [ -s "$clone/power.csv" ] && [ -s "$clone/menu.grd" ]
 }
 if command -v git > /dev/null && git -C "$here" rev-parse --git-dir > /dev/null 2>&1; then
   clone="$work/clone"
@@ -187,6 +187,10 @@ brackwen view in.grd --el|--elevation
 brackwen filter --he|--help
 brackwen spectrum in.grd --he|--help
 brackwen view --he|--help
+brackwen me|menugrid
+brackwen menugrid in.grd out.grd --si|--size
+brackwen menugrid in.grd out.grd --size |64
+brackwen menugrid in.grd out.grd --re|--region
 EOF
 else
   fail "bash-completion is not installed ($completions_file)"
