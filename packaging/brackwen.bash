@@ -31,8 +31,8 @@ _brackwen() {
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
                      --azimuth --derivative-x --derivative-y --gaussian-lowpass --gaussian-highpass
                      --rtp --magnetization --damping --horizontal-gradient --analytic-signal --tilt
-                     --units --edges --format --quiet --help' ;;
-    spectrum) options='--csv --png --depth --help' ;;
+                     --units --edges --format --threads --quiet --help' ;;
+    spectrum) options='--csv --png --depth --threads --help' ;;
     view) options='--png --azimuth --elevation --size --help' ;;
     menugrid) options='--size --region --quiet --help' ;;
     *)

@@ -1,5 +1,5 @@
 // brackwen filter INPUT OUTPUT OPERATION... [--units map|grid]
-//                 [--edges mirror|none] [--format NAME] [--quiet]
+//                 [--edges mirror|none] [--format NAME] [--threads N] [--quiet]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +21,8 @@ namespace {
 constexpr VerbText kText{
     "filter",
     "INPUT OUTPUT OPERATION... [--units map|grid]\n"
-    "                       [--edges mirror|none] [--format NAME] [--quiet]",
+    "                       [--edges mirror|none] [--format NAME] [--threads N]\n"
+    "                       [--quiet]",
     "Filters a grid in the wavenumber domain; the operations are applied in\n"
     "the order given. Derivatives are per map unit (per grid interval with\n"
     "--units grid), along X east (the columns), Y north (the rows) and Z\n"
@@ -164,6 +165,7 @@ std::vector<Option> filterOptions(FilterJob& job) {
        "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "
        "file's extension",
        [&job](const std::string& v) { job.format = v; }},
+      threadsOption(job.treatment.threads),
       {"--quiet", "", "no progress bar", [&job](const std::string&) { job.quiet = true; }},
   };
 }

@@ -56,6 +56,8 @@ TEST_F(Command, RefusalsAndFailures) {
       {"filter in.grd out.grd --azimuth 0,361", 2, "azimuths lie between -360 and 360 degrees"},
       {"filter in.grd out.grd --lowpass 4 --units km", 2, "--units takes map or grid, not 'km'"},
       {"filter in.grd out.grd --lowpass 4 --edges zero", 2, "--edges takes mirror or none, not 'zero'"},
+      {"filter in.grd out.grd --lowpass 4 --threads 0", 2, "--threads: give 1 to 1024 threads, not 0"},
+      {"spectrum in.grd --threads two", 2, "--threads: 'two' is not a number"},
       {"filter in.grd out.grd --lowpass 4 --format nope", 2, "--format: 'nope' is not a format"},
       {"filter in.grd out.qqq --lowpass 4", 2, "cannot tell the output format from 'out.qqq'"},
       {"filter in.grd out.grd --continue", 2, "--continue needs a value"},
@@ -100,7 +102,7 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
   EXPECT_EQ(out.rows, 30);
   EXPECT_EQ(out.cols, 41);
   EXPECT_EQ(out.dx, 0.5);
-  ASSERT_EQ(run("filter in.grd out.bin --derivative 1 --format dsbb"), 0) << output;
+  ASSERT_EQ(run("filter in.grd out.bin --derivative 1 --format dsbb --threads 3"), 0) << output;
   EXPECT_EQ(testing::readFile(dir.file("out.bin")).substr(0, 4), "DSBB");
 
   // A plain downward continuation tells its gain at the shortest wavelength
@@ -116,7 +118,7 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
   EXPECT_NE(output.find("by 1.87\n"), std::string::npos) << output;
   ASSERT_EQ(run("filter in.grd out.grd --rtp 60,20 --magnetization 30,5 --derivative-x --tilt --quiet"), 0) << output;
 
-  ASSERT_EQ(run("spectrum in.grd --csv s.csv --png s.png --depth 0.05,0.4"), 0) << output;
+  ASSERT_EQ(run("spectrum in.grd --csv s.csv --png s.png --depth 0.05,0.4 --threads 2"), 0) << output;
   EXPECT_EQ(testing::readFile(dir.file("s.csv")).substr(0, 33), "wavenumber,power,ln_power,element");
   EXPECT_EQ(testing::readFile(dir.file("s.png")).substr(1, 3), "PNG");
   EXPECT_NE(output.find("depth "), std::string::npos);
