@@ -44,6 +44,10 @@ void syncFolder(const std::string& folder) {
   if (dir.ok()) ::fsync(dir.get());
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser edition's file system keeps no extended attributes.
+bool copyAttributes(const std::string&, int) { return true; }
+#else
 // Gives the new file the extended attributes of the old one (ACLs among
 // them); false when one cannot be kept. A file system without them has none.
 bool copyAttributes(const std::string& from, int to) {
@@ -63,6 +67,7 @@ bool copyAttributes(const std::string& from, int to) {
   }
   return true;
 }
+#endif
 
 // Makes the new file the old one's heir: owner, group, mode, attributes.
 // False when the user may not give it all of them (a file of someone else's
