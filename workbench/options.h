@@ -12,9 +12,9 @@ namespace brackwen::cli {
 // One option of a verb. An entry with an empty name starts a new group of
 // options in the usage text.
 struct Option {
-  std::string name;   // "--lowpass"
-  std::string value;  // the name of its value ("WL"); empty for a flag
-  std::string help;   // lines of help, '\n' between them
+  std::string name;                                     // "--lowpass"
+  std::string value;                                    // the name of its value ("WL"); empty for a flag
+  std::string help;                                     // lines of help, '\n' between them
   std::function<void(const std::string& value)> apply;  // throws UsageError
 };
 
@@ -25,6 +25,10 @@ struct VerbText {
   const char* about;     // a paragraph before the options
   const char* notes;     // a paragraph after them (may be empty)
 };
+
+// --threads N: the threads of the transforms and the loops over the grid
+// (1 to 1024; by default as many as the process may run on).
+Option threadsOption(int& threads);
 
 // The usage text: synopsis, about, the options with their help, notes, and
 // where the manual is.
