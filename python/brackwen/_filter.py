@@ -20,8 +20,14 @@ def filter(grid, *, edges="mirror", units="map", spacing=None, progress=None, **
     Operations (the command line's options, underscores for hyphens):
     ``lowpass=WL``, ``highpass=WL``, ``bandpass=(long, short)``,
     ``bandreject=(long, short)``, ``continuation=H`` (up for H > 0),
-    ``derivative=N`` (vertical, order 1 to 3), ``azimuth=(from, to)``
-    (degrees from Y towards X); flags take True. ``operations()`` lists them.
+    ``derivative=N`` (vertical, order 1 to 3, downward), ``azimuth=(from,
+    to)`` (degrees from Y towards X), ``derivative_x=True`` (east),
+    ``derivative_y=True`` (north), ``gaussian_lowpass=WL``,
+    ``gaussian_highpass=WL``, ``rtp=(inc, dec)`` (degrees; with
+    ``magnetization=(inc, dec)`` for remanence), ``damping=A`` (with a
+    negative continuation), and the magnitudes that end a chain:
+    ``horizontal_gradient=True``, ``analytic_signal=True``, ``tilt=True``
+    (degrees). ``operations()`` lists the keywords.
     Lengths are in the units of the coordinates (``units="map"``) or in grid
     intervals (``units="grid"``). ``edges="mirror"`` removes the best-fit
     plane and extends the grid by mirror symmetry; ``"none"`` transforms it

@@ -19,7 +19,7 @@ using Values = py::array_t<float, py::array::c_style | py::array::forcecast>;
 // Where a grid lies: the spacing and origin in map units and its CRS.
 struct Placement {
   double xlo = 0, ylo = 0, dx = 1, dy = 1;
-  std::string projection;  // well-known text, or empty
+  std::string projection;      // well-known text, or empty
   bool georeferenced = false;  // the coordinates are real ones, not node numbers
 };
 

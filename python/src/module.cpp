@@ -14,6 +14,7 @@
 #include "brackwen/filter.h"
 #include "brackwen/io.h"
 #include "brackwen/spectrum.h"
+#include "brackwen/tiles.h"
 #include "operations.h"
 
 namespace brackwen::python {
@@ -30,8 +31,7 @@ ProgressCallback progressOf(const py::object& callable) {
   };
 }
 
-Placement placementOf(double xlo, double ylo, double dx, double dy, const std::string& projection,
-                      bool georeferenced) {
+Placement placementOf(double xlo, double ylo, double dx, double dy, const std::string& projection, bool georeferenced) {
   return {xlo, ylo, dx, dy, projection, georeferenced};
 }
 
@@ -53,8 +53,8 @@ py::dict read(const std::string& path) {
   return d;
 }
 
-void write(const Values& values, const std::string& path, const std::string& format, double xlo, double ylo,
-           double dx, double dy, const std::string& projection, std::optional<double> nodata) {
+void write(const Values& values, const std::string& path, const std::string& format, double xlo, double ylo, double dx,
+           double dy, const std::string& projection, std::optional<double> nodata) {
   Grid g = toGrid(values, placementOf(xlo, ylo, dx, dy, projection, true));
   g.nodata = nodata;
   const py::gil_scoped_release unlocked;
@@ -95,6 +95,11 @@ py::tuple spectrum(const Values& values, double dx, double dy, const std::string
   return py::make_tuple(k, power, count);
 }
 
+py::tuple overlap(const std::vector<Keyword>& operations, bool mapUnits, double dx, double dy) {
+  const Overlap o = tileOverlap(operationsOf(operations), Treatment{mapUnits, true}, dx, dy);
+  return py::make_tuple(o.rows, o.cols);
+}
+
 // The library's one exception as the Python exception of its kind.
 void translate(const Error& e) {
   switch (e.code()) {
@@ -127,14 +132,16 @@ PYBIND11_MODULE(_brackwen, m) {
   m.def("read", &bp::read, arg("path"),
         "The grid of the file: a dict of values (float32, rows south first, blanks NaN), xlo, ylo, dx, dy, "
         "projection, nodata, georeferenced. Raises OSError.");
-  m.def("write", &bp::write, arg("values"), arg("path"), arg("format"), arg("xlo"), arg("ylo"), arg("dx"),
-        arg("dy"), arg("projection"), arg("nodata"),
+  m.def("write", &bp::write, arg("values"), arg("path"), arg("format"), arg("xlo"), arg("ylo"), arg("dx"), arg("dy"),
+        arg("projection"), arg("nodata"),
         "Writes the grid whole or not at all; format '' from the extension. Raises ValueError, OSError.");
-  m.def("filter", &bp::filter, arg("values"), arg("dx"), arg("dy"), arg("operations"), arg("mirror"),
-        arg("map_units"), arg("projection"), arg("progress"),
+  m.def("filter", &bp::filter, arg("values"), arg("dx"), arg("dy"), arg("operations"), arg("mirror"), arg("map_units"),
+        arg("projection"), arg("progress"),
         "The filtered values (float32). operations: [(keyword, [numbers])]. Raises ValueError, RuntimeError, "
         "MemoryError.");
   m.def("spectrum", &bp::spectrum, arg("values"), arg("dx"), arg("dy"), arg("projection"), arg("progress"),
         "The radially averaged power spectrum: arrays of wavenumber (cycles per map unit), power, elements.");
+  m.def("overlap", &bp::overlap, arg("operations"), arg("map_units"), arg("dx"), arg("dy"),
+        "(rows, columns) of neighbours a block needs around it for the operations. Raises ValueError.");
   m.def("operation_names", &bp::operationNames, "The keywords of the operations, in the command line's order.");
 }

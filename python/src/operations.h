@@ -1,7 +1,10 @@
 // The operations of brackwen.filter by their keyword names: the command
 // line's option names with underscores ("lowpass", "derivative_x"), with
 // "continuation" for --continue. Each keyword's values are checked as the
-// command line checks them.
+// command line checks them; "damping" and "magnetization" change the
+// downward continuation and the reduction to the pole as their options do,
+// and a magnitude (horizontal_gradient, analytic_signal, tilt) ends the
+// chain.
 #pragma once
 #include <string>
 #include <utility>

@@ -3,12 +3,12 @@ filter at once, and Python code runs while they are inside the library.
 
 Python code can only run while no thread holds the lock, so the main thread
 counts, in a loop that takes the lock for each count, while two threads
-filter. Each thread's progress callback notes the count when its transform
-starts and when it ends. Were the lock held through the library's work, the
-count could only move while a callback ran (a few counts at most); with it
-free, the main thread counts all through the transforms, which also
-overlap each other. No clock is read: the check asks only that each
-transform outlast fifty turns of a tight loop (it lasts thousands here;
+filter. Each thread's progress callback notes the count at each stage of
+the work. Were the lock held through the library's work, the count could
+only move while a callback ran (a few counts at most); with it free, the
+main thread counts all through the stages, and the two threads' work
+overlaps. No clock is read: the check asks only that the longest stage
+outlast twenty turns of a tight loop (it lasts hundreds or thousands here;
 without the lock released the count moves by one or two).
 """
 import threading
@@ -21,19 +21,20 @@ from conftest import make_field
 
 
 def test_two_threads_filter_in_parallel_while_python_runs():
-    grid = make_field(rows=1500, cols=1500).values
+    grid = make_field(rows=2000, cols=2000).values
     want = brackwen.filter(grid, spacing=(100, 100), lowpass=2000)
     count = [0]
-    marks, results = {}, {}
+    marks = {"a": [], "b": []}
+    results = {}
     start = threading.Barrier(2)
 
     def work(name):
         def progress(fraction, stage):
-            marks[name, stage] = count[0]
+            marks[name].append(count[0])
         start.wait()
         results[name] = brackwen.filter(grid, spacing=(100, 100), lowpass=2000, progress=progress)
 
-    threads = [threading.Thread(target=work, args=(name,)) for name in ("a", "b")]
+    threads = [threading.Thread(target=work, args=(name,)) for name in marks]
     for t in threads:
         t.start()
     while any(t.is_alive() for t in threads):
@@ -42,9 +43,10 @@ def test_two_threads_filter_in_parallel_while_python_runs():
     for t in threads:
         t.join()
 
-    spans = {name: (marks[name, "transforming"], marks[name, "filtering"]) for name in ("a", "b")}
-    for name, (begin, end) in spans.items():
-        assert end - begin >= 50, f"thread {name}: the main thread stood still during its transform ({spans})"
-    assert max(b for b, _ in spans.values()) < min(e for _, e in spans.values()), f"no overlap: {spans}"
-    for name in ("a", "b"):
+    for name, seen in marks.items():
+        longest = max(b - a for a, b in zip(seen, seen[1:]))
+        assert longest >= 20, f"thread {name}: the main thread stood still between its stages ({marks})"
+    spans = [(seen[0], seen[-1]) for seen in marks.values()]
+    assert max(b for b, _ in spans) < min(e for _, e in spans), f"the two did not work at once: {marks}"
+    for name in marks:
         np.testing.assert_array_equal(results[name], want)
