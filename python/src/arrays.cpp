@@ -36,7 +36,7 @@ py::array_t<float> toArray(std::vector<float>&& z, int rows, int cols) {
   auto owned = std::make_unique<std::vector<float>>(std::move(z));
   float* data = owned->data();
   py::capsule free(owned.get(), [](void* p) { delete static_cast<std::vector<float>*>(p); });
-  owned.release();
+  static_cast<void>(owned.release());  // the capsule owns it now
   return py::array_t<float>({static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(cols)}, data, free);
 }
 

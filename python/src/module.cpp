@@ -122,7 +122,8 @@ PYBIND11_MODULE(_brackwen, m) {
   using py::arg;
   m.doc() = "The compiled half of brackwen: grids as numpy arrays, row 0 the southern row.";
   m.attr("__version__") = BRACKWEN_VERSION;
-  py::register_exception_translator([](std::exception_ptr p) {
+  // pybind11 hands the exception over by value.
+  py::register_exception_translator([](std::exception_ptr p) {  // NOLINT(performance-unnecessary-value-param)
     try {
       if (p) std::rethrow_exception(p);
     } catch (const brackwen::Error& e) {
