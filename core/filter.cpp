@@ -1,5 +1,7 @@
 #include "core/transform.h"
 
+#include "brackwen/facts.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -13,8 +15,9 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
       throw Error(ErrorCode::InvalidArgument, "the grid's coordinates give no positive spacing (X " +
                                                   std::to_string(g.dx) + ", Y " + std::to_string(g.dy) +
                                                   "): use --units grid");
-    out.dx = g.dx;
-    out.dy = g.dy;
+    const Spacing s = lengthSpacing(g, false);
+    out.dx = s.dx;
+    out.dy = s.dy;
   }
   const std::size_t blanks = countBlanks(g);
   if (blanks == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
@@ -81,6 +84,7 @@ Wave waveAt(const Transformed& t, long a, long b) {
 }
 
 void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, const ProgressCallback& progress) {
+  checkWavelengths(ops, gridFacts(g, !t.mapUnits));
   Transformed tr = transformForward(g, t, progress);
   Workspace& ws = *tr.ws;
   const Shape shape{ws.rows(), ws.cols(), !t.mapUnits};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "core/dsaa.h"
@@ -67,17 +68,29 @@ Grid readGrid(const std::string& path) {
   return readWithGdal(path);
 }
 
-void writeGrid(Grid& g, const std::string& target, const std::string& format) {
-  StagedOutput out(target);
-  if (format == "dsaa") {
-    writeDsaa(g, out.path());
-  } else {
-    std::string driver = format;
-    for (const Named& f : kNamed)
-      if (format == f.name) driver = f.driver;
-    writeWithGdal(g, out.path(), driver);
+bool formatKeepsCrs(const std::string& format) {
+  for (const char* f : {"dsaa", "dsbb", "dsrb", "XYZ", "ERS"})
+    if (format == f) return false;
+  return true;
+}
+
+void writeGrid(Grid& g, const std::string& target, const std::string& format) { writeGrids({{&g, target, format}}); }
+
+void writeGrids(const std::vector<GridOutput>& outputs) {
+  std::vector<std::unique_ptr<StagedOutput>> staged;
+  for (const GridOutput& o : outputs) {
+    staged.push_back(std::make_unique<StagedOutput>(o.target));
+    const std::string& path = staged.back()->path();
+    if (o.format == "dsaa") {
+      writeDsaa(*o.grid, path);
+    } else {
+      std::string driver = o.format;
+      for (const Named& f : kNamed)
+        if (o.format == f.name) driver = f.driver;
+      writeWithGdal(*o.grid, path, driver);
+    }
   }
-  out.commit();
+  for (const auto& s : staged) s->commit();
 }
 
 }  // namespace brackwen

@@ -42,6 +42,11 @@ double sliceAt(const Slice& s, long p, long q, double ku, double kv, const Shape
 
 long negate(long p, long n) { return (n % 2 == 0 && p == n / 2) ? p : -p; }
 
+double gaussianLowPass(double k, double wavelength) {
+  const double r = k * wavelength;
+  return std::exp(-std::numbers::ln2 * r * r);
+}
+
 }  // namespace
 
 bool keepsMean(const Operation& op) {
@@ -49,7 +54,8 @@ bool keepsMean(const Operation& op) {
     case OpKind::LowPass:
     case OpKind::Continue:
     case OpKind::Azimuth:
-    case OpKind::BandReject: return true;
+    case OpKind::BandReject:
+    case OpKind::GaussianLowPass: return true;
     default: return false;
   }
 }
@@ -70,6 +76,7 @@ double factor(const Operation& op, const Wave& w, const Shape& s) {
       const double there = sliceAt(op.slice, negate(w.p, s.N1), negate(w.q, s.N2), -w.ku, -w.kv, s);
       return 0.5 * (here + there);
     }
+    case OpKind::GaussianLowPass: return gaussianLowPass(w.k, op.a);
   }
   return 1;
 }
@@ -84,6 +91,7 @@ std::string describe(const Operation& op) {
     case OpKind::Continue: o << "continuation " << op.a; break;
     case OpKind::Derivative: o << "derivative " << op.order; break;
     case OpKind::Azimuth: o << "azimuth filter"; break;
+    case OpKind::GaussianLowPass: o << "Gaussian low-pass " << op.a; break;
   }
   return o.str();
 }

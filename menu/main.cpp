@@ -23,7 +23,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: brackwen [--window | --terminal | --headless] [--colors 24bit|256|16]\n"
     "                [--snapshots DIR] [GRID]\n"
-    "       brackwen filter|spectrum|view ...   your own grids (each has --help)\n"
+    "       brackwen filter|separate|spectrum|view|info ...\n"
+    "                                           your own grids (each has --help)\n"
     "\n"
     "BRACKWEN separates anomalies on gravity and magnetic grids by wavenumber\n"
     "filtering. It is driven from a one-letter menu; see the README.\n"
@@ -193,6 +194,8 @@ constexpr std::string_view kWorkbenchVerbs[] = {
     "filter",
     "spectrum",
     "view",
+    "info",
+    "separate",
 };
 
 bool isWorkbenchVerb(const char* arg) {

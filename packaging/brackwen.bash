@@ -8,7 +8,7 @@ _brackwen() {
   local verb="" w
   for w in "${words[@]:1:cword-1}"; do
     case "$w" in
-      filter | spectrum | view) verb="$w"; break ;;
+      filter | spectrum | view | info | separate) verb="$w"; break ;;
     esac
   done
 
@@ -21,22 +21,24 @@ _brackwen() {
     --derivative) COMPREPLY=($(compgen -W '1 2 3' -- "$cur")); return ;;
     --csv | --png) _filedir; return ;;
     --format | --lowpass | --highpass | --bandpass | --bandreject | --continue | \
-      --azimuth | --elevation | --depth | --size) return ;;
+      --azimuth | --elevation | --depth | --size | --at) return ;;
   esac
 
   local options
   case "$verb" in
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
-                     --azimuth --units --edges --format --quiet' ;;
-    spectrum) options='--csv --png --depth' ;;
+                     --azimuth --units --edges --geographic --format --quiet' ;;
+    spectrum) options='--csv --png --depth --geographic' ;;
     view) options='--png --azimuth --elevation --size' ;;
+    info) options='--geographic' ;;
+    separate) options='--at --gaussian --edges --geographic --format --quiet' ;;
     *)
       # The menu program: options, and one grid file to start with; the
       # first word may also be a workbench command.
       options='--window --terminal --headless --colors --snapshots --help --version'
       if [[ $cur != -* ]]; then
         _filedir
-        [[ $cword -eq 1 ]] && COMPREPLY+=($(compgen -W 'filter spectrum view' -- "$cur"))
+        [[ $cword -eq 1 ]] && COMPREPLY+=($(compgen -W 'filter separate spectrum view info' -- "$cur"))
         return
       fi
       ;;

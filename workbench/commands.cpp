@@ -17,6 +17,8 @@ constexpr Verb kVerbs[] = {
     {"filter", filterCommand},
     {"spectrum", spectrumCommand},
     {"view", viewCommand},
+    {"info", infoCommand},
+    {"separate", separateCommand},
 };
 
 }  // namespace

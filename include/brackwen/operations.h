@@ -7,6 +7,7 @@
 //   continue H        exp(-2 pi H |k|), H > 0 upward
 //   derivative N      (2 pi |k|)^N
 //   azimuth A1,A2     the pie slice of strike.h
+//   gaussian low WL   exp(-ln 2 (WL |k|)^2), exactly 1/2 at WL
 //
 // |k| in cycles per unit (map unit, or grid interval with --units grid).
 #pragma once
@@ -17,7 +18,7 @@
 
 namespace brackwen {
 
-enum class OpKind { LowPass, HighPass, BandPass, BandReject, Continue, Derivative, Azimuth };
+enum class OpKind { LowPass, HighPass, BandPass, BandReject, Continue, Derivative, Azimuth, GaussianLowPass };
 
 struct Operation {
   OpKind kind;
