@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace brackwen {
@@ -77,10 +77,13 @@ void readCrs(GDALDataset& ds, Grid& g) {
   const std::string axis = xAxisOf(ds);
   if (axis.empty()) return;
   const std::string units = item(ds, (axis + "#units").c_str());
-  if (units.rfind("degree", 0) == 0 && (units.find("east") != std::string::npos || units.back() == 'E')) {
+  // Axes called longitude by a writer that so names every axis are taken
+  // for what their values say they are.
+  const bool onEarth = g.ylo >= -90 && g.yhi() <= 90 && g.xlo >= -360 && g.xhi() <= 360;
+  if (onEarth && units.rfind("degree", 0) == 0 && (units.find("east") != std::string::npos || units.back() == 'E')) {
     g.crs = CrsKind::Geographic;
     g.coordinateUnit = "degree";
-  } else {
+  } else if (units.rfind("degree", 0) != 0) {
     g.coordinateUnit = units;
   }
 }

@@ -191,11 +191,7 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
 // The verbs that run the workbench, a module of its own that brings GDAL
 // and FFTW, so that the menu starts without them.
 constexpr std::string_view kWorkbenchVerbs[] = {
-    "filter",
-    "spectrum",
-    "view",
-    "info",
-    "separate",
+    "filter", "spectrum", "view", "info", "separate",
 };
 
 bool isWorkbenchVerb(const char* arg) {

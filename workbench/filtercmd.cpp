@@ -99,7 +99,8 @@ std::vector<Option> filterOptions(FilterJob& job) {
          if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
          job.treatment.mirror = v == "mirror";
        }},
-      {"--geographic", "", "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+      {"--geographic", "",
+       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
        [&job](const std::string&) { job.geographic = true; }},
       {"--format", "NAME",
        "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "

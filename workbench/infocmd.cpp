@@ -29,7 +29,8 @@ struct InfoJob {
 
 std::vector<Option> infoOptions(InfoJob& job) {
   return {
-      {"--geographic", "", "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+      {"--geographic", "",
+       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
        [&job](const std::string&) { job.geographic = true; }},
   };
 }

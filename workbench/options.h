@@ -12,9 +12,9 @@ namespace brackwen::cli {
 // One option of a verb. An entry with an empty name starts a new group of
 // options in the usage text.
 struct Option {
-  std::string name;   // "--lowpass"
-  std::string value;  // the name of its value ("WL"); empty for a flag
-  std::string help;   // lines of help, '\n' between them
+  std::string name;                                     // "--lowpass"
+  std::string value;                                    // the name of its value ("WL"); empty for a flag
+  std::string help;                                     // lines of help, '\n' between them
   std::function<void(const std::string& value)> apply;  // throws UsageError
 };
 

@@ -52,7 +52,8 @@ std::vector<Option> separateOptions(SeparateJob& job) {
          if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
          job.treatment.mirror = v == "mirror";
        }},
-      {"--geographic", "", "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+      {"--geographic", "",
+       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
        [&job](const std::string&) { job.geographic = true; }},
       {"--format", "NAME", "format of both outputs; default from each\noutput file's extension",
        [&job](const std::string& v) { job.format = v; }},

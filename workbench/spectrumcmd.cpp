@@ -52,7 +52,8 @@ std::vector<Option> spectrumOptions(SpectrumJob& job) {
            throw UsageError("--depth: the band K1,K2 needs 0 <= K1 < K2 (cycles per map unit)");
          job.depth = true;
        }},
-      {"--geographic", "", "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+      {"--geographic", "",
+       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
        [&job](const std::string&) { job.geographic = true; }},
   };
 }
@@ -127,9 +128,9 @@ int spectrumCommand(int argc, char** argv) {
         if (!job.png.empty()) writePlot(job.png, bins, job, job.depth ? &fit : nullptr, metres);
         if (job.csv.empty() && job.png.empty()) std::fputs(table(bins).c_str(), stdout);
         if (job.depth)
-          std::printf(
-              "depth %.6g +- %.2g %s: ln P = %.6g %+.6g k (slope +- %.2g), %d wavenumbers from %g to %g\n",
-              fit.depth, fit.sigma, metres ? "m" : "map units", fit.a, fit.b, fit.sb, fit.points, job.k1, job.k2);
+          std::printf("depth %.6g +- %.2g %s: ln P = %.6g %+.6g k (slope +- %.2g), %d wavenumbers from %g to %g\n",
+                      fit.depth, fit.sigma, metres ? "m" : "map units", fit.a, fit.b, fit.sb, fit.points, job.k1,
+                      job.k2);
       },
       job.input);
 }

@@ -34,8 +34,7 @@ double metresPer(const std::string& unit) {
     double metres;
   };
   constexpr Unit kUnits[] = {
-      {"metre", 1},     {"meter", 1},     {"m", 1},     {"metres", 1},
-      {"kilometre", 1e3}, {"kilometer", 1e3}, {"km", 1e3},
+      {"metre", 1}, {"meter", 1}, {"m", 1}, {"metres", 1}, {"kilometre", 1e3}, {"kilometer", 1e3}, {"km", 1e3},
   };
   for (const Unit& u : kUnits)
     if (unit == u.name) return u.metres;
@@ -59,9 +58,8 @@ std::string flatEarthLine(const FlatEarth& e) {
 }
 
 std::vector<std::string> gridLines(const std::string& path, const Grid& g, const GridFacts& f) {
-  std::vector<std::string> lines{"grid: " + path,
-                                 "size: " + std::to_string(g.cols) + " by " + std::to_string(g.rows) +
-                                     " nodes (columns by rows)"};
+  std::vector<std::string> lines{"grid: " + path, "size: " + std::to_string(g.cols) + " by " + std::to_string(g.rows) +
+                                                      " nodes (columns by rows)"};
   const std::string unit = g.coordinateUnit.empty() ? "map units" : g.coordinateUnit;
   std::string spacing = "spacing: " + number(g.dx) + " by " + number(g.dy) + " " + unit;
   if (f.earth) {
@@ -81,17 +79,17 @@ std::vector<std::string> gridLines(const std::string& path, const Grid& g, const
                                    : "packing: none");
   lines.push_back("blanks: " + std::to_string(f.blanks) + " of " + std::to_string(g.size()) + " nodes (" +
                   number(100 * f.blankFraction, 3) + " %)");
-  lines.push_back(std::isnan(f.zmin) ? "range: every node blank"
-                                     : "range: " + number(f.zmin) + " to " + number(f.zmax) +
-                                           (g.units.empty() ? "" : " " + g.units));
+  lines.push_back(std::isnan(f.zmin)
+                      ? "range: every node blank"
+                      : "range: " + number(f.zmin) + " to " + number(f.zmax) + (g.units.empty() ? "" : " " + g.units));
   lines.push_back("wavelengths: " + length(f.shortest, f.lengthUnit) + " (two cells) to " +
                   length(f.longest, f.lengthUnit) + " (the grid's longer side)");
   return lines;
 }
 
 std::vector<std::string> workLines(const std::vector<Operation>& ops, const Treatment& t, const GridFacts& f) {
-  std::vector<std::string> lines{
-      t.mirror ? "edges: mirror (best-fit plane removed, mirror extension, taper)" : "edges: none (periodic)"};
+  std::vector<std::string> lines{t.mirror ? "edges: mirror (best-fit plane removed, mirror extension, taper)"
+                                          : "edges: none (periodic)"};
   for (const Operation& op : ops) {
     std::vector<double> lengths = wavelengthsOf(op);
     if (op.kind == OpKind::Continue) lengths = {op.a};

@@ -17,13 +17,13 @@
 namespace brackwen {
 
 struct GridFacts {
-  Spacing spacing;                  // of the cells, in the units of lengths (metres for geographic grids)
-  std::string lengthUnit;           // "m" for a geographic grid, "cells" in grid units, else the coordinates' unit
-  std::optional<FlatEarth> earth;   // the flat earth of a geographic grid
-  std::size_t blanks = 0;           // blank nodes
-  double blankFraction = 0;         // blanks / nodes
-  double zmin = 0, zmax = 0;        // range of the values (NaN when every node is blank)
-  double shortest = 0, longest = 0; // wavelengths resolved: two cells along the finer axis, the longer side
+  Spacing spacing;                   // of the cells, in the units of lengths (metres for geographic grids)
+  std::string lengthUnit;            // "m" for a geographic grid, "cells" in grid units, else the coordinates' unit
+  std::optional<FlatEarth> earth;    // the flat earth of a geographic grid
+  std::size_t blanks = 0;            // blank nodes
+  double blankFraction = 0;          // blanks / nodes
+  double zmin = 0, zmax = 0;         // range of the values (NaN when every node is blank)
+  double shortest = 0, longest = 0;  // wavelengths resolved: two cells along the finer axis, the longer side
 };
 
 // The facts of g with lengths in map units (metres for a geographic grid),

@@ -123,8 +123,8 @@ TEST(Geographic, AgreesWithGmtGrdfft) {
     for (std::size_t k = 0; k < original.size(); ++k) mean += original.z[k], theirsMean += theirs.z[k];
     for (float& v : theirs.z) v += static_cast<float>((mean - theirsMean) / static_cast<double>(original.size()));
     const double apart = relativeError(ours, theirs, original, kBorder);
-    std::printf("%-22s ours against gmt grdfft -fg: %.2f %% of the effect (exact: ours %.2f %%, gmt %.2f %%)\n",
-                c.name, 100 * apart, 100 * relativeError(ours, up, original, kBorder),
+    std::printf("%-22s ours against gmt grdfft -fg: %.2f %% of the effect (exact: ours %.2f %%, gmt %.2f %%)\n", c.name,
+                100 * apart, 100 * relativeError(ours, up, original, kBorder),
                 100 * relativeError(theirs, up, original, kBorder));
     EXPECT_LE(apart, 0.10);
   }
@@ -171,14 +171,10 @@ TEST(Geographic, WavelengthsBelowTwoCellsAreRefused) {
   };
   // Cells of 1 by 2 map units; at 60 N, 0.01 degree cells are 556 by 1112 m.
   const Row rows[] = {
-      {"low-pass 1.9", lowPass(1.9), false, true},
-      {"low-pass 2", lowPass(2), false, false},
-      {"high-pass 1", highPass(1), false, true},
-      {"band-pass 8,1", bandPass(8, 1), false, true},
-      {"band-reject 8,3", bandReject(8, 3), false, false},
-      {"continuation 0.1", continuation(0.1), false, false},
-      {"low-pass 1000 m", lowPass(1000), true, true},
-      {"low-pass 1200 m", lowPass(1200), true, false},
+      {"low-pass 1.9", lowPass(1.9), false, true},         {"low-pass 2", lowPass(2), false, false},
+      {"high-pass 1", highPass(1), false, true},           {"band-pass 8,1", bandPass(8, 1), false, true},
+      {"band-reject 8,3", bandReject(8, 3), false, false}, {"continuation 0.1", continuation(0.1), false, false},
+      {"low-pass 1000 m", lowPass(1000), true, true},      {"low-pass 1200 m", lowPass(1200), true, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
