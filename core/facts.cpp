@@ -47,7 +47,8 @@ std::vector<double> wavelengthsOf(const Operation& op) {
   switch (op.kind) {
     case OpKind::LowPass:
     case OpKind::HighPass:
-    case OpKind::GaussianLowPass: return {op.a};
+    case OpKind::GaussianLowPass:
+    case OpKind::GaussianHighPass: return {op.a};
     case OpKind::BandPass:
     case OpKind::BandReject: return {op.a, op.b};
     default: return {};

@@ -20,11 +20,29 @@
 
 namespace {
 
+// The verbs that run the workbench, a module of its own that brings GDAL
+// and FFTW, so that the menu starts without them.
+constexpr std::string_view kWorkbenchVerbs[] = {
+    "filter", "spectrum", "view", "menugrid", "info", "separate",
+};
+
+bool isWorkbenchVerb(const char* arg) {
+  return std::find(std::begin(kWorkbenchVerbs), std::end(kWorkbenchVerbs), arg) != std::end(kWorkbenchVerbs);
+}
+
+// The workbench's commands, "filter, spectrum, view".
+std::string commandList() {
+  std::string names;
+  for (const std::string_view verb : kWorkbenchVerbs) (names += names.empty() ? "" : ", ") += verb;
+  return names;
+}
+
 constexpr const char* kUsage =
     "Usage: brackwen [--window | --terminal | --headless] [--colors 24bit|256|16]\n"
     "                [--snapshots DIR] [GRID]\n"
     "       brackwen filter|separate|spectrum|view|info ...\n"
     "                                           your own grids (each has --help)\n"
+    "       brackwen menugrid INPUT OUTPUT.grd  a DSAA grid for the menu of any grid\n"
     "\n"
     "BRACKWEN separates anomalies on gravity and magnetic grids by wavenumber\n"
     "filtering. It is driven from a one-letter menu; see the README.\n"
@@ -44,7 +62,9 @@ constexpr const char* kUsage =
     "  --snapshots DIR   with --headless or --window, write each picture as a\n"
     "                    PNG into DIR\n"
     "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
+    "  --version         show the version and exit\n"
+    "\n"
+    "The manual: man brackwen\n";
 
 enum class Presenter { Automatic, Window, Terminal, Headless };
 
@@ -81,7 +101,7 @@ int parse(int argc, char** argv, Options& o) {
       return 0;
     }
     if (a == "--version") {
-      std::puts("brackwen 1.0.0");
+      std::puts("brackwen " BRACKWEN_VERSION);
       return 0;
     }
     Presenter forced = Presenter::Automatic;
@@ -125,18 +145,30 @@ bool snapshotFolderUsable(const std::string& dir) {
   return false;
 }
 
+// A word with neither a folder nor an extension, such as "frobnicate".
+bool looksLikeACommand(const std::string& name) {
+  return !name.empty() && name.find_first_of("./\\") == std::string::npos;
+}
+
 // A grid named at start is checked before the screen is taken, so that a
-// mistyped name is told on the command line.
-bool gridReadable(const std::string& name) {
+// mistyped name is told on the command line; a word that names no file was
+// most likely meant as a command. Returns the exit status to end with, or -1.
+int checkGrid(const std::string& name) {
   std::error_code ec;
   const char* reason = nullptr;
-  if (!std::filesystem::exists(name, ec))
+  if (!std::filesystem::exists(name, ec)) {
+    if (looksLikeACommand(name)) {
+      std::fprintf(stderr, "brackwen: '%s' is not a command (%s) nor a grid file; brackwen --help tells more\n",
+                   name.c_str(), commandList().c_str());
+      return 2;
+    }
     reason = "no such file";
-  else if (std::filesystem::is_directory(name, ec))
+  } else if (std::filesystem::is_directory(name, ec)) {
     reason = "is a folder, not a grid file";
-  if (!reason) return true;
+  }
+  if (!reason) return -1;
   std::fprintf(stderr, "brackwen: %s: %s\n", name.c_str(), reason);
-  return false;
+  return 1;
 }
 
 // Keys piped in or read from a file are a script for the headless presenter.
@@ -188,23 +220,15 @@ std::unique_ptr<bw::vpc::Host> openHost(const Options& o, bw::vpc::Machine& pc) 
   return std::make_unique<bw::present::HeadlessHost>(pc, std::cin, std::cout, std::cerr, ho);
 }
 
-// The verbs that run the workbench, a module of its own that brings GDAL
-// and FFTW, so that the menu starts without them.
-constexpr std::string_view kWorkbenchVerbs[] = {
-    "filter", "spectrum", "view", "info", "separate",
-};
-
-bool isWorkbenchVerb(const char* arg) {
-  return std::find(std::begin(kWorkbenchVerbs), std::end(kWorkbenchVerbs), arg) != std::end(kWorkbenchVerbs);
-}
-
 int runWorkbench(int argc, char** argv) {
   std::string why;
   const bw::modules::Module workbench = bw::modules::Module::open("brackwen-workbench", why);
   using Entry = int(int, char**);
   Entry* entry = workbench ? workbench.function<Entry>("brackwen_workbench") : nullptr;
   if (!entry) {
-    std::fprintf(stderr, "brackwen: %s is not available in this build (the workbench needs GDAL and FFTW): %s\n",
+    std::fprintf(stderr,
+                 "brackwen: %s is not installed: it is a command of the workbench (the Debian package "
+                 "brackwen-workbench; a build of it needs GDAL and FFTW): %s\n",
                  argv[1], why.empty() ? "no entry in the module" : why.c_str());
     return 1;
   }
@@ -234,7 +258,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && isWorkbenchVerb(argv[1])) return runWorkbench(argc, argv);
   Options options;
   if (const int exitNow = parse(argc, argv, options); exitNow >= 0) return exitNow;
-  if (!options.grid.empty() && !gridReadable(options.grid)) return 1;
+  if (!options.grid.empty())
+    if (const int refused = checkGrid(options.grid); refused >= 0) return refused;
   if (!options.snapshots.empty() && !snapshotFolderUsable(options.snapshots)) return 1;
   // What fails before the run starts (no memory for it, a presenter that
   // breaks while it opens) is said here, after every owner has let go.

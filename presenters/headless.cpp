@@ -157,7 +157,17 @@ void HeadlessHost::printScreen(bool waiting) {
 
 void HeadlessHost::screenChanging() { printScreen(false); }
 
+// Error output goes to its own stream, and onto the screen as the window
+// and the terminal show it (the pause prompt's "Execution suspended"), once
+// the program waits again: the closing report after the end stays on the
+// error stream only.
+void HeadlessHost::showErrorsOnScreen() {
+  for (char c : errorsForScreen_) pc_.dosCharOut(static_cast<std::uint8_t>(c));
+  errorsForScreen_.clear();
+}
+
 vpc::KeyPress HeadlessHost::waitKey() {
+  showErrorsOnScreen();
   printScreen(true);
   out_.flush();
   const int c = in_.get();
@@ -175,6 +185,7 @@ vpc::KeyPress HeadlessHost::waitKey() {
 }
 
 std::string HeadlessHost::readLine() {
+  showErrorsOnScreen();
   printScreen(true);
   out_.flush();
   std::string line;
@@ -197,6 +208,7 @@ std::string HeadlessHost::readLine() {
 void HeadlessHost::errorOutput(std::string_view text) {
   err_ << text;
   err_.flush();
+  errorsForScreen_ += text;
 }
 
 void HeadlessHost::pause(int) {}
@@ -210,6 +222,7 @@ void HeadlessHost::runCommand(const std::string& line) {
 }
 
 void HeadlessHost::finish() {
+  errorsForScreen_.clear();
   printScreen(false);
   out_.flush();
 }

@@ -63,6 +63,7 @@ class HeadlessHost : public vpc::Host {
 
  private:
   void printScreen(bool waiting);
+  void showErrorsOnScreen();
 
   vpc::Machine& pc_;
   std::istream& in_;
@@ -75,6 +76,7 @@ class HeadlessHost : public vpc::Host {
   Utf8Forms utf8_;
   std::uint64_t lastGraphicsGeneration_ = ~0ull;
   Snapshots snapshots_;
+  std::string errorsForScreen_;  // error output the screen shows once the program waits again
 };
 
 // The text of the screen as the transcript shows it (25 rows, or the marker).

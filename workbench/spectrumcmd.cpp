@@ -1,4 +1,5 @@
-// brackwen spectrum INPUT [--csv FILE] [--png FILE] [--depth K1,K2] [--geographic]
+// brackwen spectrum INPUT [--csv FILE] [--png FILE] [--depth K1,K2] [--threads N]
+//                        [--geographic]
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -25,7 +26,7 @@ namespace {
 constexpr VerbText kText{
     "spectrum",
     "INPUT [--csv FILE] [--png FILE] [--depth K1,K2]\n"
-    "                         [--geographic]",
+    "                         [--threads N] [--geographic]",
     "The radially averaged power spectrum of the grid (best-fit plane removed,\n"
     "blanks filled, mirror edges) against radial wavenumber in cycles per map\n"
     "unit (per metre on a geographic grid). Without --csv or --png the table\n"
@@ -37,6 +38,7 @@ struct SpectrumJob {
   std::string input, csv, png;
   bool depth = false, geographic = false;
   double k1 = 0, k2 = 0;
+  int threads = 0;
 };
 
 std::vector<Option> spectrumOptions(SpectrumJob& job) {
@@ -52,6 +54,7 @@ std::vector<Option> spectrumOptions(SpectrumJob& job) {
            throw UsageError("--depth: the band K1,K2 needs 0 <= K1 < K2 (cycles per map unit)");
          job.depth = true;
        }},
+      threadsOption(job.threads),
       {"--geographic", "",
        "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
        [&job](const std::string&) { job.geographic = true; }},
@@ -117,7 +120,7 @@ int spectrumCommand(int argc, char** argv) {
           Grid g = readInput(job.input, job.geographic);
           metres = g.crs == CrsKind::Geographic;
           if (metres) printLines({flatEarthLine(flatEarth(g))});
-          bins = radialSpectrum(std::move(g), bar.callback());
+          bins = radialSpectrum(std::move(g), bar.callback(), job.threads);
         } catch (const Error& e) {
           const std::string what = e.what();
           throw Error(e.code(), what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);

@@ -48,16 +48,22 @@ TEST(Program, ExitStatusesAndReports) {
   }
 }
 
+// The pause prompt's text is on standard error and, as the window and the
+// terminal show it, in the transcript; the closing report is not.
 TEST(Program, PausePromptRunsTheUsersShellCommands) {
   const ProgramRun r = runProgram("Nno-such-file.grd\necho typed-command-ran\n\n\x03\n");
   EXPECT_NE(r.out.find("typed-command-ran"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("Execution suspended :      Now try DIR/W and/or <RETURN>."), std::string::npos) << r.err;
+  const std::string suspended = "Execution suspended :      Now try DIR/W and/or <RETURN>.";
+  EXPECT_NE(r.err.find(suspended), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find(suspended), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Execution terminated"), std::string::npos) << r.out;
 }
 
 TEST(Program, HelpAndVersion) {
   ProgramRun r = runProgram("", "--help");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Usage: brackwen"), std::string::npos);
+  EXPECT_NE(r.out.find("man brackwen"), std::string::npos);
   r = runProgram("", "--version");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("brackwen ", 0), 0u);
@@ -100,6 +106,8 @@ TEST(Program, GridNamedOnTheCommandLine) {
       {"--headless '" + grids.file("none.grd") + "'", 1, "none.grd: no such file"},
       {"--headless '" + grids.path() + "'", 1, "is a folder"},
       {"--headless a.grd b.grd", 2, "name one grid file"},
+      // A word that is neither a command nor a file was meant as a command.
+      {"frobnicate", 2, "'frobnicate' is not a command (filter, spectrum, view"},
       // The snapshot folder must be there before the run starts.
       {"--headless --snapshots '" + grids.file("none") + "'", 1, "none: no such folder"},
       {"--headless --snapshots '" + grids.file("small.grd") + "'", 1, "small.grd: is not a folder"},

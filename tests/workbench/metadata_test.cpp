@@ -22,7 +22,9 @@
 namespace bw::wbtest {
 namespace {
 
-bool have(const char* tool) { return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0; }
+bool have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // The standard output of a shell command run in `folder`.
 std::string shell(const std::string& folder, const std::string& command) {
@@ -38,8 +40,8 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 // A bathymetry-like field of -5021 to -2200 m on a 2 km Cartesian grid.
 Grid bathymetry() {
-  Grid g = sample([](double x, double y, double) { return -3600 + 1400 * std::sin(x / 9000) * std::cos(y / 7000); },
-                  40, 50, 2000, 2000);
+  Grid g = sample([](double x, double y, double) { return -3600 + 1400 * std::sin(x / 9000) * std::cos(y / 7000); }, 40,
+                  50, 2000, 2000);
   g.units = "m";
   g.longName = "depth of the sea floor";
   g.variable = "z";
@@ -69,8 +71,9 @@ TEST_F(Files, PackedGridsComeOutInTrueUnits) {
   const Row rows[] = {
       {"GeoTIFF Int16", "gdal_translate -q -ot Int16 -scale -5100 -2100 -30000 30000 -a_scale 0.05 -a_offset -3600",
        "packed.tif"},
-      {"netCDF short", "gdal_translate -q -of netCDF -ot Int16 -scale -5100 -2100 -30000 30000 -a_scale 0.05 -a_offset "
-                       "-3600",
+      {"netCDF short",
+       "gdal_translate -q -of netCDF -ot Int16 -scale -5100 -2100 -30000 30000 -a_scale 0.05 -a_offset "
+       "-3600",
        "packed.nc"},
   };
   for (const Row& r : rows) {
@@ -104,8 +107,9 @@ TEST_F(Files, UnitsNamesAndProvenanceSurvive) {
   if (have("ncdump")) {
     const std::string nc = shell(dir.path(), "ncdump -h out.nc");
     SCOPED_TRACE(nc);
-    for (const std::string& part : std::vector<std::string>{"float z(y, x)", "z:units = \"m\"", "z:long_name = \"depth of the sea floor\"",
-                                   "z:actual_range = ", "double x(x)", "x:units = \"m\"", command})
+    for (const std::string& part :
+         std::vector<std::string>{"float z(y, x)", "z:units = \"m\"", "z:long_name = \"depth of the sea floor\"",
+                                  "z:actual_range = ", "double x(x)", "x:units = \"m\"", command})
       EXPECT_TRUE(contains(nc, part)) << part;
     EXPECT_FALSE(contains(nc, "degrees_east")) << "a Cartesian grid with longitude axes";
     EXPECT_FALSE(contains(nc, ".brackwen-")) << "a temporary name";
@@ -135,10 +139,11 @@ TEST_F(Files, UnitsNamesAndProvenanceSurvive) {
 
 TEST_F(Files, TheCrsIsKeptOrItsLossTold) {
   Grid g = bathymetry();
-  g.projection = "PROJCS[\"WGS 84 / UTM zone 32N\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
-                 "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],PROJECTION[\"Transverse_"
-                 "Mercator\"],PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",9],PARAMETER[\"scale_"
-                 "factor\",0.9996],PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],UNIT[\"metre\",1]]";
+  g.projection =
+      "PROJCS[\"WGS 84 / UTM zone 32N\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,"
+      "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],PROJECTION[\"Transverse_"
+      "Mercator\"],PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",9],PARAMETER[\"scale_"
+      "factor\",0.9996],PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],UNIT[\"metre\",1]]";
   g.crs = brackwen::CrsKind::Projected;
   g.xlo = 500000, g.ylo = 6000000;
   brackwen::writeGrid(g, dir.file("utm.tif"), "GTiff");
@@ -200,7 +205,8 @@ TEST_F(Files, InfoTellsWhatIsAssumed) {
   }
   // The summary of filter says it in the same words.
   ASSERT_EQ(run("filter plain.grd out.grd --geographic --lowpass 20000"), 0) << output;
-  EXPECT_TRUE(contains(output, "geographic grid: lengths in metres, flat earth at 55.65\u00b0 N, cells 2091 m by 3707 m"))
+  EXPECT_TRUE(
+      contains(output, "geographic grid: lengths in metres, flat earth at 55.65\u00b0 N, cells 2091 m by 3707 m"))
       << output;
   EXPECT_TRUE(contains(output, "low-pass 20000 m: 9.56 cells along X, 5.4 along Y")) << output;
 }
@@ -223,8 +229,8 @@ TEST_F(Files, RefusalsTellTheShortestWavelength) {
 }
 
 TEST_F(Files, SeparateAddsBackToTheInput) {
-  Grid g = sample(withGradient(prism(30000, 60000, 20000, 50000, 3000, 9000, 5e-4), 1e-4, -2e-4).field, 64, 80,
-                  1000, 1000);
+  Grid g =
+      sample(withGradient(prism(30000, 60000, 20000, 50000, 3000, 9000, 5e-4), 1e-4, -2e-4).field, 64, 80, 1000, 1000);
   g.z[100] = NAN;
   brackwen::writeGrid(g, dir.file("in.tif"), "GTiff");
   for (const std::string kind : {"", " --gaussian"}) {
@@ -244,18 +250,21 @@ TEST_F(Files, SeparateAddsBackToTheInput) {
         EXPECT_EQ(sum, input.z[k]) << k;
         ++exact;
       } else {
-        EXPECT_LE(std::fabs(sum - input.z[k]), std::nextafter(std::fabs(regional.z[k]), INFINITY) - std::fabs(regional.z[k]))
+        EXPECT_LE(std::fabs(sum - input.z[k]),
+                  std::nextafter(std::fabs(regional.z[k]), INFINITY) - std::fabs(regional.z[k]))
             << k;
         ++within;
         missed += sum != input.z[k];
       }
     }
-    std::printf("separate%s: %zu nodes exact by construction, %zu others, of which %zu not exact (within half an ulp)\n",
-                kind.c_str(), exact, within, missed);
+    std::printf(
+        "separate%s: %zu nodes exact by construction, %zu others, of which %zu not exact (within half an ulp)\n",
+        kind.c_str(), exact, within, missed);
   }
   // Both outputs or neither: an unwritable second output leaves no first.
   std::filesystem::create_directory(dir.file("locked"));
-  std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(dir.file("locked"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   std::filesystem::remove(dir.file("regional.tif"));
   if (std::system(("touch '" + dir.file("locked") + "/probe' 2>/dev/null").c_str()) != 0) {
     EXPECT_EQ(run("separate in.tif regional.tif locked/residual.tif --at 20000 --quiet"), 1) << output;
@@ -269,7 +278,8 @@ TEST(Separate, RegionalIsTheLowPassAndTheSumIsTheInput) {
   for (const bool gaussian : {false, true}) {
     SCOPED_TRACE(gaussian);
     const brackwen::Separation s = brackwen::separate(g, 12, gaussian, {});
-    const Grid low = filtered(g, {{gaussian ? brackwen::OpKind::GaussianLowPass : brackwen::OpKind::LowPass, 12, 0, 0, {}}});
+    const Grid low =
+        filtered(g, {{gaussian ? brackwen::OpKind::GaussianLowPass : brackwen::OpKind::LowPass, 12, 0, 0, {}}});
     double worst = 0;
     for (std::size_t k = 0; k < g.size(); ++k) {
       worst = std::max(worst, std::fabs(static_cast<double>(s.regional.z[k]) - low.z[k]));
