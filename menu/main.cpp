@@ -228,7 +228,9 @@ int runWorkbench(int argc, char** argv) {
   using Entry = int(int, char**);
   Entry* entry = workbench ? workbench.function<Entry>("brackwen_workbench") : nullptr;
   if (!entry) {
-    std::fprintf(stderr, "brackwen: %s is not available in this build (the workbench needs GDAL and FFTW): %s\n",
+    std::fprintf(stderr,
+                 "brackwen: %s is not installed: it is a command of the workbench (the Debian package "
+                 "brackwen-workbench; a build of it needs GDAL and FFTW): %s\n",
                  argv[1], why.empty() ? "no entry in the module" : why.c_str());
     return 1;
   }
