@@ -37,7 +37,8 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
     out.dx = s.dx;
     out.dy = s.dy;
   }
-  const int threads = threadsFor(t.threads);
+  const long N1 = transformLength(g.rows, t.mirror), N2 = transformLength(g.cols, t.mirror);
+  const int threads = threadsForNodes(N1 * N2, threadsFor(t.threads));
   const std::size_t blanks = countBlanksOn(g, threads);
   if (blanks == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
   if (blanks) {
@@ -55,7 +56,6 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
   report(progress, 0.1, "filling blanks");
   fillBlanks(g.z, g.rows, g.cols);
 
-  const long N1 = transformLength(g.rows, t.mirror), N2 = transformLength(g.cols, t.mirror);
   out.ws = std::make_unique<Workspace>(N1, N2, threads);
   Workspace& ws = *out.ws;
   const AxisExtension e1 = extendAxis(g.rows, N1), e2 = extendAxis(g.cols, N2);

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "core/dsaa.h"
-#include "core/gdalio.h"
+#include "core/gdalmodule.h"
 #include "core/staged.h"
 
 namespace brackwen {
@@ -45,7 +45,7 @@ std::string outputFormat(const std::string& target, const std::string& name) {
     const std::string n = lower(name);
     for (const Named& f : kNamed)
       if (n == f.name) return f.name;
-    if (gdalCanWrite(name)) return name;
+    if (gdal(ErrorCode::InvalidArgument).canWrite(name)) return name;
     throw Error(ErrorCode::InvalidArgument, "--format: '" + name +
                                                 "' is not a format that can be written (dsaa, dsbb, dsrb, "
                                                 "or a GDAL driver such as GTiff or netCDF)");
@@ -55,7 +55,7 @@ std::string outputFormat(const std::string& target, const std::string& name) {
   for (const ByExtension& e : kExtensions)
     if (ext == e.extension) return e.format;
   if (!ext.empty())
-    if (std::string driver = gdalDriverForExtension(ext); !driver.empty()) return driver;
+    if (std::string driver = gdal(ErrorCode::InvalidArgument).driverForExtension(ext); !driver.empty()) return driver;
   throw Error(ErrorCode::InvalidArgument, "cannot tell the output format from '" + target + "': give --format");
 }
 
@@ -65,7 +65,7 @@ Grid readGrid(const std::string& path) {
   if (std::filesystem::is_directory(path, ec))
     throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
   if (looksLikeDsaa(path)) return readDsaa(path);
-  return readWithGdal(path);
+  return gdal(ErrorCode::ReadFailed).read(path);
 }
 
 bool formatKeepsCrs(const std::string& format) {
@@ -87,7 +87,7 @@ void writeGrids(const std::vector<GridOutput>& outputs) {
       std::string driver = o.format;
       for (const Named& f : kNamed)
         if (o.format == f.name) driver = f.driver;
-      writeWithGdal(*o.grid, path, driver);
+      gdal(ErrorCode::WriteFailed).write(*o.grid, path, driver);
     }
   }
   for (const auto& s : staged) s->commit();
