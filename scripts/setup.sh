@@ -23,6 +23,7 @@ run_packages=(
   libsdl2-dev                                # the window
   libpng-dev                                 # pictures
   libgdal-dev libfftw3-dev                   # the workbench: grid formats and its transform
+  libnetcdf-dev                              # the workbench: netCDF attributes GDAL does not write
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
   pybind11-dev python3-dev python3-numpy     # the Python module
   python3-xarray                             # the Python module's grids
@@ -39,6 +40,7 @@ test_packages=(
   python3-pytest                             # the Python module's tests
   python3-dask python3-distributed           # the Python module on dask, and a cluster of processes
   gmt                                        # a peer the program's start and the workbench are measured against
+  netcdf-bin                                 # ncdump: the workbench's netCDF files read back
   time                                       # peak memory of the workbench benchmark
   tmux                                       # presenter tests in a terminal
   xvfb xdotool                               # presenter tests in a window
