@@ -1,5 +1,6 @@
 // brackwen filter INPUT OUTPUT OPERATION... [--units map|grid]
-//                 [--edges mirror|none] [--format NAME] [--threads N] [--quiet]
+//                 [--edges mirror|none] [--geographic] [--format NAME] [--threads N]
+//                 [--quiet]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "workbench/commands.h"
 #include "workbench/options.h"
 #include "workbench/progress.h"
+#include "workbench/summary.h"
 
 namespace brackwen::cli {
 
@@ -21,7 +23,8 @@ namespace {
 constexpr VerbText kText{
     "filter",
     "INPUT OUTPUT OPERATION... [--units map|grid]\n"
-    "                       [--edges mirror|none] [--format NAME] [--threads N]\n"
+    "                       [--edges mirror|none] [--geographic] [--format NAME]\n"
+    "                       [--threads N]\n"
     "                       [--quiet]",
     "Filters a grid in the wavenumber domain; the operations are applied in\n"
     "the order given. Derivatives are per map unit (per grid interval with\n"
@@ -30,7 +33,9 @@ constexpr VerbText kText{
     "Blank nodes (Surfer's 1.70141E+38, GDAL NoData) are filled smoothly for\n"
     "the transform and blank again in the output. The transform works in\n"
     "double precision; grids are stored as 4-byte reals. The output is\n"
-    "written whole or not at all.",
+    "written whole or not at all. On a geographic grid every length is in\n"
+    "metres, on a flat earth at the grid's middle latitude. To split a grid\n"
+    "into a regional and a residual that add back to it, use separate.",
 };
 
 struct FilterJob {
@@ -38,6 +43,7 @@ struct FilterJob {
   std::string format;
   std::vector<Operation> ops;
   Treatment treatment;
+  bool geographic = false;
   std::optional<double> damping;
   std::optional<Direction> magnetization;
   bool quiet = false;
@@ -161,12 +167,15 @@ std::vector<Option> filterOptions(FilterJob& job) {
          if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
          job.treatment.mirror = v == "mirror";
        }},
+      {"--geographic", "",
+       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+       [&job](const std::string&) { job.geographic = true; }},
       {"--format", "NAME",
        "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "
        "file's extension",
        [&job](const std::string& v) { job.format = v; }},
       threadsOption(job.treatment.threads),
-      {"--quiet", "", "no progress bar", [&job](const std::string&) { job.quiet = true; }},
+      {"--quiet", "", "no summary and no progress bar", [&job](const std::string&) { job.quiet = true; }},
   };
 }
 
@@ -219,6 +228,7 @@ bool parseFilter(int argc, char** argv, FilterJob& job, const std::vector<Option
 }  // namespace
 
 int filterCommand(int argc, char** argv) {
+  const std::string command = commandLine(argc, argv);
   FilterJob job;
   const std::vector<Option> options = filterOptions(job);
   return runVerb(
@@ -226,14 +236,22 @@ int filterCommand(int argc, char** argv) {
       [&] {
         ProgressBar bar("filter", !job.quiet);
         bar.at(0, "reading");
-        Grid g = readGrid(job.input);
+        Grid g = readInput(job.input, job.geographic);
         warnOfGain(job, g, bar);
         try {
+          const GridFacts facts = gridFacts(g, !job.treatment.mapUnits);
+          if (!job.quiet) {
+            printLines(gridLines(job.input, g, facts));
+            printLines(workLines(job.ops, job.treatment, facts));
+          }
+          printLines(gridWarnings(facts));
           filterGrid(g, job.ops, job.treatment, bar.callback());
         } catch (const Error& e) {
           throw Error(e.code(), job.input + ": " + e.what());
         }
         bar.at(0.9, "writing");
+        if (const std::string w = crsWarning(g, job.output, job.format); !w.empty()) printLines({w});
+        addHistory(g, command);
         writeGrid(g, job.output, job.format);
       },
       job.input);
