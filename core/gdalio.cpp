@@ -21,10 +21,16 @@ void registerOnce() {
   (void)done;
 }
 
-std::string lastError() {
+}  // namespace
+
+void gdalRegister() { registerOnce(); }
+
+std::string gdalLastError() {
   const char* why = CPLGetLastErrorMsg();
   return why && *why ? why : "GDAL gives no reason";
 }
+
+namespace {
 
 bool canCreate(GDALDriver* d) {
   return d && d->GetMetadataItem(GDAL_DCAP_RASTER) &&
@@ -41,60 +47,78 @@ void flipRows(Grid& g) {
 
 }  // namespace
 
-Grid readWithGdal(const std::string& path) {
-  registerOnce();
+GridReader::GridReader(const std::string& path) : path_(path) {
+  gdalRegister();
   CPLErrorReset();
-  GDALDatasetUniquePtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-  if (!ds) {
+  ds_.reset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+  if (!ds_) {
     const char* why = CPLGetLastErrorMsg();
     throw Error(ErrorCode::ReadFailed,
                 path + (why && *why ? ": cannot read the grid: " + std::string(why)
                                     : ": not a grid format that can be read (DSAA, or one of GDAL's formats)"));
   }
-  if (ds->GetRasterCount() < 1) throw Error(ErrorCode::ReadFailed, path + ": the file holds no grid");
-  Grid g;
-  g.cols = ds->GetRasterXSize();
-  g.rows = ds->GetRasterYSize();
+  if (ds_->GetRasterCount() < 1) throw Error(ErrorCode::ReadFailed, path + ": the file holds no grid");
+  Grid& g = header_;
+  g.cols = ds_->GetRasterXSize();
+  g.rows = ds_->GetRasterYSize();
   if (g.cols < 2 || g.rows < 2)
     throw Error(ErrorCode::ReadFailed, path + ": a grid needs at least 2 columns and 2 rows, not " +
                                            std::to_string(g.cols) + " by " + std::to_string(g.rows));
   double gt[6] = {0, 1, 0, 0, 0, 1};
-  g.georeferenced = ds->GetGeoTransform(gt) == CE_None;
+  g.georeferenced = ds_->GetGeoTransform(gt) == CE_None;
   if (gt[2] != 0 || gt[4] != 0)
     throw Error(ErrorCode::ReadFailed, path + ": the grid is rotated; only north-up grids are taken");
   if (!g.georeferenced) {
     gt[0] = -0.5, gt[1] = 1, gt[3] = g.rows - 0.5, gt[5] = -1;  // node (r, c) at X = c, Y = r
   }
-  const bool northFirst = gt[5] < 0;
+  northFirst_ = gt[5] < 0;
+  eastFirst_ = gt[1] < 0;
   g.dx = std::fabs(gt[1]);
   g.dy = std::fabs(gt[5]);
   g.xlo = gt[1] > 0 ? gt[0] + 0.5 * gt[1] : gt[0] + (g.cols - 0.5) * gt[1];
-  g.ylo = northFirst ? gt[3] + (g.rows - 0.5) * gt[5] : gt[3] + 0.5 * gt[5];
-  if (const char* wkt = ds->GetProjectionRef(); wkt) g.projection = wkt;
-
-  GDALRasterBand* band = ds->GetRasterBand(1);
+  g.ylo = northFirst_ ? gt[3] + (g.rows - 0.5) * gt[5] : gt[3] + 0.5 * gt[5];
+  if (const char* wkt = ds_->GetProjectionRef(); wkt) g.projection = wkt;
   int hasNodata = 0;
-  const double nodata = band->GetNoDataValue(&hasNodata);
+  const double nodata = ds_->GetRasterBand(1)->GetNoDataValue(&hasNodata);
   if (hasNodata) g.nodata = nodata;
+}
+
+GridReader::~GridReader() = default;
+
+void GridReader::read(int row, int col, Grid& tile) {
+  tile.xlo = header_.xlo + col * header_.dx;
+  tile.ylo = header_.ylo + row * header_.dy;
+  // The window in the file's own order of rows and columns.
+  const int fileRow = northFirst_ ? header_.rows - row - tile.rows : row;
+  const int fileCol = eastFirst_ ? header_.cols - col - tile.cols : col;
   try {
-    g.z.resize(g.size());
+    tile.z.resize(tile.size());
   } catch (const std::bad_alloc&) {
-    throw Error(ErrorCode::NoMemory, path + ": not enough memory for " + std::to_string(g.cols) + " by " +
-                                         std::to_string(g.rows) + " values");
+    throw Error(ErrorCode::NoMemory, path_ + ": not enough memory for " + std::to_string(tile.cols) + " by " +
+                                         std::to_string(tile.rows) + " values");
   }
-  if (band->RasterIO(GF_Read, 0, 0, g.cols, g.rows, g.z.data(), g.cols, g.rows, GDT_Float32, 0, 0) != CE_None)
-    throw Error(ErrorCode::ReadFailed, path + ": cannot read the values: " + lastError());
-  if (northFirst) flipRows(g);
-  if (gt[1] < 0)
-    for (int r = 0; r < g.rows; ++r) std::reverse(&g.at(r, 0), &g.at(r, 0) + g.cols);
+  GDALRasterBand* band = ds_->GetRasterBand(1);
+  if (band->RasterIO(GF_Read, fileCol, fileRow, tile.cols, tile.rows, tile.z.data(), tile.cols, tile.rows, GDT_Float32,
+                     0, 0) != CE_None)
+    throw Error(ErrorCode::ReadFailed, path_ + ": cannot read the values: " + gdalLastError());
+  if (northFirst_) flipRows(tile);
+  if (eastFirst_)
+    for (int r = 0; r < tile.rows; ++r) std::reverse(&tile.at(r, 0), &tile.at(r, 0) + tile.cols);
+  const double nodata = header_.nodata.value_or(0);
   const float nd = static_cast<float>(nodata);
-  for (float& v : g.z)
-    if (isBlank(v) || (hasNodata && (v == nd || v == nodata))) v = std::numeric_limits<float>::quiet_NaN();
+  for (float& v : tile.z)
+    if (isBlank(v) || (header_.nodata && (v == nd || v == nodata))) v = std::numeric_limits<float>::quiet_NaN();
+}
+
+Grid readWithGdal(const std::string& path) {
+  GridReader in(path);
+  Grid g = in.header();
+  in.read(0, 0, g);
   return g;
 }
 
 void writeWithGdal(Grid& g, const std::string& path, const std::string& driverName) {
-  registerOnce();
+  gdalRegister();
   CPLErrorReset();
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
   if (!canCreate(driver)) throw Error(ErrorCode::WriteFailed, path + ": GDAL cannot write " + driverName + " files");
@@ -109,28 +133,42 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   // driver in one go.
   GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
   GDALDatasetUniquePtr src(mem->Create("", g.cols, g.rows, 0, GDT_Float32, nullptr));
-  if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
+  if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + gdalLastError());
   char pointer[64];
   std::snprintf(pointer, sizeof pointer, "DATAPOINTER=%p", static_cast<void*>(g.z.data()));
   char* options[] = {pointer, nullptr};
-  if (src->AddBand(GDT_Float32, options) != CE_None) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
+  if (src->AddBand(GDT_Float32, options) != CE_None) throw Error(ErrorCode::WriteFailed, path + ": " + gdalLastError());
   double gt[6] = {g.xlo - 0.5 * g.dx, g.dx, 0, g.yhi() + 0.5 * g.dy, 0, -g.dy};
   src->SetGeoTransform(gt);
   if (!g.projection.empty()) src->SetProjection(g.projection.c_str());
   if (g.nodata || blanks) src->GetRasterBand(1)->SetNoDataValue(nodata);
 
   GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, nullptr, nullptr, nullptr));
-  if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + gdalLastError());
   out->FlushCache();
   if (CPLGetLastErrorType() >= CE_Failure)
-    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + gdalLastError());
   out.reset();
   if (CPLGetLastErrorType() >= CE_Failure)
-    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + gdalLastError());
+}
+
+void copyWithGdal(const std::string& from, const std::string& path, const std::string& driverName) {
+  gdalRegister();
+  CPLErrorReset();
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
+  if (!canCreate(driver)) throw Error(ErrorCode::WriteFailed, path + ": GDAL cannot write " + driverName + " files");
+  GDALDatasetUniquePtr src(GDALDataset::Open(from.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+  if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + gdalLastError());
+  GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, nullptr, nullptr, nullptr));
+  if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + gdalLastError());
+  out.reset();
+  if (CPLGetLastErrorType() >= CE_Failure)
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + gdalLastError());
 }
 
 std::string gdalDriverForExtension(const std::string& extension) {
-  registerOnce();
+  gdalRegister();
   std::string ext = extension;
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
   GDALDriverManager* m = GetGDALDriverManager();
@@ -147,7 +185,7 @@ std::string gdalDriverForExtension(const std::string& extension) {
 }
 
 bool gdalCanWrite(const std::string& name) {
-  registerOnce();
+  gdalRegister();
   return canCreate(GetGDALDriverManager()->GetDriverByName(name.c_str()));
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/dsaa.h"
+#include "core/formats.h"
 #include "core/gdalio.h"
 #include "core/staged.h"
 
@@ -67,15 +68,18 @@ Grid readGrid(const std::string& path) {
   return readWithGdal(path);
 }
 
+std::string gdalDriverOf(const std::string& format) {
+  for (const Named& f : kNamed)
+    if (format == f.name) return f.driver;
+  return format;
+}
+
 void writeGrid(Grid& g, const std::string& target, const std::string& format) {
   StagedOutput out(target);
   if (format == "dsaa") {
     writeDsaa(g, out.path());
   } else {
-    std::string driver = format;
-    for (const Named& f : kNamed)
-      if (format == f.name) driver = f.driver;
-    writeWithGdal(g, out.path(), driver);
+    writeWithGdal(g, out.path(), gdalDriverOf(format));
   }
   out.commit();
 }

@@ -27,7 +27,7 @@ _brackwen() {
   local options
   case "$verb" in
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
-                     --azimuth --units --edges --format --quiet --help' ;;
+                     --azimuth --units --edges --format --memory --quiet --help' ;;
     spectrum) options='--csv --png --depth --help' ;;
     view) options='--png --azimuth --elevation --size --help' ;;
     *)

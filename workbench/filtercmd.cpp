@@ -1,10 +1,11 @@
 // brackwen filter INPUT OUTPUT OPERATION... [--units map|grid]
-//                 [--edges mirror|none] [--format NAME] [--quiet]
+//                 [--edges mirror|none] [--format NAME] [--memory SIZE] [--quiet]
 #include <string>
 #include <vector>
 
 #include "brackwen/filter.h"
 #include "brackwen/io.h"
+#include "brackwen/tiles.h"
 #include "workbench/args.h"
 #include "workbench/commands.h"
 #include "workbench/options.h"
@@ -17,13 +18,15 @@ namespace {
 constexpr VerbText kText{
     "filter",
     "INPUT OUTPUT OPERATION... [--units map|grid]\n"
-    "                       [--edges mirror|none] [--format NAME] [--quiet]",
+    "                       [--edges mirror|none] [--format NAME] [--memory SIZE]\n"
+    "                       [--quiet]",
     "Filters a grid in the wavenumber domain; the operations are applied in\n"
     "the order given.",
     "Blank nodes (Surfer's 1.70141E+38, GDAL NoData) are filled smoothly for\n"
     "the transform and blank again in the output. The transform works in\n"
-    "double precision; grids are stored as 4-byte reals. The output is\n"
-    "written whole or not at all.",
+    "double precision; grids are stored as 4-byte reals. A grid whose\n"
+    "transform does not fit the memory is filtered in overlapping tiles.\n"
+    "The output is written whole or not at all.",
 };
 
 struct FilterJob {
@@ -31,6 +34,7 @@ struct FilterJob {
   std::string format;
   std::vector<Operation> ops;
   Treatment treatment;
+  std::size_t memory = defaultMemory();
   bool quiet = false;
 };
 
@@ -98,6 +102,10 @@ std::vector<Option> filterOptions(FilterJob& job) {
        "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "
        "file's extension",
        [&job](const std::string& v) { job.format = v; }},
+      {"--memory", "SIZE",
+       "memory to use (600M, 8G, ...; default half of\nwhat is available): a larger grid is filtered in\noverlapping "
+       "tiles",
+       [&job](const std::string& v) { job.memory = parseBytes("--memory", v); }},
       {"--quiet", "", "no progress bar", [&job](const std::string&) { job.quiet = true; }},
   };
 }
@@ -124,15 +132,7 @@ int filterCommand(int argc, char** argv) {
       kText.verb, usage(kText, options), [&] { return parseFilter(argc, argv, job, options); },
       [&] {
         ProgressBar bar("filter", !job.quiet);
-        bar.at(0, "reading");
-        Grid g = readGrid(job.input);
-        try {
-          filterGrid(g, job.ops, job.treatment, bar.callback());
-        } catch (const Error& e) {
-          throw Error(e.code(), job.input + ": " + e.what());
-        }
-        bar.at(0.9, "writing");
-        writeGrid(g, job.output, job.format);
+        filterFile(job.input, job.output, job.format, job.ops, job.treatment, job.memory, bar.callback());
       },
       job.input);
 }

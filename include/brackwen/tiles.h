@@ -28,11 +28,14 @@
 //
 // A chain convolves its kernels, so the reaches of its operations add.
 #pragma once
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "brackwen/error.h"
 #include "brackwen/filter.h"
 #include "brackwen/operations.h"
+#include "brackwen/progress.h"
 
 namespace brackwen {
 
@@ -47,5 +50,27 @@ struct Overlap {
 // and the spacing is not used. Changes nothing. Throws Error
 // (InvalidArgument) when map units are asked and a spacing is not positive.
 Overlap tileOverlap(const std::vector<Operation>& ops, const Treatment& t, double dx, double dy);
+
+// The bytes that filtering a grid of rows x cols nodes takes at most: its
+// values, the extended transform in double precision, and the masks and
+// levels of the blank fill. Changes nothing; throws nothing.
+std::size_t filterBytes(long rows, long cols, const Treatment& t);
+
+// Half the memory the machine has available now (MemAvailable of
+// /proc/meminfo, else half its physical memory), in bytes. Changes nothing;
+// throws nothing.
+std::size_t defaultMemory();
+
+// Filters the grid file `input` into `output` in `format` (as outputFormat
+// gives it) with the operations in order, using at most about `memory`
+// bytes: the whole grid in one transform when that fits, else overlapping
+// tiles (with tileOverlap's overlap) read and written a window at a time,
+// the output staged and put in place whole. Throws Error: InvalidArgument
+// when `memory` cannot hold one tile with its overlap, ReadFailed and
+// WriteFailed naming the file, and filterGrid's errors named with the
+// input. Changes nothing but the output, and that only on success.
+void filterFile(const std::string& input, const std::string& output, const std::string& format,
+                const std::vector<Operation>& ops, const Treatment& t, std::size_t memory,
+                const ProgressCallback& progress = {});
 
 }  // namespace brackwen
