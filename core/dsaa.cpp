@@ -74,9 +74,10 @@ bool looksLikeDsaa(const std::string& path) {
   return in.read(magic, 4) && std::string_view(magic, 4) == "DSAA";
 }
 
-Grid readDsaa(const std::string& path) {
-  const std::string text = readWhole(path);
-  Fields in(path, text);
+namespace {
+
+// The header fields, read from `in`.
+Grid header(Fields& in) {
   if (in.next() != "DSAA") in.fail("the file does not start with DSAA");
   Grid g;
   g.cols = in.number<int>("the number of columns (NX)");
@@ -94,6 +95,26 @@ Grid readDsaa(const std::string& path) {
   g.ylo = ylo;
   g.dx = (xhi - xlo) / (g.cols - 1);
   g.dy = (yhi - ylo) / (g.rows - 1);
+  return g;
+}
+
+}  // namespace
+
+Grid readDsaaHeader(const std::string& path) {
+  // The header's six lines lie well inside the first 4 KiB.
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw Error(ErrorCode::ReadFailed, path + ": cannot open the file");
+  std::string text(4096, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  Fields in(path, text);
+  return header(in);
+}
+
+Grid readDsaa(const std::string& path) {
+  const std::string text = readWhole(path);
+  Fields in(path, text);
+  Grid g = header(in);
   try {
     g.z.resize(g.size());
   } catch (const std::bad_alloc&) {

@@ -25,6 +25,10 @@ bool looksLikeDsaa(const std::string& path);
 // value that cannot be read.
 Grid readDsaa(const std::string& path);
 
+// The header of a DSAA file as a grid without values; throws Error as
+// readDsaa does for the header.
+Grid readDsaaHeader(const std::string& path);
+
 // Writes a DSAA file at `path` (not atomically: see outputfile.h); blanks as
 // Surfer's blank value. Throws Error when the file cannot be written.
 void writeDsaa(const Grid& g, const std::string& path);

@@ -74,6 +74,15 @@ std::string gdalDriverOf(const std::string& format) {
   return format;
 }
 
+Grid readGridHeader(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw Error(ErrorCode::ReadFailed, path + ": no such file");
+  if (std::filesystem::is_directory(path, ec))
+    throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
+  if (looksLikeDsaa(path)) return readDsaaHeader(path);
+  return GridReader(path).header();
+}
+
 void writeGrid(Grid& g, const std::string& target, const std::string& format) {
   StagedOutput out(target);
   if (format == "dsaa") {

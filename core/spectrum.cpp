@@ -7,8 +7,8 @@
 
 namespace brackwen {
 
-std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress) {
-  const Treatment treatment{true, true};
+std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress, int threads) {
+  const Treatment treatment{true, true, threads};
   Transformed t = transformForward(g, treatment, progress);
   Workspace& ws = *t.ws;
   const double step = std::max(1.0 / (ws.rows() * t.dy), 1.0 / (ws.cols() * t.dx));

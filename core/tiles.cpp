@@ -27,7 +27,15 @@ Reach reachOf(const Operation& op) {
     case OpKind::BandReject: return {kWavelengths * std::max(op.a, op.b), 0};
     case OpKind::Continue: return {kHeights * std::fabs(op.a), 0};
     case OpKind::Derivative: return {0, kDerivative * op.order};
-    case OpKind::Azimuth: return {0, kAzimuthNodes};
+    case OpKind::DerivativeX:
+    case OpKind::DerivativeY:
+    case OpKind::HorizontalGradient:
+    case OpKind::AnalyticSignal:
+    case OpKind::Tilt: return {0, kDerivative};
+    case OpKind::GaussianLowPass:
+    case OpKind::GaussianHighPass: return {kWavelengths * op.a, 0};
+    case OpKind::Azimuth:
+    case OpKind::ReduceToPole: return {0, kAzimuthNodes};
   }
   return {};
 }

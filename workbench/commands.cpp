@@ -17,6 +17,7 @@ constexpr Verb kVerbs[] = {
     {"filter", filterCommand},
     {"spectrum", spectrumCommand},
     {"view", viewCommand},
+    {"menugrid", menugridCommand},
 };
 
 }  // namespace

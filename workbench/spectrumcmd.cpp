@@ -1,4 +1,4 @@
-// brackwen spectrum INPUT [--csv FILE] [--png FILE] [--depth K1,K2]
+// brackwen spectrum INPUT [--csv FILE] [--png FILE] [--depth K1,K2] [--threads N]
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -22,7 +22,8 @@ namespace {
 
 constexpr VerbText kText{
     "spectrum",
-    "INPUT [--csv FILE] [--png FILE] [--depth K1,K2]",
+    "INPUT [--csv FILE] [--png FILE] [--depth K1,K2]\n"
+    "                         [--threads N]",
     "The radially averaged power spectrum of the grid (best-fit plane removed,\n"
     "blanks filled, mirror edges) against radial wavenumber in cycles per map\n"
     "unit. Without --csv or --png the table goes to standard output.",
@@ -33,6 +34,7 @@ struct SpectrumJob {
   std::string input, csv, png;
   bool depth = false;
   double k1 = 0, k2 = 0;
+  int threads = 0;
 };
 
 std::vector<Option> spectrumOptions(SpectrumJob& job) {
@@ -48,6 +50,7 @@ std::vector<Option> spectrumOptions(SpectrumJob& job) {
            throw UsageError("--depth: the band K1,K2 needs 0 <= K1 < K2 (cycles per map unit)");
          job.depth = true;
        }},
+      threadsOption(job.threads),
   };
 }
 
@@ -103,7 +106,7 @@ int spectrumCommand(int argc, char** argv) {
         ProgressBar bar("spectrum", true);
         std::vector<SpectrumBin> bins;
         try {
-          bins = radialSpectrum(readGrid(job.input), bar.callback());
+          bins = radialSpectrum(readGrid(job.input), bar.callback(), job.threads);
         } catch (const Error& e) {
           const std::string what = e.what();
           throw Error(e.code(), what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);

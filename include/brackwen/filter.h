@@ -22,6 +22,7 @@ namespace brackwen {
 struct Treatment {
   bool mapUnits = true;  // lengths in the units of the grid's coordinates; else in grid intervals
   bool mirror = true;    // plane removed, mirror extension, taper; else the grid transformed as it is
+  int threads = 0;       // threads to work on; 0: as many as the process may run on (fewer for small grids)
 };
 
 // Applies every operation to g in order. Changes g.z to the result, blanks

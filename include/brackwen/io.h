@@ -23,6 +23,11 @@ std::string outputFormat(const std::string& target, const std::string& name);
 // naming the file, the line or field and the reason; NoMemory).
 Grid readGrid(const std::string& path);
 
+// The grid of the file at `path` without its values (z empty): its size,
+// spacing and georeferencing, the values left unread. Throws Error as
+// readGrid does.
+Grid readGridHeader(const std::string& path);
+
 // Writes g to `target` in `format` (as outputFormat gives it), whole or not
 // at all. May change g.z (rows reordered, blanks as NoData). Throws Error
 // (WriteFailed; nothing is put in place).

@@ -20,8 +20,8 @@ struct SpectrumBin {
 // edges) averaged over rings of one wavenumber step, from the first ring
 // above zero up to the lower of the two highest wavenumbers; wavenumbers in
 // cycles per map unit. Throws Error (ComputeFailed when every node is blank,
-// NoMemory).
-std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress = {});
+// NoMemory). Works on `threads` threads (0: as Treatment::threads).
+std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress = {}, int threads = 0);
 
 // The straight line ln P = a + b k fitted over the bins with k1 <= k <= k2,
 // and the depth -b / (4 pi) with its standard error.

@@ -25,6 +25,13 @@
 //                              distance, so no overlap reproduces it for the
 //                              longest trends; with a band filter in the
 //                              chain that filter's reach bounds it
+//   Gaussian WL                4 WL, as a band filter (its kernel, of
+//                              standard deviation 0.19 WL, is long gone)
+//   first derivatives along    32 nodes, as a vertical derivative of
+//   X or Y, and the magnitudes order 1
+//   made from them
+//   reduction to the pole      64 nodes, as the azimuth slice: its factor
+//                              too depends on the direction alone
 //
 // A chain convolves its kernels, so the reaches of its operations add.
 #pragma once
