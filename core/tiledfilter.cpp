@@ -1,9 +1,6 @@
 // filterFile: the whole grid in one transform when it fits the memory
-// given, else overlapping tiles read and written a window at a time.
-#include <gdal.h>
-
+// given, else overlapping tiles (done by GDAL's module, gdaltiles.cpp).
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,10 +8,8 @@
 #include "brackwen/io.h"
 #include "brackwen/tiles.h"
 #include "core/dsaa.h"
-#include "core/formats.h"
-#include "core/gdalio.h"
-#include "core/staged.h"
-#include "core/tilesink.h"
+#include "core/gdalmodule.h"
+#include "core/tiling.h"
 
 namespace brackwen {
 
@@ -25,32 +20,13 @@ constexpr std::size_t kReserve = 64 * kMiB;  // the program, its libraries, its 
 constexpr long kBlock = 256;                 // the blocks of the tiled output, which tiles keep to
 constexpr long kSmallBlock = 16;             // tiles' sizes when blocks of 256 do not fit
 
-// GDAL's block cache (shared by the process) held to a share of the memory
-// while the job runs, and given back after.
-class CacheLimit {
- public:
-  explicit CacheLimit(std::size_t memory) : before_(GDALGetCacheMax64()) {
-    const auto share = static_cast<GIntBig>(std::clamp(memory / 16, 4 * kMiB, 256 * kMiB));
-    if (share < before_) GDALSetCacheMax64(share);
-  }
-  ~CacheLimit() { GDALSetCacheMax64(before_); }
-  CacheLimit(const CacheLimit&) = delete;
-  CacheLimit& operator=(const CacheLimit&) = delete;
-  std::size_t bytes() const { return static_cast<std::size_t>(GDALGetCacheMax64()); }
-
- private:
-  GIntBig before_;
-};
-
 std::string mib(std::size_t bytes) { return std::to_string((bytes + kMiB - 1) / kMiB) + " MiB"; }
 
-// The inside of a tile, in nodes, and what one tile takes.
+// The inside of a tile, in nodes.
 struct TilePlan {
   long rows, cols;
-  std::size_t bytes;
 };
 
-// The number of tiles of `inside` nodes along an axis of n nodes.
 long count(long n, long inside) { return (n + inside - 1) / inside; }
 
 // The sizes of the inside along an axis of n nodes: multiples of `step`,
@@ -73,7 +49,7 @@ std::optional<TilePlan> planTiles(const Grid& h, const Overlap& o, const Treatme
             filterBytes(std::min<long>(h.rows, rows + 2 * o.rows), std::min<long>(h.cols, cols + 2 * o.cols), t);
         if (bytes > budget) continue;
         const double cost = static_cast<double>(count(h.rows, rows) * count(h.cols, cols)) * static_cast<double>(bytes);
-        if (!best || cost < bestCost) best = TilePlan{rows, cols, bytes}, bestCost = cost;
+        if (!best || cost < bestCost) best = TilePlan{rows, cols}, bestCost = cost;
       }
     if (best) return best;
   }
@@ -83,20 +59,21 @@ std::optional<TilePlan> planTiles(const Grid& h, const Overlap& o, const Treatme
 // The grid of the file without its values, or none when only the DSAA
 // reader of io.h takes it.
 std::optional<Grid> probe(const std::string& input) {
+  if (looksLikeDsaa(input)) return std::nullopt;
   try {
-    return GridReader(input).header();
+    return gdal(ErrorCode::ReadFailed).header(input);
   } catch (const Error&) {
     return std::nullopt;
   }
 }
 
-// Error e told with the input's name in front.
 [[noreturn]] void rethrowFor(const std::string& input, const Error& e) {
   throw Error(e.code(), input + ": " + e.what());
 }
 
 void filterWhole(const std::string& input, const std::string& output, const std::string& format,
-                 const std::vector<Operation>& ops, const Treatment& t, const ProgressCallback& progress) {
+                 const std::vector<Operation>& ops, const Treatment& t, const ProgressCallback& progress,
+                 const std::string& history) {
   report(progress, 0, "reading");
   Grid g = readGrid(input);
   try {
@@ -105,106 +82,57 @@ void filterWhole(const std::string& input, const std::string& output, const std:
     rethrowFor(input, e);
   }
   report(progress, 0.9, "writing");
+  addHistoryLine(g, history);
   writeGrid(g, output, format);
-}
-
-// The tiled GeoTIFF at `from` rewritten as DSAA at `to`, a row at a time.
-void tiffToDsaa(const std::string& from, const std::string& to, const Grid& header, float lo, float hi) {
-  if (lo > hi) lo = hi = 0;
-  GridReader in(from);
-  DsaaWriter out(to, header, lo, hi);
-  Grid row = in.header();
-  row.rows = 1;
-  for (int r = 0; r < header.rows; ++r) {
-    in.read(r, 0, row);
-    out.row(row.z.data());
-  }
-  out.finish();
-}
-
-void filterTiles(GridReader& in, const TilePlan& plan, const Overlap& o, const std::string& output,
-                 const std::string& format, const std::vector<Operation>& ops, const Treatment& t,
-                 const ProgressCallback& progress, const std::string& input) {
-  const Grid& h = in.header();
-  StagedOutput out(output);
-  // Other formats are copied from a tiled GeoTIFF beside the output, never put in place.
-  std::optional<StagedOutput> scratch;
-  if (format != "GTiff") scratch.emplace(output + ".tif");
-  TileSink sink(scratch ? scratch->path() : out.path(), h);
-  const long tiles = count(h.rows, plan.rows) * count(h.cols, plan.cols);
-  long done = 0;
-  for (long r0 = 0; r0 < h.rows; r0 += plan.rows)
-    for (long c0 = 0; c0 < h.cols; c0 += plan.cols) {
-      const std::string stage = "tile " + std::to_string(done + 1) + " of " + std::to_string(tiles);
-      const auto lo = std::max(0L, r0 - o.rows), hi = std::min<long>(h.rows, r0 + plan.rows + o.rows);
-      const auto left = std::max(0L, c0 - o.cols), right = std::min<long>(h.cols, c0 + plan.cols + o.cols);
-      Grid tile = h;
-      tile.rows = static_cast<int>(hi - lo);
-      tile.cols = static_cast<int>(right - left);
-      report(progress, 0.9 * static_cast<double>(done) / static_cast<double>(tiles), stage.c_str());
-      in.read(static_cast<int>(lo), static_cast<int>(left), tile);
-      if (countBlanks(tile) < tile.size()) {
-        const ProgressCallback part = [&](double f, const char*) {
-          report(progress, 0.9 * (static_cast<double>(done) + f) / static_cast<double>(tiles), stage.c_str());
-        };
-        try {
-          filterGrid(tile, ops, t, progress ? part : ProgressCallback{});
-        } catch (const Error& e) {
-          rethrowFor(input, e);
-        }
-      }
-      sink.write(tile, static_cast<int>(lo), static_cast<int>(left), static_cast<int>(r0), static_cast<int>(c0),
-                 static_cast<int>(std::min<long>(plan.rows, h.rows - r0)),
-                 static_cast<int>(std::min<long>(plan.cols, h.cols - c0)));
-      ++done;
-    }
-  sink.finish();
-  if (sink.lo() > sink.hi()) throw Error(ErrorCode::ComputeFailed, input + ": every node of the grid is blank");
-  report(progress, 0.9, "writing");
-  if (format == "dsaa")
-    tiffToDsaa(scratch->path(), out.path(), h, sink.lo(), sink.hi());
-  else if (scratch)
-    copyWithGdal(scratch->path(), out.path(), gdalDriverOf(format));
-  out.commit();
 }
 
 }  // namespace
 
+void addHistoryLine(Grid& g, const std::string& line) {
+  if (!line.empty()) g.history = g.history.empty() ? line : line + "\n" + g.history;
+}
+
+std::size_t tileCacheBytes(std::size_t memory) { return std::clamp(memory / 16, 4 * kMiB, 256 * kMiB); }
+
+bool fitsWhole(const std::string& input, const Treatment& t, std::size_t memory) {
+  const std::optional<Grid> header = probe(input);
+  if (!header) return true;  // DSAA files are read whole
+  // The values may pass GDAL's block cache once more as they are written.
+  const std::size_t values = 4 * header->size();
+  return kReserve + values + filterBytes(header->rows, header->cols, t) <= memory;
+}
+
 void filterFile(const std::string& input, const std::string& output, const std::string& format,
                 const std::vector<Operation>& ops, const Treatment& t, std::size_t memory,
-                const ProgressCallback& progress) {
-  gdalRegister();
-  const CacheLimit cache(memory);
-  const std::size_t fixed = kReserve + cache.bytes();
-  const std::optional<Grid> header = probe(input);
-  std::size_t whole = fixed;
-  if (header) {
-    whole += filterBytes(header->rows, header->cols, t);
-    std::error_code ec;
-    if (looksLikeDsaa(input)) whole += std::filesystem::file_size(input, ec);  // its text is read whole
-  }
-  if (!header || whole <= memory) {
-    filterWhole(input, output, format, ops, t, progress);
+                const ProgressCallback& progress, const std::string& history) {
+  if (fitsWhole(input, t, memory)) {
+    filterWhole(input, output, format, ops, t, progress, history);
     return;
   }
-  GridReader in(input);
+  const Grid header = gdal(ErrorCode::ReadFailed).header(input);
+  if (header.crs == CrsKind::Geographic && t.mapUnits)
+    throw Error(ErrorCode::InvalidArgument, input + ": " + mib(memory) +
+                                                " of memory cannot hold the transform of this geographic grid, whose "
+                                                "lengths are measured at the middle latitude of the whole; allow more "
+                                                "memory");
   Overlap o;
   try {
-    o = tileOverlap(ops, t, header->dx, header->dy);
+    o = tileOverlap(ops, t, header.dx, header.dy);
   } catch (const Error& e) {
     rethrowFor(input, e);
   }
-  const std::size_t budget = memory > fixed ? memory - fixed : 0;
-  const std::optional<TilePlan> plan = planTiles(*header, o, t, budget);
+  const std::size_t fixed = kReserve + tileCacheBytes(memory);
+  const std::optional<TilePlan> plan = planTiles(header, o, t, memory > fixed ? memory - fixed : 0);
   if (!plan) {
-    const std::size_t least = fixed + filterBytes(std::min<long>(header->rows, kSmallBlock + 2 * o.rows),
-                                                  std::min<long>(header->cols, kSmallBlock + 2 * o.cols), t);
+    const std::size_t least = fixed + filterBytes(std::min<long>(header.rows, kSmallBlock + 2 * o.rows),
+                                                  std::min<long>(header.cols, kSmallBlock + 2 * o.cols), t);
     throw Error(ErrorCode::InvalidArgument,
                 input + ": " + mib(memory) + " of memory cannot hold one tile with its overlap of " +
                     std::to_string(o.rows) + " rows and " + std::to_string(o.cols) + " columns (at least " +
                     mib(least) + "); allow more memory or filter shorter wavelengths");
   }
-  filterTiles(in, *plan, o, output, format, ops, t, progress, input);
+  gdal(ErrorCode::ReadFailed)
+      .tiles({input, output, format, ops, t, memory, plan->rows, plan->cols, o, history}, progress);
 }
 
 }  // namespace brackwen

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "brackwen/error.h"
-#include "core/gdalio.h"
+#include "core/gdalwindows.h"
 
 namespace brackwen {
 
@@ -27,6 +27,7 @@ TileSink::TileSink(const std::string& path, const Grid& header)
   double gt[6] = {header.xlo - 0.5 * header.dx, header.dx, 0, header.yhi() + 0.5 * header.dy, 0, -header.dy};
   ds_->SetGeoTransform(gt);
   if (!header.projection.empty()) ds_->SetProjection(header.projection.c_str());
+  describeForGdal(*ds_, header, "GTiff");
 }
 
 void TileSink::write(Grid& tile, int tileRow, int tileCol, int r0, int c0, int rows, int cols) {

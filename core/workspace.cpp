@@ -11,8 +11,9 @@ namespace brackwen {
 
 namespace {
 
-// Below this many nodes per thread, starting one costs more than it saves.
-constexpr long kNodesPerThread = 128 * 128;
+// Below this many nodes per thread, starting one costs more than it saves
+// (on a busy machine a thread may take a millisecond to start).
+constexpr long kNodesPerThread = 256 * 256;
 // Column blocks start on whole cache lines of complex elements.
 constexpr long kColumnStep = 8;
 // Large arrays are aligned to, and asked to be backed by, huge pages: far
@@ -53,11 +54,12 @@ int workerThreads() {
 
 int threadsFor(int asked) { return asked > 0 ? asked : workerThreads(); }
 
+int threadsForNodes(long nodes, int threads) {
+  return static_cast<int>(std::clamp<long>(nodes / kNodesPerThread, 1, std::max(1, threads)));
+}
+
 Workspace::Workspace(long rows, long cols, int threads)
-    : rows_(rows),
-      cols_(cols),
-      stride_(2 * (cols / 2 + 1)),
-      threads_(static_cast<int>(std::clamp<long>(rows * cols / kNodesPerThread, 1, std::max(1, threads)))) {
+    : rows_(rows), cols_(cols), stride_(2 * (cols / 2 + 1)), threads_(threadsForNodes(rows * cols, threads)) {
   threads_ = static_cast<int>(std::min<long>({threads_, rows, (halfCols() + kColumnStep - 1) / kColumnStep}));
   data_ = allocate(bytes());
   if (!data_)

@@ -69,6 +69,10 @@ int workerThreads();
 // The threads to use: `asked` when above 0, else workerThreads().
 int threadsFor(int asked);
 
+// The threads worth starting for a transform of `nodes` nodes: at most
+// `threads`, fewer when each would have too little to do.
+int threadsForNodes(long nodes, int threads);
+
 }  // namespace brackwen
 
 #include <algorithm>

@@ -8,7 +8,7 @@ _brackwen() {
   local verb="" w
   for w in "${words[@]:1:cword-1}"; do
     case "$w" in
-      filter | spectrum | view | menugrid) verb="$w"; break ;;
+      filter | spectrum | view | menugrid | info | separate) verb="$w"; break ;;
     esac
   done
 
@@ -23,7 +23,7 @@ _brackwen() {
     --csv | --png) _filedir; return ;;
     --format | --lowpass | --highpass | --bandpass | --bandreject | --continue | \
       --azimuth | --elevation | --depth | --region | --gaussian-lowpass | --gaussian-highpass | \
-      --rtp | --magnetization | --damping) return ;;
+      --rtp | --magnetization | --damping | --at) return ;;
   esac
 
   local options
@@ -31,17 +31,19 @@ _brackwen() {
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
                      --azimuth --derivative-x --derivative-y --gaussian-lowpass --gaussian-highpass
                      --rtp --magnetization --damping --horizontal-gradient --analytic-signal --tilt
-                     --units --edges --format --threads --memory --quiet --help' ;;
-    spectrum) options='--csv --png --depth --threads --help' ;;
+                     --units --edges --geographic --format --threads --memory --quiet --help' ;;
+    spectrum) options='--csv --png --depth --threads --geographic --help' ;;
     view) options='--png --azimuth --elevation --size --help' ;;
     menugrid) options='--size --region --quiet --help' ;;
+    info) options='--geographic --help' ;;
+    separate) options='--at --gaussian --edges --geographic --format --quiet --help' ;;
     *)
       # The menu program: options, and one grid file to start with; the
       # first word may also be a workbench command.
       options='--window --terminal --headless --colors --snapshots --help --version'
       if [[ $cur != -* ]]; then
         _filedir
-        [[ $cword -eq 1 ]] && COMPREPLY+=($(compgen -W 'filter spectrum view menugrid' -- "$cur"))
+        [[ $cword -eq 1 ]] && COMPREPLY+=($(compgen -W 'filter spectrum view menugrid separate info' -- "$cur"))
         return
       fi
       ;;

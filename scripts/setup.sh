@@ -23,6 +23,7 @@ run_packages=(
   libsdl2-dev                                # the window
   libpng-dev                                 # pictures
   libgdal-dev libfftw3-dev                   # the workbench: grid formats and its transform
+  libnetcdf-dev                              # the workbench: netCDF attributes GDAL does not write
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
 )
 
@@ -35,6 +36,7 @@ test_packages=(
   binutils                                   # objdump: the check for mutable global state
   gdal-bin                                   # a second reader and writer of grid files
   gmt                                        # a peer the program's start and the workbench are measured against
+  netcdf-bin                                 # ncdump: the workbench's netCDF files read back
   time                                       # peak memory of the workbench benchmark
   tmux                                       # presenter tests in a terminal
   xvfb xdotool                               # presenter tests in a window

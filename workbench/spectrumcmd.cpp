@@ -1,10 +1,12 @@
 // brackwen spectrum INPUT [--csv FILE] [--png FILE] [--depth K1,K2] [--threads N]
+//                        [--geographic]
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "brackwen/error.h"
 #include "brackwen/io.h"
@@ -15,6 +17,7 @@
 #include "workbench/commands.h"
 #include "workbench/options.h"
 #include "workbench/progress.h"
+#include "workbench/summary.h"
 
 namespace brackwen::cli {
 
@@ -23,16 +26,17 @@ namespace {
 constexpr VerbText kText{
     "spectrum",
     "INPUT [--csv FILE] [--png FILE] [--depth K1,K2]\n"
-    "                         [--threads N]",
+    "                         [--threads N] [--geographic]",
     "The radially averaged power spectrum of the grid (best-fit plane removed,\n"
     "blanks filled, mirror edges) against radial wavenumber in cycles per map\n"
-    "unit. Without --csv or --png the table goes to standard output.",
+    "unit (per metre on a geographic grid). Without --csv or --png the table\n"
+    "goes to standard output.",
     "",
 };
 
 struct SpectrumJob {
   std::string input, csv, png;
-  bool depth = false;
+  bool depth = false, geographic = false;
   double k1 = 0, k2 = 0;
   int threads = 0;
 };
@@ -51,6 +55,9 @@ std::vector<Option> spectrumOptions(SpectrumJob& job) {
          job.depth = true;
        }},
       threadsOption(job.threads),
+      {"--geographic", "",
+       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+       [&job](const std::string&) { job.geographic = true; }},
   };
 }
 
@@ -81,7 +88,7 @@ void writeText(const std::string& target, const std::string& text) {
 }
 
 void writePlot(const std::string& target, const std::vector<SpectrumBin>& bins, const SpectrumJob& job,
-               const DepthFit* fit) {
+               const DepthFit* fit, bool metres) {
   Series s{{}, {}, 0x1F4FBF};
   for (const SpectrumBin& b : bins)
     if (b.power > 0) s.x.push_back(b.k), s.y.push_back(std::log(b.power));
@@ -89,7 +96,10 @@ void writePlot(const std::string& target, const std::vector<SpectrumBin>& bins, 
   std::vector<Series> all{s};
   if (fit) all.push_back({{job.k1, job.k2}, {fit->a + fit->b * job.k1, fit->a + fit->b * job.k2}, 0xD02020});
   const Picture p =
-      drawChart(all, {"Radially averaged power spectrum", "wavenumber (cycles per map unit)", "ln power"}, 720, 480);
+      drawChart(all,
+                {"Radially averaged power spectrum",
+                 metres ? "wavenumber (cycles per metre)" : "wavenumber (cycles per map unit)", "ln power"},
+                720, 480);
   StagedOutput out(target);
   p.writePng(out.path());
   out.commit();
@@ -105,8 +115,12 @@ int spectrumCommand(int argc, char** argv) {
       [&] {
         ProgressBar bar("spectrum", true);
         std::vector<SpectrumBin> bins;
+        bool metres = false;
         try {
-          bins = radialSpectrum(readGrid(job.input), bar.callback(), job.threads);
+          Grid g = readInput(job.input, job.geographic);
+          metres = g.crs == CrsKind::Geographic;
+          if (metres) printLines({flatEarthLine(flatEarth(g))});
+          bins = radialSpectrum(std::move(g), bar.callback(), job.threads);
         } catch (const Error& e) {
           const std::string what = e.what();
           throw Error(e.code(), what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);
@@ -114,12 +128,12 @@ int spectrumCommand(int argc, char** argv) {
         DepthFit fit{};
         if (job.depth) fit = fitDepth(bins, job.k1, job.k2);
         if (!job.csv.empty()) writeText(job.csv, table(bins));
-        if (!job.png.empty()) writePlot(job.png, bins, job, job.depth ? &fit : nullptr);
+        if (!job.png.empty()) writePlot(job.png, bins, job, job.depth ? &fit : nullptr, metres);
         if (job.csv.empty() && job.png.empty()) std::fputs(table(bins).c_str(), stdout);
         if (job.depth)
-          std::printf(
-              "depth %.6g +- %.2g map units: ln P = %.6g %+.6g k (slope +- %.2g), %d wavenumbers from %g to %g\n",
-              fit.depth, fit.sigma, fit.a, fit.b, fit.sb, fit.points, job.k1, job.k2);
+          std::printf("depth %.6g +- %.2g %s: ln P = %.6g %+.6g k (slope +- %.2g), %d wavenumbers from %g to %g\n",
+                      fit.depth, fit.sigma, metres ? "m" : "map units", fit.a, fit.b, fit.sb, fit.points, job.k1,
+                      job.k2);
       },
       job.input);
 }

@@ -1,6 +1,6 @@
 // Grids filtered in tiles through the program: the inside of the result as
-// the whole grid's in every output format, blanks and georeferencing kept,
-// and the refusals of --memory.
+// the whole grid's in every output format, blanks, georeferencing and
+// description kept, and the refusals of --memory.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,6 +28,9 @@ class Tiled : public ::testing::Test {
     Grid g = sample(withGradient(sphere(27000, 28000, 2500, 4e6), 0.002, -0.001).field, 600, 520, 100, 100);
     g.projection = "EPSG:32633";
     g.georeferenced = true;
+    g.units = "nT";
+    g.longName = "magnetic anomaly";
+    g.history = "gridded";
     for (int r = 300; r < 320; ++r)
       for (int c = 100; c < 130; ++c) g.at(r, c) = NAN;
     brackwen::writeGrid(g, dir.file("in.tif"), "GTiff");
@@ -53,6 +56,12 @@ double relativeRms(const Grid& got, const Grid& whole, int border) {
   return std::sqrt(diff / sum);
 }
 
+// The history before the command that wrote the file (whose output names differ).
+std::string olderHistory(const Grid& g) {
+  const std::size_t line = g.history.find('\n');
+  return line == std::string::npos ? std::string() : g.history.substr(line + 1);
+}
+
 TEST_F(Tiled, GivesTheWholeGridsInsideInEveryFormat) {
   const char* outputs[] = {"out.tif", "out.nc", "out.grd", "out.ers"};
   for (const char* out : outputs) {
@@ -67,6 +76,9 @@ TEST_F(Tiled, GivesTheWholeGridsInsideInEveryFormat) {
     EXPECT_DOUBLE_EQ(tiled.ylo, whole.ylo) << out;
     EXPECT_DOUBLE_EQ(tiled.dx, whole.dx) << out;
     EXPECT_EQ(tiled.projection, whole.projection) << out;
+    EXPECT_EQ(tiled.units, whole.units) << out;
+    EXPECT_EQ(tiled.longName, whole.longName) << out;
+    EXPECT_EQ(olderHistory(tiled), olderHistory(whole)) << out;
     for (std::size_t k = 0; k < whole.z.size(); ++k)
       ASSERT_EQ(std::isnan(tiled.z[k]), std::isnan(whole.z[k])) << out << " node " << k;
     EXPECT_LT(relativeRms(tiled, whole, 60), 1e-3) << out;

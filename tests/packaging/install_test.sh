@@ -93,6 +93,7 @@ workbench_runs() {
   (cd "$dir" &&
     "$program" filter low.grd filtered.grd --lowpass 8 --quiet &&
     [ "$(head -c 4 filtered.grd)" = DSAA ] &&
+    "$program" filter low.grd filtered.tif --lowpass 8 --quiet && [ -s filtered.tif ] &&
     "$program" spectrum low.grd --csv spectrum.csv > /dev/null && [ -s spectrum.csv ] &&
     "$program" view low.grd --png view.png > /dev/null &&
     [ "$(od -An -tx1 -N8 view.png | tr -d ' \n')" = 89504e470d0a1a0a ])

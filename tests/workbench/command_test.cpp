@@ -2,6 +2,7 @@
 // messages, refusals, and never a partial output.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "brackwen/io.h"
@@ -139,6 +140,28 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
     EXPECT_EQ(run(std::string(verb) + " --help"), 0);
     EXPECT_NE(output.find(std::string("Usage: brackwen ") + verb), std::string::npos);
   }
+}
+
+// GDAL is loaded for the files that need it only: the loader's own record
+// of the libraries it opened names none of GDAL's for a DSAA job.
+TEST_F(Command, LoadsGdalOnlyForItsFormats) {
+  auto loaded = [&](const std::string& args) {
+    const std::string log = dir.file("ld");
+    const std::string command =
+        "cd '" + dir.path() + "' && LD_DEBUG=files LD_DEBUG_OUTPUT='" + log + "' " + programPath() + " " + args;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().rfind("ld.", 0) == 0) {
+        all += testing::readFile(entry.path().string());
+        fs::remove(entry.path());
+      }
+    return all;
+  };
+  const std::string dsaa = loaded("filter in.grd out.grd --lowpass 4 --quiet");
+  EXPECT_NE(dsaa.find("libfftw3"), std::string::npos) << "the record holds the libraries opened";
+  EXPECT_EQ(dsaa.find("libgdal"), std::string::npos);
+  EXPECT_NE(loaded("filter in.grd out.tif --lowpass 4 --quiet").find("libgdal"), std::string::npos);
 }
 
 }  // namespace
