@@ -84,7 +84,7 @@ void writePlot(const std::string& target, const std::vector<SpectrumBin>& bins, 
     if (b.power > 0) s.x.push_back(b.k), s.y.push_back(std::log(b.power));
   if (s.x.size() < 2) throw Error(ErrorCode::ComputeFailed, job.input + ": too few wavenumbers with power to plot");
   std::vector<Series> all{s};
-  if (fit) all.push_back({{job.k1, job.k2}, {fit->a + fit->b * job.k1, fit->a + fit->b * job.k2}, 0xD02020});
+  if (fit) all.push_back({{job.k1, job.k2}, {fit->weighted.a + fit->weighted.b * job.k1, fit->weighted.a + fit->weighted.b * job.k2}, 0xD02020});
   const Picture p =
       drawChart(all, {"Radially averaged power spectrum", "wavenumber (cycles per map unit)", "ln power"}, 720, 480);
   StagedOutput out(target);
@@ -116,7 +116,8 @@ int spectrumCommand(int argc, char** argv) {
         if (job.depth)
           std::printf(
               "depth %.6g +- %.2g map units: ln P = %.6g %+.6g k (slope +- %.2g), %d wavenumbers from %g to %g\n",
-              fit.depth, fit.sigma, fit.a, fit.b, fit.sb, fit.points, job.k1, job.k2);
+              fit.weighted.depth, fit.weighted.sigma, fit.weighted.a, fit.weighted.b, fit.weighted.sb, fit.points,
+              job.k1, job.k2);
       },
       job.input);
 }
