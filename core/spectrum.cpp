@@ -48,8 +48,7 @@ double correlatedElements(const std::vector<double>& w) {
 void loadWindowed(Grid& g, Workspace& ws, const std::vector<double>& wr, const std::vector<double>& wc) {
   const TrendPlane plane = leastSquaresPlane(g);
   for (int r = 0; r < g.rows; ++r)
-    for (int c = 0; c < g.cols; ++c)
-      g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - plane.at(r, c));
+    for (int c = 0; c < g.cols; ++c) g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - plane.at(r, c));
   fillBlanks(g.z, g.rows, g.cols);
   for (int r = 0; r < g.rows; ++r) {
     double* row = ws.row(r);

@@ -19,17 +19,20 @@ _brackwen() {
     --units) COMPREPLY=($(compgen -W 'map grid' -- "$cur")); return ;;
     --edges) COMPREPLY=($(compgen -W 'mirror none' -- "$cur")); return ;;
     --derivative) COMPREPLY=($(compgen -W '1 2 3' -- "$cur")); return ;;
-    --csv | --png) _filedir; return ;;
+    --csv | --png | --svg) _filedir; return ;;
+    --panels) _filedir; return ;;
+    --palette) COMPREPLY=($(compgen -W 'viridis diverging' -- "$cur")); return ;;
     --format | --lowpass | --highpass | --bandpass | --bandreject | --continue | \
-      --azimuth | --elevation | --depth | --size) return ;;
+      --azimuth | --elevation | --depth | --size | --shade) return ;;
   esac
 
   local options
   case "$verb" in
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
                      --azimuth --units --edges --format --quiet --help' ;;
-    spectrum) options='--csv --png --depth --help' ;;
-    view) options='--png --azimuth --elevation --size --help' ;;
+    spectrum) options='--csv --png --svg --depth --help' ;;
+    view) options='--png --size --azimuth --elevation --map --svg --palette --shade --panels
+                   --help' ;;
     *)
       # The menu program: options, and one grid file to start with; the
       # first word may also be a workbench command.

@@ -79,8 +79,8 @@ TEST(Spectrum, DepthsOfPointSourceEnsemblesWithAnHonestError) {
     double squares = 0, sigmas = 0;
     for (unsigned seed = 1; seed <= kSeeds; ++seed) {
       SCOPED_TRACE(testing::Message() << "seed " << seed);
-      const brackwen::DepthFit f = brackwen::fitDepth(brackwen::radialSpectrum(ensemble(256, 400, r.depth, seed)),
-                                                      r.k1, r.k2);
+      const brackwen::DepthFit f =
+          brackwen::fitDepth(brackwen::radialSpectrum(ensemble(256, 400, r.depth, seed)), r.k1, r.k2);
       EXPECT_NEAR(f.weighted.depth, r.depth, 0.04 * r.depth);
       EXPECT_NEAR(f.plain.depth, r.depth, 0.04 * r.depth);
       EXPECT_NEAR(f.weighted.depth, r.depth, 3 * f.weighted.sigma);
