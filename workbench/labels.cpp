@@ -62,8 +62,6 @@ std::string valueWithError(double value, double error, const char* plusMinus) {
   return s;
 }
 
-std::string gridTitle(const Grid&, const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
+std::string gridTitle(const Grid&, const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace brackwen::cli

@@ -63,12 +63,16 @@ Frame frameOf(const Layout& l, std::size_t k, const Grid& g) {
 // more, whatever the units of the values.
 std::vector<float> shading(const Grid& g, double azimuth, double altitude) {
   std::vector<double> gx(g.size(), 0.0), gy(g.size(), 0.0), steep;
-  auto value = [&](int r, int c) { return static_cast<double>(g.at(std::clamp(r, 0, g.rows - 1), std::clamp(c, 0, g.cols - 1))); };
+  auto value = [&](int r, int c) {
+    return static_cast<double>(g.at(std::clamp(r, 0, g.rows - 1), std::clamp(c, 0, g.cols - 1)));
+  };
   for (int r = 0; r < g.rows; ++r)
     for (int c = 0; c < g.cols; ++c) {
       const std::size_t k = static_cast<std::size_t>(r) * g.cols + c;
-      const double sx = (value(r, c + 1) - value(r, c - 1)) / ((std::min(c + 1, g.cols - 1) - std::max(c - 1, 0)) * g.dx);
-      const double sy = (value(r + 1, c) - value(r - 1, c)) / ((std::min(r + 1, g.rows - 1) - std::max(r - 1, 0)) * g.dy);
+      const double sx =
+          (value(r, c + 1) - value(r, c - 1)) / ((std::min(c + 1, g.cols - 1) - std::max(c - 1, 0)) * g.dx);
+      const double sy =
+          (value(r + 1, c) - value(r - 1, c)) / ((std::min(r + 1, g.rows - 1) - std::max(r - 1, 0)) * g.dy);
       gx[k] = std::isfinite(sx) ? sx : 0, gy[k] = std::isfinite(sy) ? sy : 0;
       steep.push_back(std::hypot(gx[k], gy[k]));
     }
@@ -172,8 +176,7 @@ void drawPanel(cairo_t* cr, const MapPanel& panel, const Frame& f, const ColourS
   drawText(cr, f.x + f.w / 2, f.y - 10, panel.title, {kTitleFont, true, Align::Middle, Align::End});
 }
 
-void drawColourBar(cairo_t* cr, const ColourScale& scale, double x, double y, double height,
-                   const std::string& label) {
+void drawColourBar(cairo_t* cr, const ColourScale& scale, double x, double y, double height, const std::string& label) {
   constexpr int kStops = 256;
   const std::unique_ptr<cairo_pattern_t, decltype(&cairo_pattern_destroy)> ramp(
       cairo_pattern_create_linear(0, y + height, 0, y), cairo_pattern_destroy);
@@ -195,8 +198,7 @@ void drawColourBar(cairo_t* cr, const ColourScale& scale, double x, double y, do
   double widest = 0;
   for (const Tick& t : ticks) widest = std::max(widest, textWidth(cr, t.label, {kFont}));
   if (!label.empty())
-    drawText(cr, x + kBarWidth + 12 + widest, y + height / 2, label,
-             {kFont, false, Align::Middle, Align::Start, true});
+    drawText(cr, x + kBarWidth + 12 + widest, y + height / 2, label, {kFont, false, Align::Middle, Align::Start, true});
 }
 
 }  // namespace

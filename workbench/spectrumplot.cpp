@@ -74,12 +74,13 @@ void drawLegend(cairo_t* cr, const Scale& s, const SpectrumPlot& plot, double sc
     const double k1 = f.k1 / scale, k2 = f.k2 / scale;
     char band[64];
     std::snprintf(band, sizeof band, "fit over %.3g to %.3g ", k1, k2);
-    entries.push_back({kFit, band +
-                                 wavenumberUnit(plot.coordinates), {kFont}});
+    entries.push_back({kFit, band + wavenumberUnit(plot.coordinates), {kFont}});
     entries.push_back({0, depthText(f, plot.coordinates), {kFont + 3, true}});
-    entries.push_back({0, "weighted by each ring's elements; unweighted " +
-                              valueWithError(f.plain.depth * plot.coordinates.scale, f.plain.sigma * plot.coordinates.scale),
-                       {kFont - 1}});
+    entries.push_back(
+        {0,
+         "weighted by each ring's elements; unweighted " +
+             valueWithError(f.plain.depth * plot.coordinates.scale, f.plain.sigma * plot.coordinates.scale),
+         {kFont - 1}});
   }
   constexpr double kSwatch = 26, kPad = 10, kLine = 24;
   double widest = 0;
@@ -144,8 +145,10 @@ void drawSpectrum(cairo_t* cr, const SpectrumPlot& plot, int width, int height) 
   const std::vector<double> xs = niceTicks(s.x0, s.x1, 8), ys = niceTicks(s.y0, s.y1, 7);
   setColour(cr, kGridLine);
   cairo_set_line_width(cr, 1);
-  for (const double x : xs) cairo_move_to(cr, std::round(s.px(x)) + 0.5, s.top), cairo_line_to(cr, std::round(s.px(x)) + 0.5, s.top + s.h);
-  for (const double y : ys) cairo_move_to(cr, s.left, std::round(s.py(y)) + 0.5), cairo_line_to(cr, s.left + s.w, std::round(s.py(y)) + 0.5);
+  for (const double x : xs)
+    cairo_move_to(cr, std::round(s.px(x)) + 0.5, s.top), cairo_line_to(cr, std::round(s.px(x)) + 0.5, s.top + s.h);
+  for (const double y : ys)
+    cairo_move_to(cr, s.left, std::round(s.py(y)) + 0.5), cairo_line_to(cr, s.left + s.w, std::round(s.py(y)) + 0.5);
   cairo_stroke(cr);
 
   cairo_save(cr);

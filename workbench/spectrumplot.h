@@ -13,10 +13,10 @@
 namespace brackwen::cli {
 
 struct SpectrumPlot {
-  std::string title;                // the file's name
-  Coordinates coordinates;          // the units the wavenumbers are shown in
-  std::vector<SpectrumBin> bins;    // wavenumbers in cycles per map unit
-  const DepthFit* fit = nullptr;    // or none
+  std::string title;              // the file's name
+  Coordinates coordinates;        // the units the wavenumbers are shown in
+  std::vector<SpectrumBin> bins;  // wavenumbers in cycles per map unit
+  const DepthFit* fit = nullptr;  // or none
 };
 
 // "cycles per km" and the like, for wavenumbers shown in c's units.

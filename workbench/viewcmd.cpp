@@ -1,6 +1,7 @@
 // brackwen view INPUT --png FILE [--azimuth DEG] [--elevation DEG] [--size WxH]
 // brackwen view INPUT --map (--png FILE | --svg FILE) [--palette NAME] [--shade AZ,ALT]
 //                     [--panels IN2,IN3] [--size W[xH]]
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -58,8 +59,8 @@ std::vector<std::string> split(const std::string& option, const std::string& lis
   for (std::size_t comma; (comma = list.find(',', from)) != std::string::npos; from = comma + 1)
     out.push_back(list.substr(from, comma - from));
   out.push_back(list.substr(from));
-  for (const std::string& s : out)
-    if (s.empty()) throw UsageError(option + ": '" + list + "' has an empty file name");
+  if (std::find(out.begin(), out.end(), std::string()) != out.end())
+    throw UsageError(option + ": '" + list + "' has an empty file name");
   return out;
 }
 
@@ -82,21 +83,21 @@ std::vector<Option> viewOptions(ViewJob& job) {
          if (job.wire.azimuth < 0 || job.wire.azimuth > 360)
            throw UsageError("--azimuth: give 0 to 360 degrees, not " + v);
          if (job.wire.azimuth == 360) job.wire.azimuth = 0;
-         job.wireOnly.push_back("--azimuth");
+         job.wireOnly.emplace_back("--azimuth");
        }},
       {"--elevation", "DEG", "height of the eye, 0 to 89.9 (default 45)",
        [&job](const std::string& v) {
          job.wire.elevation = parseNumber("--elevation", v);
          if (job.wire.elevation < 0 || job.wire.elevation > 89.9)
            throw UsageError("--elevation: give 0 to 89.9 degrees, not " + v);
-         job.wireOnly.push_back("--elevation");
+         job.wireOnly.emplace_back("--elevation");
        }},
       {},
       {"--map", "", "draw a map of the values instead of the surface", [&job](const std::string&) { job.map = true; }},
       {"--svg", "FILE", "the map as an SVG picture (vector)",
        [&job](const std::string& v) {
          job.svg = v;
-         job.mapOnly.push_back("--svg");
+         job.mapOnly.emplace_back("--svg");
        }},
       {"--palette", "NAME",
        "viridis (default), or diverging: blue below zero, red\nabove, on a scale centred on zero (for residuals)",
@@ -107,7 +108,7 @@ std::vector<Option> viewOptions(ViewJob& job) {
            job.style.palette = Palette::Diverging;
          else
            throw UsageError("--palette takes viridis or diverging, not '" + v + "'");
-         job.mapOnly.push_back("--palette");
+         job.mapOnly.emplace_back("--palette");
        }},
       {"--shade", "AZ,ALT",
        "hill-shade the map, lit from azimuth AZ (degrees clockwise\nfrom north) at ALT degrees above the horizon",
@@ -116,12 +117,12 @@ std::vector<Option> viewOptions(ViewJob& job) {
          if (job.style.azimuth < 0 || job.style.azimuth > 360 || job.style.altitude <= 0 || job.style.altitude > 90)
            throw UsageError("--shade: give an azimuth of 0 to 360 and an altitude above 0 up to 90 degrees");
          job.style.shade = true;
-         job.mapOnly.push_back("--shade");
+         job.mapOnly.emplace_back("--shade");
        }},
       {"--panels", "IN2,IN3", "more grids drawn beside INPUT, all on one colour scale",
        [&job](const std::string& v) {
          job.panels = split("--panels", v);
-         job.mapOnly.push_back("--panels");
+         job.mapOnly.emplace_back("--panels");
        }},
   };
 }

@@ -108,14 +108,16 @@ Caption captionOf(const Grid& g, const Thinned& t, const Range& data, const std:
   // The diagram's x is the first index of the grid (its rows, along Y),
   // its y the second (the columns, along X).
   const std::string article = c.unit.empty() ? "" : "the ";
-  k.x = "x runs along " + article + c.yName + ", " + number(g.ylo * c.scale) + " to " + number(g.yhi() * c.scale) + unit;
-  k.y = "y runs along " + article + c.xName + ", " + number(g.xlo * c.scale) + " to " + number(g.xhi() * c.scale) + unit;
+  k.x =
+      "x runs along " + article + c.yName + ", " + number(g.ylo * c.scale) + " to " + number(g.yhi() * c.scale) + unit;
+  k.y =
+      "y runs along " + article + c.xName + ", " + number(g.xlo * c.scale) + " to " + number(g.xhi() * c.scale) + unit;
   k.drawn = gridTitle(g, path) + ": values " + number(data.lo) + " to " + number(data.hi);
   const std::string v = valueLabel(g);
   if (!v.empty()) k.drawn += " " + v;
-  k.drawn += t.step > 1 ? ", drawn as means of blocks of " + std::to_string(t.step) + " x " + std::to_string(t.step) +
-                              " nodes"
-                        : ", every node drawn";
+  k.drawn += t.step > 1
+                 ? ", drawn as means of blocks of " + std::to_string(t.step) + " x " + std::to_string(t.step) + " nodes"
+                 : ", every node drawn";
   return k;
 }
 
@@ -128,8 +130,8 @@ void writeWireframe(const Grid& g, const std::string& path, const WireView& view
   std::vector<std::uint32_t> pixels = drawEga(t, data, view);
   const Caption caption = captionOf(g, t, data, path);
   const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> ega(
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24,
-                                          kScreenW, kScreenH, kScreenW * 4),
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, kScreenW,
+                                          kScreenH, kScreenW * 4),
       cairo_surface_destroy);
   writePicture(target, PictureFormat::Png, view.width, view.height, [&](cairo_t* cr) {
     // Drawn at the screen's own size, scaled to the picture's.

@@ -174,9 +174,9 @@ TEST(Labels, UnitsAndTitlesOfGrids) {
     EXPECT_EQ(c.yName, r.y);
     EXPECT_EQ(c.unit, r.unit);
     EXPECT_EQ(c.scale, r.scale);
-    EXPECT_EQ(brackwen::cli::wavenumberUnit(c), r.unit.empty() ? "cycles per map unit"
-                                                : r.unit == "°"  ? "cycles per degree"
-                                                                 : "cycles per " + r.unit);
+    EXPECT_EQ(brackwen::cli::wavenumberUnit(c), r.unit.empty()  ? "cycles per map unit"
+                                                : r.unit == "°" ? "cycles per degree"
+                                                                : "cycles per " + r.unit);
   }
   EXPECT_EQ(brackwen::cli::gridTitle(gravity(), "/data/survey/gravity.tif"), "gravity.tif");
   EXPECT_EQ(brackwen::cli::axisLabel("easting", "km"), "easting (km)");
@@ -208,12 +208,13 @@ TEST_F(Pictures, SpectrumPlotShowsTheFitAndItsDepth) {
 TEST(Wireframe, ThinsByBlockMeans) {
   // A checkerboard of +-1 over a slope: every k-th node would keep +-1;
   // the means of even blocks keep only the slope.
-  Grid g = sample([](double x, double y, double) { return 0.001 * x + ((int(x) + int(y)) % 2 ? 1.0 : -1.0); },
-                  256, 256, 1, 1);
+  Grid g = sample([](double x, double y, double) { return 0.001 * x + ((int(x) + int(y)) % 2 ? 1.0 : -1.0); }, 256, 256,
+                  1, 1);
   const brackwen::cli::Thinned t = brackwen::cli::thin(g, 64);
   EXPECT_EQ(t.step, 4);
   ASSERT_EQ(t.rows, 64);
-  for (int c = 0; c < t.cols; ++c) EXPECT_NEAR(t.z[static_cast<std::size_t>(10) * t.cols + c], 0.001 * (4 * c + 1.5), 1e-5);
+  for (int c = 0; c < t.cols; ++c)
+    EXPECT_NEAR(t.z[static_cast<std::size_t>(10) * t.cols + c], 0.001 * (4 * c + 1.5), 1e-5);
 }
 
 }  // namespace

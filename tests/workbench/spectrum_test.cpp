@@ -33,6 +33,7 @@ Grid ensemble(int rows, int count, double depth, unsigned seed) {
     double x, y, m;
   };
   std::vector<Source> sources;
+  sources.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) sources.push_back({place(rng), place(rng), mass(rng)});
   return sample(
       [&](double x, double y, double) {
