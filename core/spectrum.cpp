@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "brackwen/geo.h"
 #include "core/treatment.h"
 #include "core/workspace.h"
 
@@ -59,22 +60,23 @@ void loadWindowed(Grid& g, Workspace& ws, const std::vector<double>& wr, const s
 
 }  // namespace
 
-std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress) {
+std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress, int threads) {
   if (!(g.dx > 0) || !(g.dy > 0) || !std::isfinite(g.dx) || !std::isfinite(g.dy))
     throw Error(ErrorCode::InvalidArgument, "the grid's coordinates give no positive spacing (X " +
                                                 std::to_string(g.dx) + ", Y " + std::to_string(g.dy) + ")");
+  const Spacing d = lengthSpacing(g, false);  // metres for a geographic grid
   if (countBlanks(g) == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
   const std::vector<double> wr = tukey(g.rows), wc = tukey(g.cols);
-  Workspace ws(g.rows, g.cols);
+  Workspace ws(g.rows, g.cols, threadsForNodes(static_cast<long>(g.size()), threadsFor(threads)));
   report(progress, 0.1, "windowing");
   loadWindowed(g, ws, wr, wc);
   report(progress, 0.3, "transforming");
   ws.forward();
 
   const double norm = static_cast<double>(g.rows) * g.cols * sumOfSquares(wr) * sumOfSquares(wc);
-  const double stepY = 1.0 / (g.rows * g.dy), stepX = 1.0 / (g.cols * g.dx);
+  const double stepY = 1.0 / (g.rows * d.dy), stepX = 1.0 / (g.cols * d.dx);
   const double step = std::max(stepY, stepX);
-  const double highest = std::min(0.5 / g.dx, 0.5 / g.dy);
+  const double highest = std::min(0.5 / d.dx, 0.5 / d.dy);
   const auto rings = static_cast<std::size_t>(std::floor(highest / step + 1e-9));
   std::vector<double> power(rings + 1, 0.0), ksum(rings + 1, 0.0), count(rings + 1, 0.0);
   report(progress, 0.7, "averaging");

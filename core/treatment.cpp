@@ -48,20 +48,26 @@ TrendPlane fitPlane(const Grid& g) {
   struct Node {
     double x, y, v;
   };
+  // The edge nodes in the order of the rows.
   std::vector<Node> edge;
-  PlaneSums all;
-  for (int r = 0; r < g.rows; ++r)
-    for (int c = 0; c < g.cols; ++c) {
-      const float v = g.at(r, c);
-      if (std::isnan(v)) continue;
-      all.add(c - p.c0, r - p.r0, v);
-      if (r == 0 || c == 0 || r == g.rows - 1 || c == g.cols - 1) edge.push_back({c - p.c0, r - p.r0, v});
-    }
+  auto take = [&](int r, int c) {
+    const float v = g.at(r, c);
+    if (!std::isnan(v)) edge.push_back({c - p.c0, r - p.r0, v});
+  };
+  for (int r = 0; r < g.rows; ++r) {
+    const bool whole = r == 0 || r == g.rows - 1;
+    for (int c = 0; c < g.cols; c += whole || c == g.cols - 1 ? 1 : g.cols - 1) take(r, c);
+  }
   // Least absolute deviations by reweighted least squares: an anomaly that
   // reaches one edge does not tilt the plane of the rest.
   PlaneSums first;
   for (const Node& n : edge) first.add(n.x, n.y, n.v);
   if (!solve(first, p)) {
+    // The edges on one line: the plane of all the nodes.
+    PlaneSums all;
+    for (int r = 0; r < g.rows; ++r)
+      for (int c = 0; c < g.cols; ++c)
+        if (const float v = g.at(r, c); !std::isnan(v)) all.add(c - p.c0, r - p.r0, v);
     if (!solve(all, p)) p.a = all.sz / all.n;  // the data on one line: the mean alone
     return p;
   }

@@ -24,6 +24,7 @@ run_packages=(
   libpng-dev                                 # pictures
   libcairo2-dev fonts-dejavu-core            # the workbench's maps and plots, and their text
   libgdal-dev libfftw3-dev                   # the workbench: grid formats and its transform
+  libnetcdf-dev                              # the workbench: netCDF attributes GDAL does not write
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
 )
 
@@ -36,6 +37,7 @@ test_packages=(
   binutils                                   # objdump: the check for mutable global state
   gdal-bin                                   # a second reader and writer of grid files
   gmt                                        # a peer the program's start and the workbench are measured against
+  netcdf-bin                                 # ncdump: the workbench's netCDF files read back
   time                                       # peak memory of the workbench benchmark
   tmux                                       # presenter tests in a terminal
   xvfb xdotool                               # presenter tests in a window

@@ -1,5 +1,10 @@
 // brackwen filter INPUT OUTPUT OPERATION... [--units map|grid]
-//                 [--edges mirror|none] [--format NAME] [--quiet]
+//                 [--edges mirror|none] [--geographic] [--format NAME] [--threads N]
+//                 [--quiet]
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +14,7 @@
 #include "workbench/commands.h"
 #include "workbench/options.h"
 #include "workbench/progress.h"
+#include "workbench/summary.h"
 
 namespace brackwen::cli {
 
@@ -17,13 +23,19 @@ namespace {
 constexpr VerbText kText{
     "filter",
     "INPUT OUTPUT OPERATION... [--units map|grid]\n"
-    "                       [--edges mirror|none] [--format NAME] [--quiet]",
+    "                       [--edges mirror|none] [--geographic] [--format NAME]\n"
+    "                       [--threads N]\n"
+    "                       [--quiet]",
     "Filters a grid in the wavenumber domain; the operations are applied in\n"
-    "the order given.",
+    "the order given. Derivatives are per map unit (per grid interval with\n"
+    "--units grid), along X east (the columns), Y north (the rows) and Z\n"
+    "down; the vertical one is positive over a positive source.",
     "Blank nodes (Surfer's 1.70141E+38, GDAL NoData) are filled smoothly for\n"
     "the transform and blank again in the output. The transform works in\n"
     "double precision; grids are stored as 4-byte reals. The output is\n"
-    "written whole or not at all.",
+    "written whole or not at all. On a geographic grid every length is in\n"
+    "metres, on a flat earth at the grid's middle latitude. To split a grid\n"
+    "into a regional and a residual that add back to it, use separate.",
 };
 
 struct FilterJob {
@@ -31,6 +43,9 @@ struct FilterJob {
   std::string format;
   std::vector<Operation> ops;
   Treatment treatment;
+  bool geographic = false;
+  std::optional<double> damping;
+  std::optional<Direction> magnetization;
   bool quiet = false;
 };
 
@@ -60,26 +75,84 @@ Operation azimuth(const std::string& option, const std::string& text) {
   return {OpKind::Azimuth, from, to, 0, *s.slice};
 }
 
+// A maker of an operation of one wavelength.
+auto byWavelength(OpKind kind, const char* option) {
+  return [kind, option](const std::string& v) {
+    return Operation{kind, positive(option, parseNumber(option, v)), 0, 0, {}};
+  };
+}
+
+Direction direction(const std::string& option, const std::string& text) {
+  const auto [inc, dec] = parsePair(option, text);
+  if (std::fabs(inc) > 90) throw UsageError(option + ": the inclination lies between -90 and 90 degrees");
+  return {inc, dec};
+}
+
+Operation reduceToPole(const std::string& text) {
+  Operation op{OpKind::ReduceToPole, 0, 0, 0, {}};
+  op.field = op.magnetization = direction("--rtp", text);
+  return op;
+}
+
 std::vector<Option> filterOptions(FilterJob& job) {
-  auto op = [&job](auto make) { return [&job, make](const std::string& v) { job.ops.push_back(make(v)); }; };
+  // An operation joins the chain unless a magnitude has ended it.
+  auto add = [&job](const std::string& option, const Operation& o) {
+    if (!job.ops.empty() && isMagnitude(job.ops.back()))
+      throw UsageError(option + ": the " + describe(job.ops.back()) + " ends the chain; nothing can follow it");
+    job.ops.push_back(o);
+  };
+  auto op = [add](const char* option, auto make) {
+    return [add, option, make](const std::string& v) { add(option, make(v)); };
+  };
+  auto flag = [add](const char* option, OpKind kind) {
+    return [add, option, kind](const std::string&) { add(option, Operation{kind, 0, 0, 0, {}}); };
+  };
   return {
-      {"--lowpass", "WL", "pass wavelengths longer than WL (Butterworth)", op([](const std::string& v) {
-         return Operation{OpKind::LowPass, positive("--lowpass", parseNumber("--lowpass", v)), 0, 0, {}};
-       })},
-      {"--highpass", "WL", "pass wavelengths shorter than WL", op([](const std::string& v) {
-         return Operation{OpKind::HighPass, positive("--highpass", parseNumber("--highpass", v)), 0, 0, {}};
-       })},
+      {"--lowpass", "WL", "pass wavelengths longer than WL (Butterworth)",
+       op("--lowpass", byWavelength(OpKind::LowPass, "--lowpass"))},
+      {"--highpass", "WL", "pass wavelengths shorter than WL",
+       op("--highpass", byWavelength(OpKind::HighPass, "--highpass"))},
       {"--bandpass", "LONG,SHORT", "pass wavelengths between SHORT and LONG",
-       op([](const std::string& v) { return band(OpKind::BandPass, "--bandpass", v); })},
+       op("--bandpass", [](const std::string& v) { return band(OpKind::BandPass, "--bandpass", v); })},
       {"--bandreject", "LONG,SHORT", "reject wavelengths between SHORT and LONG",
-       op([](const std::string& v) { return band(OpKind::BandReject, "--bandreject", v); })},
-      {"--continue", "H", "continue up by H (negative: down)", op([](const std::string& v) {
-         return Operation{OpKind::Continue, parseNumber("--continue", v), 0, 0, {}};
-       })},
+       op("--bandreject", [](const std::string& v) { return band(OpKind::BandReject, "--bandreject", v); })},
+      {"--continue", "H", "continue up by H (negative: down)",
+       op("--continue",
+          [](const std::string& v) {
+            return Operation{OpKind::Continue, parseNumber("--continue", v), 0, 0, {}};
+          })},
       {"--derivative", "N", "vertical derivative of order 1, 2 or 3",
-       op([](const std::string& v) { return derivative("--derivative", v); })},
+       op("--derivative", [](const std::string& v) { return derivative("--derivative", v); })},
       {"--azimuth", "FROM,TO", "reject trends of azimuths FROM to TO degrees\n(from the Y axis towards X)",
-       op([](const std::string& v) { return azimuth("--azimuth", v); })},
+       op("--azimuth", [](const std::string& v) { return azimuth("--azimuth", v); })},
+      {"--derivative-x", "", "first derivative along X (east)", flag("--derivative-x", OpKind::DerivativeX)},
+      {"--derivative-y", "", "first derivative along Y (north)", flag("--derivative-y", OpKind::DerivativeY)},
+      {"--gaussian-lowpass", "WL", "Gaussian low-pass, response 1/2 at WL",
+       op("--gaussian-lowpass", byWavelength(OpKind::GaussianLowPass, "--gaussian-lowpass"))},
+      {"--gaussian-highpass", "WL", "Gaussian high-pass: 1 minus the low-pass",
+       op("--gaussian-highpass", byWavelength(OpKind::GaussianHighPass, "--gaussian-highpass"))},
+      {"--rtp", "INC,DEC",
+       "reduction to the pole; the main field's inclination\nand declination in degrees (amplitude held at 20\ndegrees "
+       "of inclination below it)",
+       op("--rtp", reduceToPole)},
+      {"--magnetization", "INC,DEC",
+       "with --rtp: the direction of the magnetization\nwhen it is not along the main field (remanence)",
+       [&job](const std::string& v) { job.magnetization = direction("--magnetization", v); }},
+      {"--damping", "A",
+       "with a negative --continue: regularised downward\ncontinuation, gain at most (1+A)/(2 sqrt A);\n0 is the "
+       "plain operator",
+       [&job](const std::string& v) {
+         const double a = parseNumber("--damping", v);
+         if (a < 0) throw UsageError("--damping: A must not be negative");
+         job.damping = a;
+       }},
+      {},
+      {"--horizontal-gradient", "", "sqrt(dx^2 + dy^2), per unit; ends the chain",
+       flag("--horizontal-gradient", OpKind::HorizontalGradient)},
+      {"--analytic-signal", "", "sqrt(dx^2 + dy^2 + dz^2), per unit; ends the chain",
+       flag("--analytic-signal", OpKind::AnalyticSignal)},
+      {"--tilt", "", "atan2(dz, horizontal gradient) in degrees,\npositive over the sources; ends the chain",
+       flag("--tilt", OpKind::Tilt)},
       {},
       {"--units", "map|grid",
        "wavelengths and heights in the units of the grid's\ncoordinates (default), or in grid intervals",
@@ -94,12 +167,48 @@ std::vector<Option> filterOptions(FilterJob& job) {
          if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
          job.treatment.mirror = v == "mirror";
        }},
+      {"--geographic", "",
+       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+       [&job](const std::string&) { job.geographic = true; }},
       {"--format", "NAME",
        "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "
        "file's extension",
        [&job](const std::string& v) { job.format = v; }},
-      {"--quiet", "", "no progress bar", [&job](const std::string&) { job.quiet = true; }},
+      threadsOption(job.treatment.threads),
+      {"--quiet", "", "no summary and no progress bar", [&job](const std::string&) { job.quiet = true; }},
   };
+}
+
+// --damping and --magnetization change the operations they go with.
+void applyModifiers(FilterJob& job) {
+  bool down = false, pole = false;
+  for (Operation& o : job.ops) {
+    if (o.kind == OpKind::Continue && o.a < 0) {
+      down = true;
+      if (job.damping) o.b = *job.damping;
+    }
+    if (o.kind == OpKind::ReduceToPole) {
+      pole = true;
+      if (job.magnetization) o.magnetization = *job.magnetization;
+    }
+  }
+  if (job.damping && !down) throw UsageError("--damping goes with a negative --continue");
+  if (job.magnetization && !pole) throw UsageError("--magnetization goes with --rtp");
+}
+
+// Tells what a plain downward continuation does to the shortest wavelength.
+void warnOfGain(const FilterJob& job, const Grid& g, ProgressBar& bar) {
+  const bool plainDown = std::any_of(job.ops.begin(), job.ops.end(), [](const Operation& o) {
+    return o.kind == OpKind::Continue && o.a < 0 && o.b == 0;
+  });
+  if (!plainDown) return;
+  const double dx = job.treatment.mapUnits ? g.dx : 1, dy = job.treatment.mapUnits ? g.dy : 1;
+  const double gain = continuationGain(job.ops, dx, dy);
+  char text[200];
+  std::snprintf(text, sizeof text, "continuing down multiplies the shortest wavelength of the grid (%g) by %.3g%s",
+                2 * std::min(dx, dy), gain,
+                gain > 100 ? "; noise will swamp the result: --damping A (try 0.001) keeps it bounded" : "");
+  bar.note(text);
 }
 
 // Reads the command line into a job; throws UsageError. Returns false for --help.
@@ -109,6 +218,7 @@ bool parseFilter(int argc, char** argv, FilterJob& job, const std::vector<Option
   if (files.size() < 2) throw UsageError("give an input and an output grid file");
   if (files.size() > 2) throw UsageError("unexpected argument '" + files[2] + "'");
   if (job.ops.empty()) throw UsageError("give at least one operation (for example --lowpass 8000)");
+  applyModifiers(job);
   job.input = files[0];
   job.output = files[1];
   job.format = outputFormat(job.output, job.format);
@@ -118,6 +228,7 @@ bool parseFilter(int argc, char** argv, FilterJob& job, const std::vector<Option
 }  // namespace
 
 int filterCommand(int argc, char** argv) {
+  const std::string command = commandLine(argc, argv);
   FilterJob job;
   const std::vector<Option> options = filterOptions(job);
   return runVerb(
@@ -125,13 +236,22 @@ int filterCommand(int argc, char** argv) {
       [&] {
         ProgressBar bar("filter", !job.quiet);
         bar.at(0, "reading");
-        Grid g = readGrid(job.input);
+        Grid g = readInput(job.input, job.geographic);
+        warnOfGain(job, g, bar);
         try {
+          const GridFacts facts = gridFacts(g, !job.treatment.mapUnits);
+          if (!job.quiet) {
+            printLines(gridLines(job.input, g, facts));
+            printLines(workLines(job.ops, job.treatment, facts));
+          }
+          printLines(gridWarnings(facts));
           filterGrid(g, job.ops, job.treatment, bar.callback());
         } catch (const Error& e) {
           throw Error(e.code(), job.input + ": " + e.what());
         }
         bar.at(0.9, "writing");
+        if (const std::string w = crsWarning(g, job.output, job.format); !w.empty()) printLines({w});
+        addHistory(g, command);
         writeGrid(g, job.output, job.format);
       },
       job.input);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
+
+#include "brackwen/geo.h"
 
 namespace brackwen::cli {
 
@@ -11,48 +14,62 @@ namespace {
 
 constexpr double kKmAbove = 10000;  // metres: a grid wider than this is shown in km
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool isMetre(const std::string& unit) { return unit == "metre" || unit == "meter" || unit == "m"; }
 
-// The linear unit of a projected coordinate system's well-known text is
-// its last UNIT (WKT 1) or LENGTHUNIT (WKT 2) before the end.
-bool inMetres(const std::string& wkt) {
-  std::size_t at = std::string::npos;
-  for (const char* metre : {"UNIT[\"metre\"", "UNIT[\"meter\""})
-    if (const std::size_t m = wkt.rfind(metre); m != std::string::npos && (at == std::string::npos || m > at)) at = m;
-  if (at == std::string::npos) return false;
-  for (const char* other : {"UNIT[\"foot", "UNIT[\"US survey foot", "UNIT[\"kilometre"})
-    if (const std::size_t o = wkt.rfind(other); o != std::string::npos && o > at) return false;
-  return true;
+// Metres as they are, or as km over a span of more than kKmAbove.
+Coordinates inMetres(double span, const char* xName, const char* yName) {
+  Coordinates c;
+  c.unit = span > kKmAbove ? "km" : "m";
+  c.mapUnit = "m";
+  c.scale = span > kKmAbove ? 0.001 : 1;
+  c.xName = xName, c.yName = yName;
+  return c;
+}
+
+// The operations of a history line of ours, "brackwen VERB IN OUT --opt V
+// ...": "VERB --opt V ..."; empty for anyone else's.
+std::string operationsOf(const std::string& history) {
+  std::istringstream line(history.substr(0, history.find('\n')));
+  std::string word, verb, options;
+  if (!(line >> word) || word != "brackwen" || !(line >> verb)) return {};
+  while (line >> word)
+    if (!options.empty() || word.rfind("--", 0) == 0) options += " " + word;
+  return options.empty() ? std::string() : verb + options;
 }
 
 }  // namespace
 
 Coordinates coordinatesOf(const Grid& g) {
-  Coordinates c;
-  const std::string& wkt = g.projection;
-  if (startsWith(wkt, "GEOGCS") || startsWith(wkt, "GEOGCRS") || startsWith(wkt, "GEODCRS")) {
+  if (g.crs == CrsKind::Geographic) {
+    Coordinates c;
     c.geographic = true;
     c.unit = c.mapUnit = "°";
     c.xName = "longitude", c.yName = "latitude";
     return c;
   }
-  if ((startsWith(wkt, "PROJCS") || startsWith(wkt, "PROJCRS")) && inMetres(wkt)) {
-    const double span = std::max(std::fabs(g.xhi() - g.xlo) + g.dx, std::fabs(g.yhi() - g.ylo) + g.dy);
-    c.unit = span > kKmAbove ? "km" : "m";
-    c.mapUnit = "m";
-    c.scale = span > kKmAbove ? 0.001 : 1;
-    c.xName = "easting", c.yName = "northing";
-    return c;
-  }
-  c.xName = "X", c.yName = "Y";
+  if (g.crs == CrsKind::Projected && isMetre(g.coordinateUnit))
+    return inMetres(std::max(g.cols * std::fabs(g.dx), g.rows * std::fabs(g.dy)), "easting", "northing");
+  Coordinates c;
+  c.unit = c.mapUnit = g.crs == CrsKind::Projected ? g.coordinateUnit : "";
+  c.xName = g.crs == CrsKind::Projected ? "easting" : "X";
+  c.yName = g.crs == CrsKind::Projected ? "northing" : "Y";
   return c;
+}
+
+Coordinates lengthsOf(const Grid& g) {
+  if (g.crs != CrsKind::Geographic) return coordinatesOf(g);
+  const Spacing s = lengthSpacing(g, false);
+  return inMetres(std::max(g.cols * s.dx, g.rows * s.dy), "X", "Y");
 }
 
 std::string axisLabel(const std::string& name, const std::string& unit) {
   return unit.empty() ? name : name + " (" + unit + ")";
 }
 
-std::string valueLabel(const Grid&) { return {}; }
+std::string valueLabel(const Grid& g) {
+  if (g.longName.empty()) return g.units;
+  return g.units.empty() ? g.longName : g.longName + " (" + g.units + ")";
+}
 
 std::string valueWithError(double value, double error, const char* plusMinus) {
   const int decimals =
@@ -62,6 +79,10 @@ std::string valueWithError(double value, double error, const char* plusMinus) {
   return s;
 }
 
-std::string gridTitle(const Grid&, const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string gridTitle(const Grid& g, const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string ops = operationsOf(g.history);
+  return ops.empty() ? name : name + ": " + ops;
+}
 
 }  // namespace brackwen::cli

@@ -33,4 +33,10 @@ void ProgressBar::at(double fraction, const char* stage) {
   std::fflush(stderr);
 }
 
+void ProgressBar::note(const std::string& text) {
+  if (shown_) std::fputs("\r\033[K", stderr);
+  std::fprintf(stderr, "brackwen %s: %s\n", verb_.c_str(), text.c_str());
+  shown_ = false;
+}
+
 }  // namespace brackwen::cli

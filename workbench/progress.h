@@ -18,6 +18,10 @@ class ProgressBar {
   // Reports that `fraction` (0..1) of the whole job is done, now at `stage`.
   void at(double fraction, const char* stage);
 
+  // Writes a line of its own on standard error ("brackwen VERB: text"),
+  // under the bar.
+  void note(const std::string& text);
+
   // A callback for the library that moves this bar; valid while the bar lives.
   ProgressCallback callback() {
     return [this](double fraction, const char* stage) { at(fraction, stage); };

@@ -1,12 +1,15 @@
 // brackwen spectrum INPUT [--csv FILE] [--png FILE] [--svg FILE] [--depth K1,K2]
+//                        [--threads N] [--geographic]
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "brackwen/error.h"
+#include "brackwen/geo.h"
 #include "brackwen/io.h"
 #include "brackwen/spectrum.h"
 #include "core/staged.h"
@@ -17,6 +20,7 @@
 #include "workbench/options.h"
 #include "workbench/progress.h"
 #include "workbench/spectrumplot.h"
+#include "workbench/summary.h"
 
 namespace brackwen::cli {
 
@@ -24,12 +28,14 @@ namespace {
 
 constexpr VerbText kText{
     "spectrum",
-    "INPUT [--csv FILE] [--png FILE] [--svg FILE] [--depth K1,K2]",
+    "INPUT [--csv FILE] [--png FILE] [--svg FILE] [--depth K1,K2]\n"
+    "                         [--threads N] [--geographic]",
     "The radially averaged power spectrum of the grid against radial wavenumber\n"
-    "in cycles per map unit: the best-fit plane removed, blanks filled, the grid\n"
-    "tapered at its edges by a window whose loss of power is made good, and the\n"
-    "power averaged over rings of the grid's own wavenumber step. Without --csv,\n"
-    "--png or --svg the table goes to standard output.",
+    "in cycles per map unit (per metre on a geographic grid): the best-fit plane\n"
+    "removed, blanks filled, the grid tapered at its edges by a window whose loss\n"
+    "of power is made good, and the power averaged over rings of the grid's own\n"
+    "wavenumber step. Without --csv, --png or --svg the table goes to standard\n"
+    "output.",
     "",
 };
 
@@ -37,8 +43,9 @@ constexpr int kPlotWidth = 900, kPlotHeight = 600;
 
 struct SpectrumJob {
   std::string input, csv, png, svg;
-  bool depth = false;
+  bool depth = false, geographic = false;
   double k1 = 0, k2 = 0;
+  int threads = 0;
 };
 
 std::vector<Option> spectrumOptions(SpectrumJob& job) {
@@ -57,6 +64,10 @@ std::vector<Option> spectrumOptions(SpectrumJob& job) {
            throw UsageError("--depth: the band K1,K2 needs 0 <= K1 < K2 (cycles per map unit)");
          job.depth = true;
        }},
+      threadsOption(job.threads),
+      {"--geographic", "",
+       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+       [&job](const std::string&) { job.geographic = true; }},
   };
 }
 
@@ -86,7 +97,7 @@ void writeText(const std::string& target, const std::string& text) {
   out.commit();
 }
 
-// The depth in the grid's own units, as the band was given.
+// The depth in the units the band was given in: the grid's own.
 std::string depthLine(const DepthFit& f, const Coordinates& c) {
   const std::string unit = c.mapUnit.empty() ? "map units" : c.mapUnit;
   const std::string per = c.mapUnit.empty() ? "map unit" : c.mapUnit == "°" ? "degree" : c.mapUnit;
@@ -108,10 +119,11 @@ int spectrumCommand(int argc, char** argv) {
         ProgressBar bar("spectrum", true);
         SpectrumPlot plot;
         try {
-          const Grid g = readGrid(job.input);
+          Grid g = readInput(job.input, job.geographic);
+          if (g.crs == CrsKind::Geographic) printLines({flatEarthLine(flatEarth(g))});
           plot.title = gridTitle(g, job.input);
-          plot.coordinates = coordinatesOf(g);
-          plot.bins = radialSpectrum(g, bar.callback());
+          plot.coordinates = lengthsOf(g);
+          plot.bins = radialSpectrum(std::move(g), bar.callback(), job.threads);
         } catch (const Error& e) {
           const std::string what = e.what();
           throw Error(e.code(), what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);

@@ -18,7 +18,7 @@
 namespace brackwen {
 
 struct SpectrumBin {
-  double k;            // mean radial wavenumber of the ring, cycles per map unit
+  double k;            // mean radial wavenumber of the ring, cycles per map unit (per metre on a geographic grid)
   double power;        // mean power of its elements
   long count;          // elements in the ring (over the whole plane of wavenumbers)
   double independent;  // of which independent: conjugate pairs counted once, the window's correlation of
@@ -28,10 +28,12 @@ struct SpectrumBin {
 // The power of the grid's spectrum averaged over rings one wavenumber step
 // wide, the step being the grid's own, 1 / (rows dy) or 1 / (cols dx),
 // whichever is the larger; from the first ring above zero up to the lower of
-// the two highest wavenumbers, in cycles per map unit. Changes nothing.
+// the two highest wavenumbers, in cycles per map unit (per metre on a
+// geographic grid, on its flat earth). Changes nothing.
 // Throws Error (InvalidArgument when the map spacing is not positive,
-// ComputeFailed when every node is blank, NoMemory).
-std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress = {});
+// ComputeFailed when every node is blank, NoMemory). Works on `threads`
+// threads (0: as many as the process may run on).
+std::vector<SpectrumBin> radialSpectrum(Grid g, const ProgressCallback& progress = {}, int threads = 0);
 
 // A straight line ln P = a + b k over a band of the spectrum and the depth
 // -b / (4 pi) it gives (in map units), with their standard errors.

@@ -2,6 +2,7 @@
 // messages, refusals, and never a partial output.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "brackwen/io.h"
@@ -56,9 +57,18 @@ TEST_F(Command, RefusalsAndFailures) {
       {"filter in.grd out.grd --azimuth 0,361", 2, "azimuths lie between -360 and 360 degrees"},
       {"filter in.grd out.grd --lowpass 4 --units km", 2, "--units takes map or grid, not 'km'"},
       {"filter in.grd out.grd --lowpass 4 --edges zero", 2, "--edges takes mirror or none, not 'zero'"},
+      {"filter in.grd out.grd --lowpass 4 --threads 0", 2, "--threads: give 1 to 1024 threads, not 0"},
+      {"spectrum in.grd --threads two", 2, "--threads: 'two' is not a number"},
       {"filter in.grd out.grd --lowpass 4 --format nope", 2, "--format: 'nope' is not a format"},
       {"filter in.grd out.qqq --lowpass 4", 2, "cannot tell the output format from 'out.qqq'"},
       {"filter in.grd out.grd --continue", 2, "--continue needs a value"},
+      {"filter in.grd out.grd --tilt --lowpass 4", 2, "--lowpass: the tilt ends the chain; nothing can follow it"},
+      {"filter in.grd out.grd --damping 0.01 --lowpass 4", 2, "--damping goes with a negative --continue"},
+      {"filter in.grd out.grd --damping 0.01 --continue 1", 2, "--damping goes with a negative --continue"},
+      {"filter in.grd out.grd --continue -1 --damping -1", 2, "--damping: A must not be negative"},
+      {"filter in.grd out.grd --magnetization 30,10 --lowpass 4", 2, "--magnetization goes with --rtp"},
+      {"filter in.grd out.grd --rtp 91,0", 2, "--rtp: the inclination lies between -90 and 90 degrees"},
+      {"filter in.grd out.grd --gaussian-highpass 0", 2, "--gaussian-highpass: the wavelength must be above 0"},
       {"filter in.grd out.grd --frobnicate 2", 2, "unknown option '--frobnicate'"},
       {"filter none.grd out.grd --lowpass 4", 1, "none.grd: no such file"},
       {"filter bad.grd out.grd --lowpass 4", 1, "bad.grd: line 7: row 2, column 2: 'x4' is not a number"},
@@ -101,10 +111,23 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
   EXPECT_EQ(out.rows, 30);
   EXPECT_EQ(out.cols, 41);
   EXPECT_EQ(out.dx, 0.5);
-  ASSERT_EQ(run("filter in.grd out.bin --derivative 1 --format dsbb"), 0) << output;
+  ASSERT_EQ(run("filter in.grd out.bin --derivative 1 --format dsbb --threads 3"), 0) << output;
   EXPECT_EQ(testing::readFile(dir.file("out.bin")).substr(0, 4), "DSBB");
 
-  ASSERT_EQ(run("spectrum in.grd --csv s.csv --png s.png --depth 0.05,0.4"), 0) << output;
+  // A plain downward continuation tells its gain at the shortest wavelength
+  // (two intervals of 0.5: exp(2 pi) = 535 for 1 down); a damped one does not.
+  ASSERT_EQ(run("filter in.grd out.grd --continue -1 --quiet"), 0) << output;
+  EXPECT_NE(output.find("continuing down multiplies the shortest wavelength of the grid (1) by 535; noise will swamp "
+                        "the result: --damping A (try 0.001) keeps it bounded"),
+            std::string::npos)
+      << output;
+  ASSERT_EQ(run("filter in.grd out.grd --continue -0.5 --damping 0.001 --quiet"), 0) << output;
+  EXPECT_EQ(output, "");
+  ASSERT_EQ(run("filter in.grd out.grd --continue -0.1 --quiet"), 0) << output;
+  EXPECT_NE(output.find("by 1.87\n"), std::string::npos) << output;
+  ASSERT_EQ(run("filter in.grd out.grd --rtp 60,20 --magnetization 30,5 --derivative-x --tilt --quiet"), 0) << output;
+
+  ASSERT_EQ(run("spectrum in.grd --csv s.csv --png s.png --depth 0.05,0.4 --threads 2"), 0) << output;
   EXPECT_EQ(testing::readFile(dir.file("s.csv")).substr(0, 33), "wavenumber,power,ln_power,element");
   EXPECT_EQ(testing::readFile(dir.file("s.png")).substr(1, 3), "PNG");
   EXPECT_NE(output.find("depth "), std::string::npos);
@@ -125,6 +148,28 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
     EXPECT_EQ(run(std::string(verb) + " --help"), 0);
     EXPECT_NE(output.find(std::string("Usage: brackwen ") + verb), std::string::npos);
   }
+}
+
+// GDAL is loaded for the files that need it only: the loader's own record
+// of the libraries it opened names none of GDAL's for a DSAA job.
+TEST_F(Command, LoadsGdalOnlyForItsFormats) {
+  auto loaded = [&](const std::string& args) {
+    const std::string log = dir.file("ld");
+    const std::string command =
+        "cd '" + dir.path() + "' && LD_DEBUG=files LD_DEBUG_OUTPUT='" + log + "' " + programPath() + " " + args;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().rfind("ld.", 0) == 0) {
+        all += testing::readFile(entry.path().string());
+        fs::remove(entry.path());
+      }
+    return all;
+  };
+  const std::string dsaa = loaded("filter in.grd out.grd --lowpass 4 --quiet");
+  EXPECT_NE(dsaa.find("libfftw3"), std::string::npos) << "the record holds the libraries opened";
+  EXPECT_EQ(dsaa.find("libgdal"), std::string::npos);
+  EXPECT_NE(loaded("filter in.grd out.tif --lowpass 4 --quiet").find("libgdal"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numbers>
 
 namespace bw::wbtest {
 
@@ -16,7 +17,35 @@ Body sphere(double x0, double y0, double z0, double m) {
     const double z = z0 + up, r2 = (x - x0) * (x - x0) + (y - y0) * (y - y0) + z * z;
     return m * (3 * z * z - r2) / std::pow(r2, 2.5);
   };
+  b.east = [=](double x, double y, double up) {
+    const double z = z0 + up, r2 = (x - x0) * (x - x0) + (y - y0) * (y - y0) + z * z;
+    return -3 * m * z * (x - x0) / std::pow(r2, 2.5);
+  };
+  b.north = [=](double x, double y, double up) {
+    const double z = z0 + up, r2 = (x - x0) * (x - x0) + (y - y0) * (y - y0) + z * z;
+    return -3 * m * z * (y - y0) / std::pow(r2, 2.5);
+  };
   return b;
+}
+
+Field dipoles(const std::vector<Dipole>& sources, Dip field, Dip magnetization) {
+  auto unit = [](Dip d) {
+    const double rad = std::numbers::pi / 180;
+    return std::array<double, 3>{std::cos(d.inc * rad) * std::sin(d.dec * rad),
+                                 std::cos(d.inc * rad) * std::cos(d.dec * rad), std::sin(d.inc * rad)};
+  };
+  const std::array<double, 3> f = unit(field), u = unit(magnetization);
+  return [=](double x, double y, double up) {
+    double s = 0;
+    for (const Dipole& d : sources) {
+      const std::array<double, 3> r = {x - d.x0, y - d.y0, -(d.z0 + up)};
+      const double r2 = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+      const double ur = u[0] * r[0] + u[1] * r[1] + u[2] * r[2], fr = f[0] * r[0] + f[1] * r[1] + f[2] * r[2];
+      const double uf = u[0] * f[0] + u[1] * f[1] + u[2] * f[2];
+      s += d.m * (3 * ur * fr / r2 - uf) / (r2 * std::sqrt(r2));
+    }
+    return s;
+  };
 }
 
 Body prism(double x1, double x2, double y1, double y2, double z1, double z2, double density) {
@@ -69,6 +98,8 @@ Body withGradient(const Body& b, double gx, double gy) {
   Body g = b;
   g.name = b.name + " with gradient";
   g.field = [f = b.field, gx, gy](double x, double y, double up) { return f(x, y, up) + gx * x + gy * y; };
+  if (b.east) g.east = [f = b.east, gx](double x, double y, double up) { return f(x, y, up) + gx; };
+  if (b.north) g.north = [f = b.north, gy](double x, double y, double up) { return f(x, y, up) + gy; };
   return g;
 }
 

@@ -74,6 +74,7 @@ Grid menuResult(const Grid& g, const Operation& op) {
       menu.AZFILT(MDROW, MDCOL, NROW, NCOL, MDF, NBIG, 0, 1, 0, 1, NBORD, FLO, FHI, "");
       break;
     }
+    default: ADD_FAILURE() << "the menu has no " << brackwen::describe(op);
   }
   if (op.kind != OpKind::Azimuth) menu.FFT2D(1, MDROW, MDCOL, NROW, NCOL, MDF, NBIG, unseen);
   Grid out = g;

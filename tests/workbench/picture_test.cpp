@@ -31,10 +31,6 @@ constexpr const char* kUtm32 =
     "298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],"
     "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",9],PARAMETER[\"scale_factor\",0.9996],"
     "PARAMETER[\"false_easting\",500000],PARAMETER[\"false_northing\",0],UNIT[\"metre\",1]]";
-constexpr const char* kWgs84 =
-    "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],"
-    "UNIT[\"degree\",0.0174532925199433]]";
-
 struct Image {
   int width = 0, height = 0;
   std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row by row from the top
@@ -94,6 +90,8 @@ Grid gravity() {
   g.xlo = 400000, g.ylo = 5200000;
   g.projection = kUtm32;
   g.georeferenced = true;
+  g.crs = brackwen::CrsKind::Projected, g.coordinateUnit = "metre";
+  g.units = "mGal";
   for (int r = 40; r < 50; ++r)
     for (int c = 0; c < 10; ++c) g.at(r, c) = NAN;
   return g;
@@ -153,32 +151,53 @@ TEST_F(Pictures, PanelsShareTheDivergingScaleAndShadingChangesTheColours) {
 }
 
 TEST(Labels, UnitsAndTitlesOfGrids) {
+  using brackwen::CrsKind;
   struct Row {
-    std::string projection;
+    CrsKind crs;
+    std::string unit;
     double spacing;
-    std::string x, y, unit;
+    std::string x, y, shown;
     double scale;
   };
   const Row rows[] = {
-      {kUtm32, 1000, "easting", "northing", "km", 0.001},  // 60 km of metres
-      {kUtm32, 100, "easting", "northing", "m", 1},        // 6 km
-      {kWgs84, 0.1, "longitude", "latitude", "°", 1},
-      {"", 1000, "X", "Y", "", 1},  // a file with no coordinate system
+      {CrsKind::Projected, "metre", 1000, "easting", "northing", "km", 0.001},  // 60 km of metres
+      {CrsKind::Projected, "metre", 100, "easting", "northing", "m", 1},        // 6 km
+      {CrsKind::Projected, "US survey foot", 100, "easting", "northing", "US survey foot", 1},
+      {CrsKind::Geographic, "degree", 0.1, "longitude", "latitude", "°", 1},
+      {CrsKind::None, "", 1000, "X", "Y", "", 1},  // a file with no coordinate system
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.projection.substr(0, 12) + " at " + std::to_string(r.spacing));
+    SCOPED_TRACE(r.unit + " at " + std::to_string(r.spacing));
     Grid g = sample([](double, double, double) { return 0.0; }, 50, 60, r.spacing, r.spacing);
-    g.projection = r.projection;
+    g.crs = r.crs, g.coordinateUnit = r.unit;
     const brackwen::cli::Coordinates c = coordinatesOf(g);
     EXPECT_EQ(c.xName, r.x);
     EXPECT_EQ(c.yName, r.y);
-    EXPECT_EQ(c.unit, r.unit);
+    EXPECT_EQ(c.unit, r.shown);
     EXPECT_EQ(c.scale, r.scale);
-    EXPECT_EQ(brackwen::cli::wavenumberUnit(c), r.unit.empty()  ? "cycles per map unit"
-                                                : r.unit == "°" ? "cycles per degree"
-                                                                : "cycles per " + r.unit);
+    EXPECT_EQ(brackwen::cli::wavenumberUnit(c), r.shown.empty()  ? "cycles per map unit"
+                                                : r.shown == "°" ? "cycles per degree"
+                                                                 : "cycles per " + r.shown);
   }
-  EXPECT_EQ(brackwen::cli::gridTitle(gravity(), "/data/survey/gravity.tif"), "gravity.tif");
+  // Lengths on a geographic grid are in metres: 6 by 5 degrees near the
+  // equator is hundreds of km.
+  Grid geo = sample([](double, double, double) { return 0.0; }, 50, 60, 0.1, 0.1);
+  geo.crs = CrsKind::Geographic, geo.coordinateUnit = "degree";
+  EXPECT_EQ(brackwen::cli::lengthsOf(geo).unit, "km");
+  EXPECT_EQ(brackwen::cli::lengthsOf(geo).mapUnit, "m");
+
+  Grid g = gravity();
+  EXPECT_EQ(brackwen::cli::gridTitle(g, "/data/survey/gravity.tif"), "gravity.tif");
+  g.units.clear();
+  EXPECT_EQ(brackwen::cli::valueLabel(g), "");
+  g.units = "mGal";
+  EXPECT_EQ(brackwen::cli::valueLabel(g), "mGal");
+  g.longName = "free-air anomaly";
+  EXPECT_EQ(brackwen::cli::valueLabel(g), "free-air anomaly (mGal)");
+  g.history = "brackwen separate in.nc reg.nc res.nc --at 50000\nbrackwen filter a.nc in.nc --lowpass 4000";
+  EXPECT_EQ(brackwen::cli::gridTitle(g, "res.nc"), "res.nc: separate --at 50000");
+  g.history = "gdal_translate a.tif b.tif";
+  EXPECT_EQ(brackwen::cli::gridTitle(g, "b.tif"), "b.tif");
   EXPECT_EQ(brackwen::cli::axisLabel("easting", "km"), "easting (km)");
   EXPECT_EQ(brackwen::cli::valueWithError(1.00349, 0.0172), "1.003 ± 0.017");
   EXPECT_EQ(brackwen::cli::valueWithError(2950.4, 412), "2950 ± 412");

@@ -19,6 +19,14 @@ Operation continuation(double h) { return {OpKind::Continue, h, 0, 0, {}}; }
 Operation derivative(int n) { return {OpKind::Derivative, 0, 0, n, {}}; }
 Operation azimuth(float from, float to) { return {OpKind::Azimuth, from, to, 0, *brackwen::makeSlice(from, to).slice}; }
 
+Operation operation(OpKind kind, double a, double b) { return {kind, a, b, 0, {}}; }
+Operation reductionToPole(brackwen::Direction field, brackwen::Direction magnetization) {
+  Operation op{OpKind::ReduceToPole, 0, 0, 0, {}};
+  op.field = field;
+  op.magnetization = magnetization;
+  return op;
+}
+
 brackwen::Grid filtered(brackwen::Grid g, const std::vector<Operation>& ops, bool mapUnits, bool mirror) {
   brackwen::filterGrid(g, ops, {mapUnits, mirror});
   return g;

@@ -17,6 +17,10 @@ brackwen::Operation bandReject(double longest, double shortest);
 brackwen::Operation continuation(double h);
 brackwen::Operation derivative(int n);
 brackwen::Operation azimuth(float from, float to);
+// An operation of one kind and its numbers (a derivative along X, a
+// Gaussian of wavelength a, a continuation by a damped by b, a magnitude).
+brackwen::Operation operation(brackwen::OpKind kind, double a = 0, double b = 0);
+brackwen::Operation reductionToPole(brackwen::Direction field, brackwen::Direction magnetization);
 
 // The grid filtered, without a progress bar.
 brackwen::Grid filtered(brackwen::Grid g, const std::vector<brackwen::Operation>& ops, bool mapUnits = true,

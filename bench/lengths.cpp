@@ -1,0 +1,142 @@
+// The transform lengths as the workbench plans them (FFTW in double
+// precision, in place, FFTW_ESTIMATE, on the given threads), timed one by
+// one: each length as the rows and as the columns of a thin 2-D transform,
+// forward and back, the median of a few runs. The rate is the time per
+// n log2 n of the n values transformed. Each length is compared with the
+// median rate of its neighbours (the lengths within 15 % of it).
+//
+//   brackwen_lengths [--threads N] [--runs R] [--from A] [--to B] [--candidates]
+//
+// Without --candidates it times the lengths the workbench can pick between A
+// and B (default 256 and 32768), prints each one's rate against its
+// neighbours', and ends with "worst N ratio R"; with --candidates it times
+// every length of no prime factor above 7 instead, from which the table of
+// fast lengths is chosen (lengths marked "slow" are left out of it).
+#include <fftw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/treatment.h"
+
+namespace {
+
+struct Settings {
+  long side = 64;       // the other side of the thin transforms
+  bool square = false;  // n x n instead
+  int threads = 8;
+  int runs = 3;
+  long from = 256, to = 32768;
+  bool candidates = false;
+};
+
+bool smooth(long n) {
+  for (const long p : {2L, 3L, 5L, 7L})
+    while (n % p == 0) n /= p;
+  return n == 1;
+}
+
+// Seconds of one forward and one inverse transform of rows x cols, in place.
+double timeTransform(long rows, long cols, int threads, int runs) {
+  const long stride = 2 * (cols / 2 + 1);
+  auto* data = static_cast<double*>(fftw_malloc(sizeof(double) * static_cast<std::size_t>(rows * stride)));
+  for (long k = 0; k < rows * stride; ++k) data[k] = std::sin(0.001 * static_cast<double>(k));
+  fftw_plan_with_nthreads(threads);
+  auto* spectrum = reinterpret_cast<fftw_complex*>(data);
+  fftw_plan f = fftw_plan_dft_r2c_2d(static_cast<int>(rows), static_cast<int>(cols), data, spectrum, FFTW_ESTIMATE);
+  fftw_plan b = fftw_plan_dft_c2r_2d(static_cast<int>(rows), static_cast<int>(cols), spectrum, data, FFTW_ESTIMATE);
+  std::vector<double> times;
+  for (int k = 0; k < runs; ++k) {
+    const auto t0 = std::chrono::steady_clock::now();
+    fftw_execute(f);
+    fftw_execute(b);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  fftw_destroy_plan(f);
+  fftw_destroy_plan(b);
+  fftw_free(data);
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Nanoseconds per n log2 n for length n as rows and as columns.
+double rate(long n, const Settings& s) {
+  if (s.square) {
+    const double values = static_cast<double>(n) * static_cast<double>(n);
+    return 1e9 * timeTransform(n, n, s.threads, s.runs) / (values * std::log2(values));
+  }
+  const double seconds = timeTransform(n, s.side, s.threads, s.runs) + timeTransform(s.side, n, s.threads, s.runs);
+  const double values = 2.0 * static_cast<double>(n * s.side);
+  return 1e9 * seconds / (values * std::log2(values));
+}
+
+std::vector<long> lengths(const Settings& s) {
+  std::vector<long> out;
+  if (s.candidates) {
+    for (long n = s.from; n <= s.to; ++n)
+      if (smooth(n)) out.push_back(n);
+    return out;
+  }
+  for (const long n : brackwen::transformLengths())
+    if (n >= s.from && n <= s.to) out.push_back(n);
+  return out;
+}
+
+Settings parse(int argc, char** argv) {
+  Settings s;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    const bool valued = k + 1 < argc;
+    if (a == "--threads" && valued) {
+      s.threads = std::atoi(argv[++k]);
+    } else if (a == "--runs" && valued) {
+      s.runs = std::atoi(argv[++k]);
+    } else if (a == "--from" && valued) {
+      s.from = std::atol(argv[++k]);
+    } else if (a == "--to" && valued) {
+      s.to = std::atol(argv[++k]);
+    } else if (a == "--side" && valued) {
+      s.side = std::atol(argv[++k]);
+    } else if (a == "--square") {
+      s.square = true;
+    } else if (a == "--candidates") {
+      s.candidates = true;
+    } else {
+      std::fprintf(stderr, "usage: brackwen_lengths [--threads N] [--runs R] [--from A] [--to B] [--candidates]\n");
+      std::exit(2);
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Settings s = parse(argc, argv);
+  fftw_init_threads();
+  const std::vector<long> ns = lengths(s);
+  std::vector<double> rates;
+  rates.reserve(ns.size());
+  for (const long n : ns) rates.push_back(rate(n, s));
+  double worst = 0;
+  long worstN = 0;
+  for (std::size_t k = 0; k < ns.size(); ++k) {
+    std::vector<double> around;
+    for (std::size_t j = 0; j < ns.size(); ++j)
+      if (j != k && std::abs(static_cast<double>(ns[j] - ns[k])) <= 0.15 * static_cast<double>(ns[k]))
+        around.push_back(rates[j]);
+    if (around.empty()) continue;
+    std::nth_element(around.begin(), around.begin() + static_cast<long>(around.size() / 2), around.end());
+    const double ratio = rates[k] / around[around.size() / 2];
+    if (ratio > worst) worst = ratio, worstN = ns[k];
+    std::printf("%6ld %8.3f ns %6.2f%s\n", ns[k], rates[k], ratio, ratio > 1.25 ? " slow" : "");
+  }
+  std::printf("worst %ld ratio %.2f (%zu lengths, %d threads)\n", worstN, worst, ns.size(), s.threads);
+  return 0;
+}

@@ -1,0 +1,58 @@
+// Filtering a grid in overlapping tiles: how far each tile must reach beyond
+// the part of the result it keeps.
+//
+// A filter is a convolution: the result at a node depends on the data
+// around it, with a weight (the kernel) that falls off with distance. A tile
+// filtered on its own sees its own edges instead of the data beyond them;
+// its result is right only where the kernel has fallen off before it meets
+// those edges. The overlap is that distance, taken from the operations:
+//
+//   low-pass, high-pass WL     4 WL: the Butterworth kernel of order 8
+//                              rings at WL and its envelope falls by e
+//                              every 0.8 WL (the poles of the factor lie
+//                              sin(pi/16) / WL off the real axis)
+//   band-pass, band-reject     4 times the longer wavelength
+//   continue H                 64 |H|: the upward kernel H / (r^2 + H^2)^1.5
+//                              falls only as the cube of the distance, so
+//                              the weight it leaves beyond d is H / d and
+//                              the error falls as 1 / overlap; downward,
+//                              the same reach
+//   derivative N               32 N nodes: the derivatives weight the short
+//                              wavelengths, which are local, but their
+//                              kernels too fall algebraically
+//   azimuth                    64 nodes: the slice is scale-free and its
+//                              kernel falls only as the square of the
+//                              distance, so no overlap reproduces it for the
+//                              longest trends; with a band filter in the
+//                              chain that filter's reach bounds it
+//   Gaussian WL                4 WL, as a band filter (its kernel, of
+//                              standard deviation 0.19 WL, is long gone)
+//   first derivatives along    32 nodes, as a vertical derivative of
+//   X or Y, and the magnitudes order 1
+//   made from them
+//   reduction to the pole      64 nodes, as the azimuth slice: its factor
+//                              too depends on the direction alone
+//
+// A chain convolves its kernels, so the reaches of its operations add.
+#pragma once
+#include <vector>
+
+#include "brackwen/error.h"
+#include "brackwen/filter.h"
+#include "brackwen/operations.h"
+
+namespace brackwen {
+
+// An overlap in nodes along each axis.
+struct Overlap {
+  long rows = 0;  // along Y
+  long cols = 0;  // along X
+};
+
+// The overlap each tile needs for the chain `ops` on a grid of spacing dx
+// (X, map units) and dy (Y); under t.mapUnits == false lengths are in nodes
+// and the spacing is not used. Changes nothing. Throws Error
+// (InvalidArgument) when map units are asked and a spacing is not positive.
+Overlap tileOverlap(const std::vector<Operation>& ops, const Treatment& t, double dx, double dy);
+
+}  // namespace brackwen
