@@ -26,6 +26,8 @@ run_packages=(
   libgdal-dev libfftw3-dev                   # the workbench: grid formats and its transform
   libnetcdf-dev                              # the workbench: netCDF attributes GDAL does not write
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
+  pybind11-dev python3-dev python3-numpy     # the Python module
+  python3-xarray                             # the Python module's grids
 )
 
 # Testing, benchmarking and fuzzing, in addition: a package a line.
@@ -36,6 +38,8 @@ test_packages=(
   clang-tidy clang-format                    # static analysis and the house style
   binutils                                   # objdump: the check for mutable global state
   gdal-bin                                   # a second reader and writer of grid files
+  python3-pytest                             # the Python module's tests
+  python3-dask python3-distributed           # the Python module on dask, and a cluster of processes
   gmt                                        # a peer the program's start and the workbench are measured against
   netcdf-bin                                 # ncdump: the workbench's netCDF files read back
   time                                       # peak memory of the workbench benchmark
