@@ -8,7 +8,8 @@ from ._grid import Placement, description
 
 def spectrum(grid, *, spacing=None, progress=None):
     """The radially averaged power spectrum of the grid (best-fit plane
-    removed, blanks filled, mirror edges), as the ``brackwen spectrum``
+    removed, blanks filled, tapered by a window whose loss of power is made
+    good, rings of the grid's own wavenumber step), as the ``brackwen spectrum``
     command gives it: a DataArray ``power`` over ``wavenumber`` (cycles per
     map unit; per metre on a geographic grid), with the number of spectral
     elements of each ring as the coordinate ``elements``. ``grid`` as for
