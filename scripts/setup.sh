@@ -22,6 +22,7 @@ run_packages=(
   g++ cmake ninja-build pkg-config           # the toolchain
   libsdl2-dev                                # the window
   libpng-dev                                 # pictures
+  libcairo2-dev fonts-dejavu-core            # the workbench's maps and plots, and their text
   libgdal-dev libfftw3-dev                   # the workbench: grid formats and its transform
   libnetcdf-dev                              # the workbench: netCDF attributes GDAL does not write
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
