@@ -1,6 +1,5 @@
-// The transform lengths as the workbench plans them (FFTW in double
-// precision, in place, FFTW_ESTIMATE, on the given threads), timed one by
-// one: each length as the rows and as the columns of a thin 2-D transform,
+// The transform lengths as the workbench runs them (its Workspace, on the
+// given threads), timed one by one: each length as the rows and as the columns of a thin 2-D transform,
 // forward and back, the median of a few runs. The rate is the time per
 // n log2 n of the n values transformed. Each length is compared with the
 // median rate of its neighbours (the lengths within 15 % of it).
@@ -12,8 +11,6 @@
 // neighbours', and ends with "worst N ratio R"; with --candidates it times
 // every length of no prime factor above 7 instead, from which the table of
 // fast lengths is chosen (lengths marked "slow" are left out of it).
-#include <fftw3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +21,7 @@
 #include <vector>
 
 #include "core/treatment.h"
+#include "core/workspace.h"
 
 namespace {
 
@@ -42,25 +40,19 @@ bool smooth(long n) {
   return n == 1;
 }
 
-// Seconds of one forward and one inverse transform of rows x cols, in place.
+// Seconds of one forward and one inverse transform of rows x cols, the
+// median of `runs`.
 double timeTransform(long rows, long cols, int threads, int runs) {
-  const long stride = 2 * (cols / 2 + 1);
-  auto* data = static_cast<double*>(fftw_malloc(sizeof(double) * static_cast<std::size_t>(rows * stride)));
-  for (long k = 0; k < rows * stride; ++k) data[k] = std::sin(0.001 * static_cast<double>(k));
-  fftw_plan_with_nthreads(threads);
-  auto* spectrum = reinterpret_cast<fftw_complex*>(data);
-  fftw_plan f = fftw_plan_dft_r2c_2d(static_cast<int>(rows), static_cast<int>(cols), data, spectrum, FFTW_ESTIMATE);
-  fftw_plan b = fftw_plan_dft_c2r_2d(static_cast<int>(rows), static_cast<int>(cols), spectrum, data, FFTW_ESTIMATE);
+  brackwen::Workspace ws(rows, cols, threads);
+  for (long r = 0; r < rows; ++r)
+    for (long c = 0; c < cols; ++c) ws.row(r)[c] = std::sin(0.001 * static_cast<double>(r * cols + c));
   std::vector<double> times;
   for (int k = 0; k < runs; ++k) {
     const auto t0 = std::chrono::steady_clock::now();
-    fftw_execute(f);
-    fftw_execute(b);
+    ws.forward();
+    ws.inverse();
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  fftw_destroy_plan(f);
-  fftw_destroy_plan(b);
-  fftw_free(data);
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
@@ -83,9 +75,7 @@ std::vector<long> lengths(const Settings& s) {
       if (smooth(n)) out.push_back(n);
     return out;
   }
-  for (const long n : brackwen::transformLengths())
-    if (n >= s.from && n <= s.to) out.push_back(n);
-  return out;
+  return brackwen::transformLengths(s.from, s.to);
 }
 
 Settings parse(int argc, char** argv) {
@@ -119,7 +109,6 @@ Settings parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const Settings s = parse(argc, argv);
-  fftw_init_threads();
   const std::vector<long> ns = lengths(s);
   std::vector<double> rates;
   rates.reserve(ns.size());
