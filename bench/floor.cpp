@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   const double scale = 1.0 / (static_cast<double>(ws.rows()) * static_cast<double>(ws.cols()));
   brackwen::parallelRows(rows, ws.threads(), [&](long from, long to) {
     for (long r = from; r < to; ++r)
-      for (long c = 0; c < cols; ++c) z[static_cast<std::size_t>(r) * cols + c] = static_cast<float>(ws.row(r)[c] * scale);
+      for (long c = 0; c < cols; ++c)
+        z[static_cast<std::size_t>(r) * cols + c] = static_cast<float>(ws.row(r)[c] * scale);
   });
 
   GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");

@@ -1,16 +1,17 @@
 // The transform lengths as the workbench runs them (its Workspace, on the
-// given threads), timed one by one: each length as the rows and as the columns of a thin 2-D transform,
-// forward and back, the median of a few runs. The rate is the time per
-// n log2 n of the n values transformed. Each length is compared with the
-// median rate of its neighbours (the lengths within 15 % of it).
+// given threads), timed one by one: each length as the columns (n x W) and
+// as the rows (W x n) of a thin 2-D transform, forward and back, the fastest
+// of R runs and of P passes over all lengths. The rate is the time per
+// m log2 m of the m values transformed (--square: n x n). Each length is
+// compared with the median rate of its neighbours (the lengths within 15 %
+// of it); "slow" marks a ratio above 1.25.
 //
-//   brackwen_lengths [--threads N] [--runs R] [--from A] [--to B] [--candidates]
+//   brackwen_lengths [--threads N] [--runs R] [--passes P] [--side W] [--square]
+//                    [--from A] [--to B] [--candidates]
 //
-// Without --candidates it times the lengths the workbench can pick between A
-// and B (default 256 and 32768), prints each one's rate against its
-// neighbours', and ends with "worst N ratio R"; with --candidates it times
-// every length of no prime factor above 7 instead, from which the table of
-// fast lengths is chosen (lengths marked "slow" are left out of it).
+// It times the lengths the workbench can pick between A and B (default 256
+// and 32768) and ends with "worst N ratio R"; with --candidates, every
+// length of no prime factor above 7, from which those are chosen.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,6 +31,7 @@ struct Settings {
   bool square = false;  // n x n instead
   int threads = 8;
   int runs = 3;
+  int passes = 3;
   long from = 256, to = 32768;
   bool candidates = false;
 };
@@ -41,7 +43,7 @@ bool smooth(long n) {
 }
 
 // Seconds of one forward and one inverse transform of rows x cols, the
-// median of `runs`.
+// fastest of `runs` (the least disturbed by the other work of the machine).
 double timeTransform(long rows, long cols, int threads, int runs) {
   brackwen::Workspace ws(rows, cols, threads);
   for (long r = 0; r < rows; ++r)
@@ -53,8 +55,7 @@ double timeTransform(long rows, long cols, int threads, int runs) {
     ws.inverse();
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return *std::min_element(times.begin(), times.end());
 }
 
 // Nanoseconds per n log2 n for length n as rows and as columns.
@@ -87,6 +88,8 @@ Settings parse(int argc, char** argv) {
       s.threads = std::atoi(argv[++k]);
     } else if (a == "--runs" && valued) {
       s.runs = std::atoi(argv[++k]);
+    } else if (a == "--passes" && valued) {
+      s.passes = std::atoi(argv[++k]);
     } else if (a == "--from" && valued) {
       s.from = std::atol(argv[++k]);
     } else if (a == "--to" && valued) {
@@ -98,7 +101,9 @@ Settings parse(int argc, char** argv) {
     } else if (a == "--candidates") {
       s.candidates = true;
     } else {
-      std::fprintf(stderr, "usage: brackwen_lengths [--threads N] [--runs R] [--from A] [--to B] [--candidates]\n");
+      std::fprintf(stderr,
+                   "usage: brackwen_lengths [--threads N] [--runs R] [--passes P] [--side W] [--square]\n"
+                   "                        [--from A] [--to B] [--candidates]\n");
       std::exit(2);
     }
   }
@@ -110,9 +115,11 @@ Settings parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   const Settings s = parse(argc, argv);
   const std::vector<long> ns = lengths(s);
-  std::vector<double> rates;
-  rates.reserve(ns.size());
-  for (const long n : ns) rates.push_back(rate(n, s));
+  // Every length once per pass, the passes one after another, so that a
+  // burst of other work on the machine falls on one pass of a length only.
+  std::vector<double> rates(ns.size(), HUGE_VAL);
+  for (int pass = 0; pass < s.passes; ++pass)
+    for (std::size_t k = 0; k < ns.size(); ++k) rates[k] = std::min(rates[k], rate(ns[k], s));
   double worst = 0;
   long worstN = 0;
   for (std::size_t k = 0; k < ns.size(); ++k) {

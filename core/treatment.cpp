@@ -158,16 +158,19 @@ void fillBlanks(std::vector<float>& z, int rows, int cols) {
 namespace {
 
 // The lengths whose transforms run at the rate of their neighbours: no
-// prime factor above 7, and few of the larger ones (at most 3^3, 5^2 and
-// 7). A sweep of every smooth length (bench/lengths.cpp) finds the others
-// (441, 1215, 2430, 8575, 9261, 15625, 17150, 18750, ...) up to 3 times
-// slower per node than their neighbours.
+// prime factor above 7, and few of the larger ones (at most 3^3, 5^2 and 7,
+// their product at most 315). A sweep of every such length
+// (bench/lengths.cpp) finds the others (441, 525, 675, 945, 1215, 4725,
+// 8575, 15625, 17150, ...) up to 3 times slower per node than their
+// neighbours.
 bool pickable(long n) {
+  while (n % 2 == 0) n /= 2;
+  if (n > 315) return false;
   struct Factor {
     long prime;
     int most;
   };
-  constexpr Factor kFactors[] = {{2, 64}, {3, 3}, {5, 2}, {7, 1}};
+  constexpr Factor kFactors[] = {{3, 3}, {5, 2}, {7, 1}};
   for (const Factor& f : kFactors)
     for (int k = 0; n % f.prime == 0; ++k) {
       if (k == f.most) return false;

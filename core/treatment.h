@@ -33,8 +33,8 @@ void fillBlanks(std::vector<float>& z, int rows, int cols);
 
 // The transform length for n nodes: n itself without extension, else the
 // smallest of the lengths that transform fast (no prime factor above 7, at
-// most 3^3, 5^2 and 7) that leaves a margin of at least half the grid (16
-// nodes at the least).
+// most 3^3, 5^2 and 7 and their product at most 315) that leaves a margin of
+// at least half the grid (16 nodes at the least).
 long transformLength(long n, bool extend);
 
 // The lengths from..to that transformLength may give, in increasing order.
