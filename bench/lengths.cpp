@@ -8,6 +8,7 @@
 //
 //   brackwen_lengths [--threads N] [--runs R] [--passes P] [--side W] [--square]
 //                    [--from A] [--to B] [--candidates]
+//   brackwen_lengths --length N      the transform length for N nodes
 //
 // It times the lengths the workbench can pick between A and B (default 256
 // and 32768) and ends with "worst N ratio R"; with --candidates, every
@@ -34,6 +35,7 @@ struct Settings {
   int passes = 3;
   long from = 256, to = 32768;
   bool candidates = false;
+  long lengthOf = 0;  // --length N: print the transform length for N nodes and end
 };
 
 bool smooth(long n) {
@@ -98,12 +100,14 @@ Settings parse(int argc, char** argv) {
       s.side = std::atol(argv[++k]);
     } else if (a == "--square") {
       s.square = true;
+    } else if (a == "--length" && valued) {
+      s.lengthOf = std::atol(argv[++k]);
     } else if (a == "--candidates") {
       s.candidates = true;
     } else {
       std::fprintf(stderr,
                    "usage: brackwen_lengths [--threads N] [--runs R] [--passes P] [--side W] [--square]\n"
-                   "                        [--from A] [--to B] [--candidates]\n");
+                   "                        [--from A] [--to B] [--candidates] | --length N\n");
       std::exit(2);
     }
   }
@@ -114,6 +118,10 @@ Settings parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const Settings s = parse(argc, argv);
+  if (s.lengthOf > 0) {
+    std::printf("%ld\n", brackwen::transformLength(s.lengthOf, true));
+    return 0;
+  }
   const std::vector<long> ns = lengths(s);
   // Every length once per pass, the passes one after another, so that a
   // burst of other work on the machine falls on one pass of a length only.
