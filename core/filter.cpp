@@ -1,5 +1,7 @@
 #include "core/transform.h"
 
+#include "brackwen/facts.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
@@ -31,8 +33,9 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
       throw Error(ErrorCode::InvalidArgument, "the grid's coordinates give no positive spacing (X " +
                                                   std::to_string(g.dx) + ", Y " + std::to_string(g.dy) +
                                                   "): use --units grid");
-    out.dx = g.dx;
-    out.dy = g.dy;
+    const Spacing s = lengthSpacing(g, false);
+    out.dx = s.dx;
+    out.dy = s.dy;
   }
   const long N1 = transformLength(g.rows, t.mirror), N2 = transformLength(g.cols, t.mirror);
   const int threads = threadsForNodes(N1 * N2, threadsFor(t.threads));
@@ -206,6 +209,7 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
       throw Error(ErrorCode::InvalidArgument, "the " + describe(ops[k]) + " ends the chain: nothing can follow it");
   const bool endsInMagnitude = !ops.empty() && isMagnitude(ops.back());
   const std::vector<Operation> linear(ops.begin(), ops.end() - (endsInMagnitude ? 1 : 0));
+  checkWavelengths(ops, gridFacts(g, !t.mapUnits));
 
   Transformed tr = transformForward(g, t, progress);
   Workspace& ws = *tr.ws;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "core/dsaa.h"
+#include "core/formats.h"
 #include "core/gdalmodule.h"
 #include "core/staged.h"
 
@@ -73,17 +75,41 @@ Grid readGrid(const std::string& path) {
   return g;
 }
 
-void writeGrid(Grid& g, const std::string& target, const std::string& format) {
-  StagedOutput out(target);
-  if (format == "dsaa") {
-    writeDsaa(g, out.path());
-  } else {
-    std::string driver = format;
-    for (const Named& f : kNamed)
-      if (format == f.name) driver = f.driver;
-    gdal(ErrorCode::WriteFailed).write(g, out.path(), driver);
+std::string gdalDriverOf(const std::string& format) {
+  for (const Named& f : kNamed)
+    if (format == f.name) return f.driver;
+  return format;
+}
+
+Grid readGridHeader(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw Error(ErrorCode::ReadFailed, path + ": no such file");
+  if (std::filesystem::is_directory(path, ec))
+    throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
+  if (looksLikeDsaa(path)) return readDsaaHeader(path);
+  return gdal(ErrorCode::ReadFailed).header(path);
+}
+
+bool formatKeepsCrs(const std::string& format) {
+  for (const char* f : {"dsaa", "dsbb", "dsrb", "XYZ", "ERS"})
+    if (format == f) return false;
+  return true;
+}
+
+void writeGrid(Grid& g, const std::string& target, const std::string& format) { writeGrids({{&g, target, format}}); }
+
+void writeGrids(const std::vector<GridOutput>& outputs) {
+  std::vector<std::unique_ptr<StagedOutput>> staged;
+  for (const GridOutput& o : outputs) {
+    staged.push_back(std::make_unique<StagedOutput>(o.target));
+    const std::string& path = staged.back()->path();
+    if (o.format == "dsaa") {
+      writeDsaa(*o.grid, path);
+    } else {
+      gdal(ErrorCode::WriteFailed).write(*o.grid, path, gdalDriverOf(o.format));
+    }
   }
-  out.commit();
+  for (const auto& s : staged) s->commit();
 }
 
 }  // namespace brackwen

@@ -86,6 +86,18 @@ TrendPlane fitPlane(const Grid& g) {
   return p;
 }
 
+TrendPlane leastSquaresPlane(const Grid& g) {
+  TrendPlane p;
+  p.c0 = 0.5 * (g.cols - 1);
+  p.r0 = 0.5 * (g.rows - 1);
+  PlaneSums all;
+  for (int r = 0; r < g.rows; ++r)
+    for (int c = 0; c < g.cols; ++c)
+      if (const float v = g.at(r, c); !std::isnan(v)) all.add(c - p.c0, r - p.r0, v);
+  if (!solve(all, p)) p = {all.sz / all.n, 0, 0, p.c0, p.r0};
+  return p;
+}
+
 namespace {
 
 struct Level {

@@ -25,6 +25,10 @@ struct TrendPlane {
 // non-blank node.
 TrendPlane fitPlane(const Grid& g);
 
+// The least-squares plane of all the non-blank nodes (their mean when they
+// lie on one line). Needs at least one non-blank node.
+TrendPlane leastSquaresPlane(const Grid& g);
+
 // Replaces every NaN of the rows x cols values by a smooth fill from the
 // values around it: coarser and coarser averages of the data reach every
 // hole, and each finer level relaxes its filled nodes towards the mean of

@@ -23,10 +23,7 @@ namespace {
 // The verbs that run the workbench, a module of its own that brings GDAL
 // and FFTW, so that the menu starts without them.
 constexpr std::string_view kWorkbenchVerbs[] = {
-    "filter",
-    "spectrum",
-    "view",
-    "menugrid",
+    "filter", "spectrum", "view", "menugrid", "info", "separate",
 };
 
 bool isWorkbenchVerb(const char* arg) {
@@ -43,7 +40,8 @@ std::string commandList() {
 constexpr const char* kUsage =
     "Usage: brackwen [--window | --terminal | --headless] [--colors 24bit|256|16]\n"
     "                [--snapshots DIR] [GRID]\n"
-    "       brackwen filter|spectrum|view ...   your own grids (each has --help)\n"
+    "       brackwen filter|separate|spectrum|view|info ...\n"
+    "                                           your own grids (each has --help)\n"
     "       brackwen menugrid INPUT OUTPUT.grd  a DSAA grid for the menu of any grid\n"
     "\n"
     "BRACKWEN separates anomalies on gravity and magnetic grids by wavenumber\n"

@@ -14,10 +14,8 @@ struct Verb {
 
 // One row a verb.
 constexpr Verb kVerbs[] = {
-    {"filter", filterCommand},
-    {"spectrum", spectrumCommand},
-    {"view", viewCommand},
-    {"menugrid", menugridCommand},
+    {"filter", filterCommand},     {"spectrum", spectrumCommand}, {"view", viewCommand},
+    {"menugrid", menugridCommand}, {"info", infoCommand},         {"separate", separateCommand},
 };
 
 }  // namespace
