@@ -44,46 +44,31 @@ void onEndingSignal(int sig) {
   errno = saved;
 }
 
-#if defined(__EMSCRIPTEN__)
-// The browser edition has no signals (and no getdents64): its folder is
-// read the ordinary way.
-void removeEntriesOf(int fd) {
-  DIR* d = ::fdopendir(::dup(fd));
-  if (!d) return;
-  while (const dirent* e = ::readdir(d))
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ::unlinkat(fd, e->d_name, 0);
-  ::closedir(d);
-}
-#else
-// The entries of a folder removed with async-signal-safe calls only.
-void removeEntriesOf(int fd) {
-  alignas(8) char buffer[4096];
-  for (long n; (n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
-    for (long at = 0; at < n;) {
-      struct Entry {
-        ino64_t ino;
-        off64_t off;
-        unsigned short reclen;
-        unsigned char type;
-        char name[1];
-      };
-      const auto* e = reinterpret_cast<const Entry*>(buffer + at);
-      const bool dot = e->name[0] == '.' && (e->name[1] == '\0' || (e->name[1] == '.' && e->name[2] == '\0'));
-      if (!dot) ::unlinkat(fd, e->name, 0);
-      at += e->reclen;
-    }
-  }
-}
-#endif
-
-// Removes the entries of a folder one level deep and then the folder (the
-// writers make no subfolders).
+// Removes the entries of a folder one level deep and then the folder, with
+// async-signal-safe calls only (the writers make no subfolders).
 void removeFolderAt(int dir, const char* name) {
   const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+#ifndef __EMSCRIPTEN__  // the browser's file system sends no signals and has no getdents64
   if (fd >= 0) {
-    removeEntriesOf(fd);
-    ::close(fd);
+    alignas(8) char buffer[4096];
+    for (long n; (n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
+      for (long at = 0; at < n;) {
+        struct Entry {
+          ino64_t ino;
+          off64_t off;
+          unsigned short reclen;
+          unsigned char type;
+          char name[1];
+        };
+        const auto* e = reinterpret_cast<const Entry*>(buffer + at);
+        const bool dot = e->name[0] == '.' && (e->name[1] == '\0' || (e->name[1] == '.' && e->name[2] == '\0'));
+        if (!dot) ::unlinkat(fd, e->name, 0);
+        at += e->reclen;
+      }
+    }
   }
+#endif
+  if (fd >= 0) ::close(fd);
   ::unlinkat(dir, name, AT_REMOVEDIR);
 }
 
