@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/dsaa.h"
+#include "core/formats.h"
 #include "core/gdalmodule.h"
 #include "core/staged.h"
 
@@ -68,6 +69,21 @@ Grid readGrid(const std::string& path) {
   return gdal(ErrorCode::ReadFailed).read(path);
 }
 
+std::string gdalDriverOf(const std::string& format) {
+  for (const Named& f : kNamed)
+    if (format == f.name) return f.driver;
+  return format;
+}
+
+Grid readGridHeader(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw Error(ErrorCode::ReadFailed, path + ": no such file");
+  if (std::filesystem::is_directory(path, ec))
+    throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
+  if (looksLikeDsaa(path)) return readDsaaHeader(path);
+  return gdal(ErrorCode::ReadFailed).header(path);
+}
+
 bool formatKeepsCrs(const std::string& format) {
   for (const char* f : {"dsaa", "dsbb", "dsrb", "XYZ", "ERS"})
     if (format == f) return false;
@@ -84,10 +100,7 @@ void writeGrids(const std::vector<GridOutput>& outputs) {
     if (o.format == "dsaa") {
       writeDsaa(*o.grid, path);
     } else {
-      std::string driver = o.format;
-      for (const Named& f : kNamed)
-        if (o.format == f.name) driver = f.driver;
-      gdal(ErrorCode::WriteFailed).write(*o.grid, path, driver);
+      gdal(ErrorCode::WriteFailed).write(*o.grid, path, gdalDriverOf(o.format));
     }
   }
   for (const auto& s : staged) s->commit();
