@@ -1,5 +1,7 @@
 #include "brackwen/io.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -66,7 +68,11 @@ Grid readGrid(const std::string& path) {
   if (std::filesystem::is_directory(path, ec))
     throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
   if (looksLikeDsaa(path)) return readDsaa(path);
-  return gdal(ErrorCode::ReadFailed).read(path);
+  Grid g = gdal(ErrorCode::ReadFailed).read(path);
+  // GDAL's block cache, freed when the file closed, goes back to the system
+  // before the transform's array is taken.
+  malloc_trim(0);
+  return g;
 }
 
 std::string gdalDriverOf(const std::string& format) {
