@@ -238,8 +238,8 @@ fi
 if [ ${#debs[@]} -gt 0 ]; then
   for p in "${!debs[@]}"; do
     echo "== package $(basename "${debs[$p]}")"
-    # Warnings and notes are shown; only errors fail.
-    check "lintian reports no error" lintian --fail-on error --info "${debs[$p]}"
+    # Notes are shown; errors and warnings fail.
+    check "lintian reports no error or warning" lintian --fail-on error,warning --info "${debs[$p]}"
   done
   # The program alone needs none of the libraries of the window or the
   # workbench; those come with the packages of the modules.
