@@ -25,10 +25,12 @@ struct TrendPlane {
 // non-blank node.
 TrendPlane fitPlane(const Grid& g);
 
-// Replaces every NaN of the rows x cols values by a smooth fill from the
-// values around it: coarser and coarser averages of the data reach every
-// hole, and each finer level relaxes its filled nodes towards the mean of
-// their neighbours. Needs at least one value that is not NaN.
+// Replaces every NaN of the rows x cols values by the surface through the
+// data whose curvature (its Laplacian) changes least from node to node: a
+// spline one order smoother than minimum curvature, which keeps the rounded
+// shape of an anomaly across a hole. Solved iteratively from coarser
+// averages of the data, to a fraction of a percent of the data's range;
+// the data are not changed. Needs at least one value that is not NaN.
 void fillBlanks(std::vector<float>& z, int rows, int cols);
 
 // The transform length for n nodes: n itself without extension, else the
