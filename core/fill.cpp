@@ -45,25 +45,26 @@ constexpr int kRefresh = 16;              // sweeps between curvatures computed 
 // Runs body(begin, end) over 0..n, on the worker threads when n is large
 // enough to pay for starting them.
 template <class Body>
-void inParts(std::size_t n, Body body) {
+void inParts(std::size_t n, int threads, Body body) {
   constexpr std::size_t kEnough = 1 << 16;
   if (n < kEnough)
     body(0L, static_cast<long>(n));
   else
-    parallelRows(static_cast<long>(n), body);
+    parallelRows(static_cast<long>(n), threads, body);
 }
 
 // Where the holes of a level lie, and the nodes whose curvature they touch.
 struct Pattern {
   int rows = 0, cols = 0;
+  int threads = 1;                   // to work on
   std::vector<std::size_t> holes;    // in order
   std::vector<std::size_t> touched;  // within two steps of a hole (|dr| + |dc| <= 2), in order
   std::vector<char> near;            // 1 at the touched nodes
   std::size_t index(int r, int c) const { return static_cast<std::size_t>(r) * cols + c; }
 };
 
-Pattern patternOf(int rows, int cols, std::vector<std::size_t> holes) {
-  Pattern p{rows, cols, std::move(holes), {}, std::vector<char>(static_cast<std::size_t>(rows) * cols, 0)};
+Pattern patternOf(int rows, int cols, int threads, std::vector<std::size_t> holes) {
+  Pattern p{rows, cols, threads, std::move(holes), {}, std::vector<char>(static_cast<std::size_t>(rows) * cols, 0)};
   for (const std::size_t k : p.holes) {
     const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
     for (int dr = -2; dr <= 2; ++dr)
@@ -93,7 +94,7 @@ class Relaxation {
   Relaxation(const Pattern& p, Field& f) : p_(p), f_(f) {}
 
   void refresh() {
-    inParts(p_.touched.size(), [&](long from, long to) {
+    inParts(p_.touched.size(), p_.threads, [&](long from, long to) {
       for (long i = from; i < to; ++i) {
         const std::size_t k = p_.touched[static_cast<std::size_t>(i)];
         f_.curv[k] = static_cast<float>(curvatureOf(static_cast<int>(k / p_.cols), static_cast<int>(k % p_.cols)));
@@ -106,8 +107,8 @@ class Relaxation {
   // either side, so bands of rows at least four apart are swept at once:
   // the even bands together, then the odd ones.
   double sweep(double omega) {
-    const long bands = p_.holes.size() >= kParallelHoles && p_.rows >= 8 * kBandRows
-                           ? 2L * std::min<long>(workerThreads(), p_.rows / (2 * kBandRows))
+    const long bands = p_.threads > 1 && p_.holes.size() >= kParallelHoles && p_.rows >= 8 * kBandRows
+                           ? 2L * std::min<long>(p_.threads, p_.rows / (2 * kBandRows))
                            : 1;
     std::vector<double> largest(static_cast<std::size_t>(bands), 0.0);
     auto first = [&](long band) {
@@ -127,7 +128,7 @@ class Relaxation {
   // What half the derivative of the sum lacks of its aim, at every hole.
   std::vector<double> residual() const {
     std::vector<double> res(p_.holes.size());
-    inParts(p_.holes.size(), [&](long from, long to) {
+    inParts(p_.holes.size(), p_.threads, [&](long from, long to) {
       for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i) {
         const std::size_t k = p_.holes[i];
         const int r = static_cast<int>(k / p_.cols), c = static_cast<int>(k % p_.cols);
@@ -347,7 +348,7 @@ void start(const Pattern& top, Field& field) {
   for (const std::vector<float>* z = &field.z; !(levels.empty() ? top : levels.back().p).holes.empty();) {
     std::vector<float> next = averaged(*z, rows, cols);
     rows = (rows + 1) / 2, cols = (cols + 1) / 2;
-    Pattern p = patternOf(rows, cols, holesOf(next));
+    Pattern p = patternOf(rows, cols, top.threads, holesOf(next));
     levels.push_back({std::move(p), {}});
     levels.back().f = fieldOf(levels.back().p, std::move(next));
     z = &levels.back().f.z;
@@ -380,7 +381,7 @@ Correction halved(const Pattern& fine) {
   Correction c;
   c.parent.reserve(fine.holes.size());
   for (const std::size_t k : fine.holes) c.parent.push_back(slot[coarse(k)]);
-  c.p = patternOf(rows, cols, std::move(holes));
+  c.p = patternOf(rows, cols, fine.threads, std::move(holes));
   c.f = fieldOf(c.p, std::vector<float>(static_cast<std::size_t>(rows) * cols, 0.0f));
   return c;
 }
@@ -418,8 +419,8 @@ void cycle(std::vector<const Pattern*>& patterns, std::vector<Correction>& below
 
 }  // namespace
 
-void fillBlanks(std::vector<float>& z, int rows, int cols) {
-  const Pattern top = patternOf(rows, cols, holesOf(z));
+void fillBlanks(std::vector<float>& z, int rows, int cols, int threads) {
+  const Pattern top = patternOf(rows, cols, threadsFor(threads), holesOf(z));
   if (top.holes.empty()) return;
   Field field = fieldOf(top, std::move(z));
   start(top, field);

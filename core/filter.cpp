@@ -1,12 +1,30 @@
 #include "core/transform.h"
 
+#include "brackwen/facts.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
 namespace brackwen {
+
+namespace {
+
+std::size_t countBlanksOn(const Grid& g, int threads) {
+  std::atomic<std::size_t> n = 0;
+  parallelRows(g.rows, threads, [&](long from, long to) {
+    std::size_t here = 0;
+    for (auto k = static_cast<std::size_t>(from) * g.cols; k < static_cast<std::size_t>(to) * g.cols; ++k)
+      here += std::isnan(g.z[k]);
+    n += here;
+  });
+  return n;
+}
+
+}  // namespace
 
 Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback& progress) {
   Transformed out;
@@ -15,10 +33,13 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
       throw Error(ErrorCode::InvalidArgument, "the grid's coordinates give no positive spacing (X " +
                                                   std::to_string(g.dx) + ", Y " + std::to_string(g.dy) +
                                                   "): use --units grid");
-    out.dx = g.dx;
-    out.dy = g.dy;
+    const Spacing s = lengthSpacing(g, false);
+    out.dx = s.dx;
+    out.dy = s.dy;
   }
-  const std::size_t blanks = countBlanks(g);
+  const long N1 = transformLength(g.rows, t.mirror), N2 = transformLength(g.cols, t.mirror);
+  const int threads = threadsForNodes(N1 * N2, threadsFor(t.threads));
+  const std::size_t blanks = countBlanksOn(g, threads);
   if (blanks == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
   if (blanks) {
     out.blank.resize(g.size());
@@ -26,15 +47,16 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
   }
   if (t.mirror) {
     out.plane = fitPlane(g);
-    for (int r = 0; r < g.rows; ++r)
-      for (int c = 0; c < g.cols; ++c)
-        g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - out.plane.at(r, c));
+    parallelRows(g.rows, threads, [&](long from, long to) {
+      for (int r = static_cast<int>(from); r < to; ++r)
+        for (int c = 0; c < g.cols; ++c)
+          g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - out.plane.at(r, c));
+    });
   }
   report(progress, 0.1, "filling blanks");
-  fillBlanks(g.z, g.rows, g.cols);
+  fillBlanks(g.z, g.rows, g.cols, threads);
 
-  const long N1 = transformLength(g.rows, t.mirror), N2 = transformLength(g.cols, t.mirror);
-  out.ws = std::make_unique<Workspace>(N1, N2);
+  out.ws = std::make_unique<Workspace>(N1, N2, threads);
   Workspace& ws = *out.ws;
   const AxisExtension e1 = extendAxis(g.rows, N1), e2 = extendAxis(g.cols, N2);
   report(progress, 0.2, "extending");
@@ -44,21 +66,21 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
     const auto k = static_cast<std::size_t>(t);
     return e.mirror[k] < 0 ? value(e.edge[k]) : 2 * value(e.edge[k]) - value(e.mirror[k]);
   };
-  parallelRows(g.rows, [&](long from, long to) {
+  parallelRows(g.rows, threads, [&](long from, long to) {
     for (long a = from; a < to; ++a) {
       double* row = ws.row(a);
       const float* src = &g.at(static_cast<int>(a), 0);
       for (long b = 0; b < N2; ++b) row[b] = reflected(e2, b, [src](int c) { return static_cast<double>(src[c]); });
     }
   });
-  parallelRows(N1 - g.rows, [&](long from, long to) {
+  parallelRows(N1 - g.rows, threads, [&](long from, long to) {
     for (long a = g.rows + from; a < g.rows + to; ++a) {
       double* row = ws.row(a);
       for (long b = 0; b < N2; ++b) row[b] = reflected(e1, a, [&](int r) { return ws.row(r)[b]; });
     }
   });
   if (t.mirror)
-    parallelRows(N1, [&](long from, long to) {
+    parallelRows(N1, threads, [&](long from, long to) {
       for (long a = from; a < to; ++a) {
         double* row = ws.row(a);
         const double wa = e1.weight[static_cast<std::size_t>(a)];
@@ -100,15 +122,21 @@ TrendPlane trendAfter(const std::vector<Operation>& ops, TrendPlane p, double dx
 // divided out.
 void applyFactors(Transformed& tr, const std::vector<Operation>& ops, const Shape& shape) {
   Workspace& ws = *tr.ws;
-  parallelRows(ws.rows(), [&](long from, long to) {
+  const long half = ws.halfCols();
+  // Each row's wavenumbers, then each operation's factors for the whole row.
+  std::vector<double> kv(static_cast<std::size_t>(half));
+  for (long b = 0; b < half; ++b) kv[b] = waveAt(tr, 0, b).kv;
+  parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
+    std::vector<Wave> waves(static_cast<std::size_t>(half));
+    std::vector<std::complex<double>> f(static_cast<std::size_t>(half));
     for (long a = from; a < to; ++a) {
+      const Wave edge = waveAt(tr, a, 0);
+      for (long b = 0; b < half; ++b)
+        waves[b] = {edge.p, b, edge.ku, kv[b], std::sqrt(edge.ku * edge.ku + kv[b] * kv[b])};
+      std::fill(f.begin(), f.end(), 1 / tr.scale);
+      for (const Operation& op : ops) multiplyFactors(op, waves.data(), half, shape, f.data());
       std::complex<double>* row = ws.spectrumRow(a);
-      for (long b = 0; b < ws.halfCols(); ++b) {
-        const Wave w = waveAt(tr, a, b);
-        std::complex<double> f = 1 / tr.scale;
-        for (const Operation& op : ops) f *= factor(op, w, shape);
-        row[b] *= f;
-      }
+      for (long b = 0; b < half; ++b) row[b] *= f[b];
     }
   });
 }
@@ -117,17 +145,21 @@ void applyFactors(Transformed& tr, const std::vector<Operation>& ops, const Shap
 // when a value does not fit 4-byte reals.
 template <class Value>
 void store(Grid& g, const Transformed& tr, Value value) {
-  bool overflow = false;
-  for (int r = 0; r < g.rows; ++r)
-    for (int c = 0; c < g.cols; ++c) {
-      if (!tr.blank.empty() && tr.blank[static_cast<std::size_t>(r) * g.cols + c]) {
-        g.at(r, c) = std::numeric_limits<float>::quiet_NaN();
-        continue;
+  std::atomic<bool> overflow = false;
+  parallelRows(g.rows, tr.ws->threads(), [&](long from, long to) {
+    bool over = false;
+    for (int r = static_cast<int>(from); r < to; ++r)
+      for (int c = 0; c < g.cols; ++c) {
+        if (!tr.blank.empty() && tr.blank[static_cast<std::size_t>(r) * g.cols + c]) {
+          g.at(r, c) = std::numeric_limits<float>::quiet_NaN();
+          continue;
+        }
+        const double v = value(r, c);
+        if (!(std::fabs(v) <= FLT_MAX)) over = true;
+        g.at(r, c) = static_cast<float>(v);
       }
-      const double v = value(r, c);
-      if (!(std::fabs(v) <= FLT_MAX)) overflow = true;
-      g.at(r, c) = static_cast<float>(v);
-    }
+    if (over) overflow = true;
+  });
   if (overflow)
     throw Error(ErrorCode::ComputeFailed,
                 "the result does not fit 4-byte reals (continuing that far down amplifies the short "
@@ -145,7 +177,7 @@ void magnitude(Grid& g, Transformed& tr, OpKind kind, const TrendPlane& trend, c
   for (long a = 0; a < ws.rows(); ++a) std::copy_n(ws.spectrumRow(a), half, &spectrum[a * half]);
   auto derivative = [&](OpKind along) {
     const Operation op{along, 0, 0, 1, {}, {}, {}};
-    parallelRows(ws.rows(), [&](long from, long to) {
+    parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
       for (long a = from; a < to; ++a) {
         std::complex<double>* row = ws.spectrumRow(a);
         for (long b = 0; b < half; ++b) row[b] = spectrum[a * half + b] * factor(op, waveAt(tr, a, b), shape);
@@ -183,6 +215,7 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
       throw Error(ErrorCode::InvalidArgument, "the " + describe(ops[k]) + " ends the chain: nothing can follow it");
   const bool endsInMagnitude = !ops.empty() && isMagnitude(ops.back());
   const std::vector<Operation> linear(ops.begin(), ops.end() - (endsInMagnitude ? 1 : 0));
+  checkWavelengths(ops, gridFacts(g, !t.mapUnits));
 
   Transformed tr = transformForward(g, t, progress);
   Workspace& ws = *tr.ws;

@@ -1,11 +1,17 @@
 #include "core/gdalio.h"
 
+#include "core/gdalwindows.h"
+
 #include <gdal_priv.h>
+#include <netcdf.h>
+#include <ogr_spatialref.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 namespace brackwen {
@@ -39,59 +45,239 @@ void flipRows(Grid& g) {
                      g.z.begin() + static_cast<std::ptrdiff_t>(g.rows - 1 - r) * g.cols);
 }
 
+// A metadata item, or empty.
+std::string item(GDALMajorObject& o, const char* name) {
+  const char* v = o.GetMetadataItem(name);
+  return v ? v : "";
+}
+
+// The netCDF axis variable along X ("x", "lon", ...) as GDAL lists its
+// attributes ("lon#units=degrees_east"), or empty.
+std::string xAxisOf(GDALDataset& ds) {
+  for (const char* name : {"lon", "longitude", "x", "X"})
+    if (!item(ds, (std::string(name) + "#units").c_str()).empty()) return name;
+  return {};
+}
+
+// What the coordinates are: the spatial reference's own test, else (for a
+// netCDF file without one) the units of its X axis.
+void readCrs(GDALDataset& ds, Grid& g) {
+  if (const OGRSpatialReference* srs = ds.GetSpatialRef(); srs) {
+    if (srs->IsGeographic()) {
+      g.crs = CrsKind::Geographic;
+      g.coordinateUnit = "degree";
+      return;
+    }
+    if (srs->IsProjected() || srs->IsLocal()) {
+      g.crs = CrsKind::Projected;
+      const char* unit = nullptr;
+      srs->GetLinearUnits(&unit);
+      if (unit) g.coordinateUnit = unit;
+      return;
+    }
+  }
+  const std::string axis = xAxisOf(ds);
+  if (axis.empty()) return;
+  const std::string units = item(ds, (axis + "#units").c_str());
+  // Axes called longitude by a writer that so names every axis are taken
+  // for what their values say they are.
+  const bool onEarth = g.ylo >= -90 && g.yhi() <= 90 && g.xlo >= -360 && g.xhi() <= 360;
+  if (onEarth && units.rfind("degree", 0) == 0 && (units.find("east") != std::string::npos || units.back() == 'E')) {
+    g.crs = CrsKind::Geographic;
+    g.coordinateUnit = "degree";
+  } else if (units.rfind("degree", 0) != 0) {
+    g.coordinateUnit = units;
+  }
+}
+
+// What the file says about the values and where they came from.
+void readDescription(GDALDataset& ds, GDALRasterBand& band, Grid& g) {
+  g.units = band.GetUnitType() ? band.GetUnitType() : "";
+  g.longName = item(band, "long_name");
+  if (g.longName.empty() && band.GetDescription()) g.longName = band.GetDescription();
+  g.variable = item(band, "NETCDF_VARNAME");
+  g.history = item(ds, "NC_GLOBAL#history");
+  if (g.history.empty()) g.history = item(ds, "history");
+  int hasScale = 0, hasOffset = 0;
+  const double scale = band.GetScale(&hasScale), offset = band.GetOffset(&hasOffset);
+  if ((hasScale && scale != 1) || (hasOffset && offset != 0)) {
+    g.packing.packed = true;
+    g.packing.scale = hasScale ? scale : 1;
+    g.packing.offset = hasOffset ? offset : 0;
+    g.packing.type = GDALGetDataTypeName(band.GetRasterDataType());
+  }
+}
+
+// The values of the window of `g.rows` x `g.cols` nodes from (row, col) of
+// the band, north first, as the file holds them; a packed band is read row
+// by row in double precision, its NoData told apart before it is unpacked,
+// so that whole numbers beyond 2^24 keep their last digits.
+void readValues(GDALRasterBand& band, int row, int col, Grid& g, const std::string& path,
+                std::optional<double> nodata) {
+  auto fail = [&path] { return Error(ErrorCode::ReadFailed, path + ": cannot read the values: " + lastError()); };
+  if (!g.packing.packed) {
+    if (band.RasterIO(GF_Read, col, row, g.cols, g.rows, g.z.data(), g.cols, g.rows, GDT_Float32, 0, 0) != CE_None)
+      throw fail();
+    const float nd = static_cast<float>(nodata.value_or(0));
+    for (float& v : g.z)
+      if (isBlank(v) || (nodata && (v == nd || v == *nodata))) v = std::numeric_limits<float>::quiet_NaN();
+    return;
+  }
+  std::vector<double> values(static_cast<std::size_t>(g.cols));
+  for (int r = 0; r < g.rows; ++r) {
+    if (band.RasterIO(GF_Read, col, row + r, g.cols, 1, values.data(), g.cols, 1, GDT_Float64, 0, 0) != CE_None)
+      throw fail();
+    float* out = &g.z[static_cast<std::size_t>(r) * g.cols];
+    for (int c = 0; c < g.cols; ++c) {
+      const double raw = values[static_cast<std::size_t>(c)];
+      const double v = raw * g.packing.scale + g.packing.offset;
+      out[c] = std::isnan(raw) || (nodata && raw == *nodata) || isBlank(static_cast<float>(v))
+                   ? std::numeric_limits<float>::quiet_NaN()
+                   : static_cast<float>(v);
+    }
+  }
+}
+
 }  // namespace
 
-Grid readWithGdal(const std::string& path) {
+GridReader::GridReader(const std::string& path) : path_(path) {
   registerOnce();
   CPLErrorReset();
-  GDALDatasetUniquePtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-  if (!ds) {
+  ds_.reset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+  if (!ds_) {
     const char* why = CPLGetLastErrorMsg();
     throw Error(ErrorCode::ReadFailed,
                 path + (why && *why ? ": cannot read the grid: " + std::string(why)
                                     : ": not a grid format that can be read (DSAA, or one of GDAL's formats)"));
   }
-  if (ds->GetRasterCount() < 1) throw Error(ErrorCode::ReadFailed, path + ": the file holds no grid");
-  Grid g;
-  g.cols = ds->GetRasterXSize();
-  g.rows = ds->GetRasterYSize();
+  if (ds_->GetRasterCount() < 1) throw Error(ErrorCode::ReadFailed, path + ": the file holds no grid");
+  Grid& g = header_;
+  g.cols = ds_->GetRasterXSize();
+  g.rows = ds_->GetRasterYSize();
   if (g.cols < 2 || g.rows < 2)
     throw Error(ErrorCode::ReadFailed, path + ": a grid needs at least 2 columns and 2 rows, not " +
                                            std::to_string(g.cols) + " by " + std::to_string(g.rows));
   double gt[6] = {0, 1, 0, 0, 0, 1};
-  g.georeferenced = ds->GetGeoTransform(gt) == CE_None;
+  g.georeferenced = ds_->GetGeoTransform(gt) == CE_None;
   if (gt[2] != 0 || gt[4] != 0)
     throw Error(ErrorCode::ReadFailed, path + ": the grid is rotated; only north-up grids are taken");
   if (!g.georeferenced) {
     gt[0] = -0.5, gt[1] = 1, gt[3] = g.rows - 0.5, gt[5] = -1;  // node (r, c) at X = c, Y = r
   }
-  const bool northFirst = gt[5] < 0;
+  northFirst_ = gt[5] < 0;
+  eastFirst_ = gt[1] < 0;
   g.dx = std::fabs(gt[1]);
   g.dy = std::fabs(gt[5]);
   g.xlo = gt[1] > 0 ? gt[0] + 0.5 * gt[1] : gt[0] + (g.cols - 0.5) * gt[1];
-  g.ylo = northFirst ? gt[3] + (g.rows - 0.5) * gt[5] : gt[3] + 0.5 * gt[5];
-  if (const char* wkt = ds->GetProjectionRef(); wkt) g.projection = wkt;
+  g.ylo = northFirst_ ? gt[3] + (g.rows - 0.5) * gt[5] : gt[3] + 0.5 * gt[5];
+  if (const char* wkt = ds_->GetProjectionRef(); wkt) g.projection = wkt;
+  readCrs(*ds_, g);
 
-  GDALRasterBand* band = ds->GetRasterBand(1);
+  GDALRasterBand* band = ds_->GetRasterBand(1);
   int hasNodata = 0;
   const double nodata = band->GetNoDataValue(&hasNodata);
   if (hasNodata) g.nodata = nodata;
+  readDescription(*ds_, *band, g);
+}
+
+GridReader::~GridReader() = default;
+
+void GridReader::read(int row, int col, Grid& tile) {
+  tile.xlo = header_.xlo + col * header_.dx;
+  tile.ylo = header_.ylo + row * header_.dy;
   try {
-    g.z.resize(g.size());
+    tile.z.resize(tile.size());
   } catch (const std::bad_alloc&) {
-    throw Error(ErrorCode::NoMemory, path + ": not enough memory for " + std::to_string(g.cols) + " by " +
-                                         std::to_string(g.rows) + " values");
+    throw Error(ErrorCode::NoMemory, path_ + ": not enough memory for " + std::to_string(tile.cols) + " by " +
+                                         std::to_string(tile.rows) + " values");
   }
-  if (band->RasterIO(GF_Read, 0, 0, g.cols, g.rows, g.z.data(), g.cols, g.rows, GDT_Float32, 0, 0) != CE_None)
-    throw Error(ErrorCode::ReadFailed, path + ": cannot read the values: " + lastError());
-  if (northFirst) flipRows(g);
-  if (gt[1] < 0)
-    for (int r = 0; r < g.rows; ++r) std::reverse(&g.at(r, 0), &g.at(r, 0) + g.cols);
-  const float nd = static_cast<float>(nodata);
-  for (float& v : g.z)
-    if (isBlank(v) || (hasNodata && (v == nd || v == nodata))) v = std::numeric_limits<float>::quiet_NaN();
+  // The window in the file's own order of rows and columns.
+  const int fileRow = northFirst_ ? header_.rows - row - tile.rows : row;
+  const int fileCol = eastFirst_ ? header_.cols - col - tile.cols : col;
+  readValues(*ds_->GetRasterBand(1), fileRow, fileCol, tile, path_, header_.nodata);
+  if (northFirst_) flipRows(tile);
+  if (eastFirst_)
+    for (int r = 0; r < tile.rows; ++r) std::reverse(&tile.at(r, 0), &tile.at(r, 0) + tile.cols);
+}
+
+Grid readWithGdal(const std::string& path) {
+  GridReader in(path);
+  Grid g = in.header();
+  in.read(0, 0, g);
   return g;
 }
+
+Grid readHeaderWithGdal(const std::string& path) { return GridReader(path).header(); }
+
+void gdalRegister() { registerOnce(); }
+
+std::string gdalLastError() { return lastError(); }
+
+namespace {
+
+// The description of the grid on the dataset GDAL copies into the file, in
+// the driver's own terms: netCDF attributes, else the band's unit type and
+// description and a dataset item for the history.
+void describe(GDALDataset& src, const Grid& g, const std::string& driver) {
+  GDALRasterBand& band = *src.GetRasterBand(1);
+  if (!g.units.empty()) band.SetUnitType(g.units.c_str());
+  if (driver == "netCDF") {
+    band.SetMetadataItem("NETCDF_VARNAME", g.variable.empty() ? "z" : g.variable.c_str());
+    if (!g.units.empty()) band.SetMetadataItem("units", g.units.c_str());
+    if (!g.longName.empty()) band.SetMetadataItem("long_name", g.longName.c_str());
+    if (!g.history.empty()) src.SetMetadataItem("NC_GLOBAL#history", g.history.c_str());
+    return;
+  }
+  if (!g.longName.empty()) band.SetDescription(g.longName.c_str());
+  if (!g.history.empty()) src.SetMetadataItem("history", g.history.c_str());
+}
+
+// What GDAL's netCDF driver cannot be told: a grid that is not geographic
+// has x and y axes (the driver writes lon and lat for a grid without a
+// projection), and the variable's actual_range in doubles, which GMT reads
+// for the range of the grid.
+void finishNetcdf(const std::string& path, const Grid& g, double lo, double hi) {
+  int id = 0;
+  auto fail = [&path](int status) {
+    return Error(ErrorCode::WriteFailed, path + ": cannot finish the netCDF file: " + nc_strerror(status));
+  };
+  if (const int st = nc_open(path.c_str(), NC_WRITE, &id); st != NC_NOERR) throw fail(st);
+  int status = nc_redef(id);
+  const std::string variable = g.variable.empty() ? "z" : g.variable;
+  int var = 0;
+  if (status == NC_NOERR) status = nc_inq_varid(id, variable.c_str(), &var);
+  if (status == NC_NOERR && lo <= hi) {
+    const double range[2] = {lo, hi};
+    status = nc_put_att_double(id, var, "actual_range", NC_DOUBLE, 2, range);
+  }
+  struct Axis {
+    const char *from, *to, *name;
+  };
+  const bool cartesian = g.crs != CrsKind::Geographic;
+  for (const Axis& a : {Axis{"lon", "x", "projection_x_coordinate"}, Axis{"lat", "y", "projection_y_coordinate"}}) {
+    int dim = 0, axis = 0;
+    if (!cartesian || status != NC_NOERR || nc_inq_dimid(id, a.from, &dim) != NC_NOERR) continue;
+    status = nc_rename_dim(id, dim, a.to);
+    if (status == NC_NOERR && nc_inq_varid(id, a.from, &axis) == NC_NOERR) {
+      status = nc_rename_var(id, axis, a.to);
+      const std::string longName = std::string(a.to) + " coordinate";
+      if (status == NC_NOERR) status = nc_put_att_text(id, axis, "standard_name", std::strlen(a.name), a.name);
+      if (status == NC_NOERR) status = nc_put_att_text(id, axis, "long_name", longName.size(), longName.c_str());
+      if (status == NC_NOERR) {
+        if (g.coordinateUnit.empty()) {
+          nc_del_att(id, axis, "units");
+        } else {
+          status = nc_put_att_text(id, axis, "units", g.coordinateUnit.size(), g.coordinateUnit.c_str());
+        }
+      }
+    }
+  }
+  const int closing = nc_close(id);
+  if (status != NC_NOERR) throw fail(status);
+  if (closing != NC_NOERR) throw fail(closing);
+}
+
+}  // namespace
 
 void writeWithGdal(Grid& g, const std::string& path, const std::string& driverName) {
   registerOnce();
@@ -101,8 +287,14 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   const double nodata = g.nodata ? *g.nodata : static_cast<double>(kSurferBlank);
   const bool blanks = countBlanks(g) > 0;
   const float blank = static_cast<float>(nodata);
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
   for (float& v : g.z)
-    if (std::isnan(v)) v = blank;
+    if (std::isnan(v)) {
+      v = blank;
+    } else {
+      lo = std::min(lo, static_cast<double>(v));
+      hi = std::max(hi, static_cast<double>(v));
+    }
   flipRows(g);
 
   // The grid in memory as a GDAL dataset without a copy, then written by the
@@ -118,8 +310,13 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   src->SetGeoTransform(gt);
   if (!g.projection.empty()) src->SetProjection(g.projection.c_str());
   if (g.nodata || blanks) src->GetRasterBand(1)->SetNoDataValue(nodata);
+  describe(*src, g, driverName);
 
-  GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, nullptr, nullptr, nullptr));
+  // The driver's own history line would name the file being written, which
+  // is a temporary name until the output is put in place.
+  char noHistory[] = "WRITE_GDAL_HISTORY=NO";
+  char* creation[] = {driverName == "netCDF" ? noHistory : nullptr, nullptr};
+  GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, creation, nullptr, nullptr));
   if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
   out->FlushCache();
   if (CPLGetLastErrorType() >= CE_Failure)
@@ -127,6 +324,28 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   out.reset();
   if (CPLGetLastErrorType() >= CE_Failure)
     throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  if (driverName == "netCDF") finishNetcdf(path, g, lo, hi);
+}
+
+void describeForGdal(GDALDataset& ds, const Grid& g, const std::string& driver) { describe(ds, g, driver); }
+
+void copyWithGdal(const std::string& from, const std::string& path, const std::string& driverName, const Grid& header,
+                  double lo, double hi) {
+  registerOnce();
+  CPLErrorReset();
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
+  if (!canCreate(driver)) throw Error(ErrorCode::WriteFailed, path + ": GDAL cannot write " + driverName + " files");
+  GDALDatasetUniquePtr src(GDALDataset::Open(from.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+  if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
+  describe(*src, header, driverName);
+  char noHistory[] = "WRITE_GDAL_HISTORY=NO";
+  char* creation[] = {driverName == "netCDF" ? noHistory : nullptr, nullptr};
+  GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, creation, nullptr, nullptr));
+  if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  out.reset();
+  if (CPLGetLastErrorType() >= CE_Failure)
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  if (driverName == "netCDF") finishNetcdf(path, header, lo, hi);
 }
 
 std::string gdalDriverForExtension(const std::string& extension) {

@@ -1,11 +1,15 @@
 #include "brackwen/io.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "core/dsaa.h"
-#include "core/gdalio.h"
+#include "core/formats.h"
+#include "core/gdalmodule.h"
 #include "core/staged.h"
 
 namespace brackwen {
@@ -44,7 +48,7 @@ std::string outputFormat(const std::string& target, const std::string& name) {
     const std::string n = lower(name);
     for (const Named& f : kNamed)
       if (n == f.name) return f.name;
-    if (gdalCanWrite(name)) return name;
+    if (gdal(ErrorCode::InvalidArgument).canWrite(name)) return name;
     throw Error(ErrorCode::InvalidArgument, "--format: '" + name +
                                                 "' is not a format that can be written (dsaa, dsbb, dsrb, "
                                                 "or a GDAL driver such as GTiff or netCDF)");
@@ -54,7 +58,7 @@ std::string outputFormat(const std::string& target, const std::string& name) {
   for (const ByExtension& e : kExtensions)
     if (ext == e.extension) return e.format;
   if (!ext.empty())
-    if (std::string driver = gdalDriverForExtension(ext); !driver.empty()) return driver;
+    if (std::string driver = gdal(ErrorCode::InvalidArgument).driverForExtension(ext); !driver.empty()) return driver;
   throw Error(ErrorCode::InvalidArgument, "cannot tell the output format from '" + target + "': give --format");
 }
 
@@ -64,20 +68,48 @@ Grid readGrid(const std::string& path) {
   if (std::filesystem::is_directory(path, ec))
     throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
   if (looksLikeDsaa(path)) return readDsaa(path);
-  return readWithGdal(path);
+  Grid g = gdal(ErrorCode::ReadFailed).read(path);
+  // GDAL's block cache, freed when the file closed, goes back to the system
+  // before the transform's array is taken.
+  malloc_trim(0);
+  return g;
 }
 
-void writeGrid(Grid& g, const std::string& target, const std::string& format) {
-  StagedOutput out(target);
-  if (format == "dsaa") {
-    writeDsaa(g, out.path());
-  } else {
-    std::string driver = format;
-    for (const Named& f : kNamed)
-      if (format == f.name) driver = f.driver;
-    writeWithGdal(g, out.path(), driver);
+std::string gdalDriverOf(const std::string& format) {
+  for (const Named& f : kNamed)
+    if (format == f.name) return f.driver;
+  return format;
+}
+
+Grid readGridHeader(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw Error(ErrorCode::ReadFailed, path + ": no such file");
+  if (std::filesystem::is_directory(path, ec))
+    throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
+  if (looksLikeDsaa(path)) return readDsaaHeader(path);
+  return gdal(ErrorCode::ReadFailed).header(path);
+}
+
+bool formatKeepsCrs(const std::string& format) {
+  for (const char* f : {"dsaa", "dsbb", "dsrb", "XYZ", "ERS"})
+    if (format == f) return false;
+  return true;
+}
+
+void writeGrid(Grid& g, const std::string& target, const std::string& format) { writeGrids({{&g, target, format}}); }
+
+void writeGrids(const std::vector<GridOutput>& outputs) {
+  std::vector<std::unique_ptr<StagedOutput>> staged;
+  for (const GridOutput& o : outputs) {
+    staged.push_back(std::make_unique<StagedOutput>(o.target));
+    const std::string& path = staged.back()->path();
+    if (o.format == "dsaa") {
+      writeDsaa(*o.grid, path);
+    } else {
+      gdal(ErrorCode::WriteFailed).write(*o.grid, path, gdalDriverOf(o.format));
+    }
   }
-  out.commit();
+  for (const auto& s : staged) s->commit();
 }
 
 }  // namespace brackwen

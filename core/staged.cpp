@@ -34,6 +34,7 @@ void StagedOutput::commit() {
   // A file that already stands at the target keeps its permissions.
   struct stat old {};
   const bool replacing = ::stat(target_.c_str(), &old) == 0;
+  const bool freshSide = fs::exists(fs::path(folder_) / (fs::path(target_).filename().string() + ".aux.xml"));
   for (const auto& entry : fs::directory_iterator(folder_)) {
     std::error_code ec;
     const fs::path to = dir / entry.path().filename();
@@ -41,6 +42,12 @@ void StagedOutput::commit() {
       fs::permissions(entry.path(), static_cast<fs::perms>(old.st_mode & 07777), ec);
     fs::rename(entry.path(), to, ec);
     if (ec) throw Error(ErrorCode::WriteFailed, to.string() + ": cannot put the file in place: " + ec.message());
+  }
+  // GDAL's side file of statistics and metadata, left by an earlier file of
+  // this name, would describe the old file instead of the new one.
+  if (!freshSide) {
+    std::error_code ignored;
+    fs::remove(target_ + ".aux.xml", ignored);
   }
 }
 

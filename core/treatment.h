@@ -25,18 +25,27 @@ struct TrendPlane {
 // non-blank node.
 TrendPlane fitPlane(const Grid& g);
 
+// The least-squares plane of all the non-blank nodes (their mean when they
+// lie on one line). Needs at least one non-blank node.
+TrendPlane leastSquaresPlane(const Grid& g);
+
 // Replaces every NaN of the rows x cols values by the surface through the
 // data whose curvature (its Laplacian) changes least from node to node: a
 // spline one order smoother than minimum curvature, which keeps the rounded
 // shape of an anomaly across a hole. Solved iteratively from coarser
 // averages of the data, to a fraction of a percent of the data's range;
-// the data are not changed. Needs at least one value that is not NaN.
-void fillBlanks(std::vector<float>& z, int rows, int cols);
+// the data are not changed. Works on `threads` threads (0: as many as the
+// process may run on). Needs at least one value that is not NaN.
+void fillBlanks(std::vector<float>& z, int rows, int cols, int threads = 0);
 
 // The transform length for n nodes: n itself without extension, else the
-// smallest length with no prime factor above 7 that leaves a margin of at
-// least half the grid (16 nodes at the least).
+// smallest of the lengths that transform fast (no prime factor above 7, at
+// most 3^3, 5^2 and 7 and their product at most 315) that leaves a margin of
+// at least half the grid (16 nodes at the least).
 long transformLength(long n, bool extend);
+
+// The lengths from..to that transformLength may give, in increasing order.
+std::vector<long> transformLengths(long from, long to);
 
 // The extension along one axis. Node t of the transform is node edge[t] of
 // the grid on the grid (mirror[t] < 0); in the margin it is the grid

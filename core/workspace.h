@@ -4,16 +4,28 @@
 // across the rows and b across the columns (a beyond rows/2 counts as
 // negative). FFTW does not divide: forward then inverse multiplies the data
 // by rows * cols.
+//
+// The 2-D transform runs as two passes of 1-D transforms, the rows and then
+// the columns (the reverse going back), each pass split into blocks of rows
+// or columns, one block per thread, with a plan of one thread for each
+// block. FFTW's own threaded 2-D plans are several times slower at many
+// lengths (4500, 3000, the inverse at 3072); these blocks run at the same
+// rate at every length.
 #pragma once
 #include <complex>
 #include <cstddef>
+#include <vector>
+
 #include "brackwen/error.h"
 
 namespace brackwen {
 
 class Workspace {
  public:
-  Workspace(long rows, long cols);  // throws Error when memory runs out
+  // On `threads` threads (fewer for a small transform). Throws Error
+  // (NoMemory when the array does not fit, ComputeFailed when FFTW cannot
+  // plan it). Allocates the array without touching it.
+  Workspace(long rows, long cols, int threads);
   ~Workspace();
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
@@ -21,6 +33,7 @@ class Workspace {
   long rows() const { return rows_; }
   long cols() const { return cols_; }
   long halfCols() const { return cols_ / 2 + 1; }
+  int threads() const { return threads_; }
 
   // Row r of the real values (cols entries).
   double* row(long r) { return data_ + static_cast<std::size_t>(r) * stride_; }
@@ -36,32 +49,44 @@ class Workspace {
   std::size_t bytes() const { return static_cast<std::size_t>(rows_) * stride_ * sizeof(double); }
 
  private:
+  void plan();
+  void destroy();
+
   long rows_, cols_, stride_;
+  int threads_;
   double* data_ = nullptr;
-  void* forwardPlan_ = nullptr;
-  void* inversePlan_ = nullptr;
+  // One plan per block: rows forward, columns forward, columns back, rows back.
+  std::vector<void*> rowsForward_, columnsForward_, columnsInverse_, rowsInverse_;
 };
 
-// Runs body(begin, end) over parts of 0..n on the processor's threads.
+// Runs body(begin, end) over parts of 0..n on up to `threads` threads.
 template <class Body>
-void parallelRows(long n, Body body);
+void parallelRows(long n, int threads, Body body);
 
-// The number of threads the transforms and the loops over rows use.
+// The threads this process may run on (its processor affinity), at least 1.
 int workerThreads();
+
+// The threads to use: `asked` when above 0, else workerThreads().
+int threadsFor(int asked);
+
+// The threads worth starting for a transform of `nodes` nodes: at most
+// `threads`, fewer when each would have too little to do.
+int threadsForNodes(long nodes, int threads);
 
 }  // namespace brackwen
 
+#include <algorithm>
 #include <thread>
-#include <vector>
 
 template <class Body>
-void brackwen::parallelRows(long n, Body body) {
-  const long parts = std::min<long>(workerThreads(), std::max(1L, n / 16));
+void brackwen::parallelRows(long n, int threads, Body body) {
+  const long parts = std::min<long>(threads, std::max(1L, n / 16));
   if (parts <= 1) {
     body(0L, n);
     return;
   }
-  std::vector<std::thread> threads;
-  for (long k = 0; k < parts; ++k) threads.emplace_back(body, n * k / parts, n * (k + 1) / parts);
-  for (std::thread& t : threads) t.join();
+  std::vector<std::thread> others;
+  for (long k = 1; k < parts; ++k) others.emplace_back(body, n * k / parts, n * (k + 1) / parts);
+  body(0L, n / parts);
+  for (std::thread& t : others) t.join();
 }

@@ -1,22 +1,6 @@
-// A text file written whole or not at all. The records are gathered in memory
-// (a grid file holds at most some 66 KB) and put on the disk by commit():
-//
-//  - A new name gets an unnamed file in the target's folder, written, flushed
-//    to the disk and only then linked under the name, so that no partial or
-//    temporary file can ever be seen or left behind. Where the file system has
-//    no unnamed files, a hidden temporary name is used instead, with the
-//    terminating signals held until it is linked and removed.
-//  - An existing file is written in place, so that it keeps its owner, group,
-//    permission bits and hard links. It must be writable by the user (the
-//    system checks this when it is opened) and must not be write-protected:
-//    a file without any write permission bit is refused even for root, who
-//    could otherwise write it. Its old content is kept in an unnamed scratch
-//    file and written back if the new content cannot be written whole.
-//  - A symbolic link stands for the file it points to; a link that points to
-//    no file is refused rather than followed to create a file elsewhere.
-//
-// The terminating signals (INT, TERM, HUP, QUIT) are held while the disk is
-// changed, so that such a signal ends the program only once the file is whole.
+// A text file of the menu (a grid, a profile) written whole or not at all:
+// the records are gathered in memory (a grid file holds at most some 66 KB)
+// and put on the disk by commit(), under the one policy of files/output.h.
 #pragma once
 #include <string>
 #include <string_view>

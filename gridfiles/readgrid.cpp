@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gridfiles/dsaareader.h"
+#include "gridfiles/foreign.h"
 #include "gridfiles/valuesource.h"
 
 namespace bw {
@@ -75,6 +76,10 @@ bool Gridfiles::READFILE(std::string& INFIL, std::string& GRIDID, int& NROW, int
   } catch (const std::bad_alloc&) {
     r = "There is not enough memory to read the file.";
   }
+  // A file of another format is named for what it is, not for its first
+  // value that is no number.
+  if (r)
+    if (const auto format = foreignFormatOf(INFIL)) r = foreignRefusal(*format);
   if (r) {
     refuse(*this, INFIL, *r);
     return false;

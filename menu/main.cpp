@@ -23,9 +23,7 @@ namespace {
 // The verbs that run the workbench, a module of its own that brings GDAL
 // and FFTW, so that the menu starts without them.
 constexpr std::string_view kWorkbenchVerbs[] = {
-    "filter",
-    "spectrum",
-    "view",
+    "filter", "spectrum", "view", "menugrid", "info", "separate",
 };
 
 bool isWorkbenchVerb(const char* arg) {
@@ -42,7 +40,9 @@ std::string commandList() {
 constexpr const char* kUsage =
     "Usage: brackwen [--window | --terminal | --headless] [--colors 24bit|256|16]\n"
     "                [--snapshots DIR] [GRID]\n"
-    "       brackwen filter|spectrum|view ...   your own grids (each has --help)\n"
+    "       brackwen filter|separate|spectrum|view|info ...\n"
+    "                                           your own grids (each has --help)\n"
+    "       brackwen menugrid INPUT OUTPUT.grd  a DSAA grid for the menu of any grid\n"
     "\n"
     "BRACKWEN separates anomalies on gravity and magnetic grids by wavenumber\n"
     "filtering. It is driven from a one-letter menu; see the README.\n"
@@ -226,7 +226,9 @@ int runWorkbench(int argc, char** argv) {
   using Entry = int(int, char**);
   Entry* entry = workbench ? workbench.function<Entry>("brackwen_workbench") : nullptr;
   if (!entry) {
-    std::fprintf(stderr, "brackwen: %s is not available in this build (the workbench needs GDAL and FFTW): %s\n",
+    std::fprintf(stderr,
+                 "brackwen: %s is not installed: it is a command of the workbench (the Debian package "
+                 "brackwen-workbench; a build of it needs GDAL and FFTW): %s\n",
                  argv[1], why.empty() ? "no entry in the module" : why.c_str());
     return 1;
   }

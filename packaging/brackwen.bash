@@ -8,7 +8,7 @@ _brackwen() {
   local verb="" w
   for w in "${words[@]:1:cword-1}"; do
     case "$w" in
-      filter | spectrum | view) verb="$w"; break ;;
+      filter | spectrum | view | menugrid | info | separate) verb="$w"; break ;;
     esac
   done
 
@@ -19,10 +19,12 @@ _brackwen() {
     --units) COMPREPLY=($(compgen -W 'map grid' -- "$cur")); return ;;
     --edges) COMPREPLY=($(compgen -W 'mirror none' -- "$cur")); return ;;
     --derivative) COMPREPLY=($(compgen -W '1 2 3' -- "$cur")); return ;;
-    --csv | --png) _filedir; return ;;
+    --size) [[ $verb == menugrid ]] && COMPREPLY=($(compgen -W '4 8 16 32 64' -- "$cur")); return ;;
+    --csv | --png | --svg | --panels) _filedir; return ;;
+    --palette) COMPREPLY=($(compgen -W 'viridis diverging' -- "$cur")); return ;;
     --format | --lowpass | --highpass | --bandpass | --bandreject | --continue | \
-      --azimuth | --elevation | --depth | --size | --gaussian-lowpass | --gaussian-highpass | \
-      --rtp | --magnetization | --damping) return ;;
+      --azimuth | --elevation | --depth | --region | --gaussian-lowpass | --gaussian-highpass | \
+      --rtp | --magnetization | --damping | --at | --shade) return ;;
   esac
 
   local options
@@ -30,16 +32,20 @@ _brackwen() {
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
                      --azimuth --derivative-x --derivative-y --gaussian-lowpass --gaussian-highpass
                      --rtp --magnetization --damping --horizontal-gradient --analytic-signal --tilt
-                     --units --edges --format --quiet --help' ;;
-    spectrum) options='--csv --png --depth --help' ;;
-    view) options='--png --azimuth --elevation --size --help' ;;
+                     --units --edges --geographic --format --threads --memory --quiet --help' ;;
+    spectrum) options='--csv --png --svg --depth --threads --geographic --help' ;;
+    view) options='--png --size --azimuth --elevation --map --svg --palette --shade --panels
+                   --help' ;;
+    menugrid) options='--size --region --quiet --help' ;;
+    info) options='--geographic --help' ;;
+    separate) options='--at --gaussian --edges --geographic --format --quiet --help' ;;
     *)
       # The menu program: options, and one grid file to start with; the
       # first word may also be a workbench command.
       options='--window --terminal --headless --colors --snapshots --help --version'
       if [[ $cur != -* ]]; then
         _filedir
-        [[ $cword -eq 1 ]] && COMPREPLY+=($(compgen -W 'filter spectrum view' -- "$cur"))
+        [[ $cword -eq 1 ]] && COMPREPLY+=($(compgen -W 'filter spectrum view menugrid separate info' -- "$cur"))
         return
       fi
       ;;

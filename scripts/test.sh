@@ -27,7 +27,7 @@ echo "== static analysis (clang-tidy)"
 echo "== install and package"
 rm -rf "$here/build-deb/dist"
 JOBS="$jobs" "$here/scripts/package.sh" "$here/build-deb/dist"
-"$here/tests/packaging/install_test.sh" "$here/build" "$here"/build-deb/dist/brackwen_*.deb
+"$here/tests/packaging/install_test.sh" "$here/build" "$here"/build-deb/dist/*.deb
 
 echo "== browser edition (emscripten; tests in chromium)"
 JOBS="$jobs" "$here/scripts/web.sh" --build-only --werror

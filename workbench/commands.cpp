@@ -14,9 +14,8 @@ struct Verb {
 
 // One row a verb.
 constexpr Verb kVerbs[] = {
-    {"filter", filterCommand},
-    {"spectrum", spectrumCommand},
-    {"view", viewCommand},
+    {"filter", filterCommand},     {"spectrum", spectrumCommand}, {"view", viewCommand},
+    {"menugrid", menugridCommand}, {"info", infoCommand},         {"separate", separateCommand},
 };
 
 }  // namespace

@@ -8,6 +8,9 @@ namespace brackwen::cli {
 int filterCommand(int argc, char** argv);
 int spectrumCommand(int argc, char** argv);
 int viewCommand(int argc, char** argv);
+int menugridCommand(int argc, char** argv);
+int infoCommand(int argc, char** argv);
+int separateCommand(int argc, char** argv);
 
 // Dispatches on argv[1], the verb.
 int runWorkbench(int argc, char** argv);

@@ -1,5 +1,6 @@
 // brackwen filter INPUT OUTPUT OPERATION... [--units map|grid]
-//                 [--edges mirror|none] [--format NAME] [--quiet]
+//                 [--edges mirror|none] [--geographic] [--format NAME] [--threads N]
+//                 [--memory SIZE] [--quiet]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +10,12 @@
 
 #include "brackwen/filter.h"
 #include "brackwen/io.h"
+#include "brackwen/tiles.h"
 #include "workbench/args.h"
 #include "workbench/commands.h"
 #include "workbench/options.h"
 #include "workbench/progress.h"
+#include "workbench/summary.h"
 
 namespace brackwen::cli {
 
@@ -21,7 +24,8 @@ namespace {
 constexpr VerbText kText{
     "filter",
     "INPUT OUTPUT OPERATION... [--units map|grid]\n"
-    "                       [--edges mirror|none] [--format NAME] [--quiet]",
+    "                       [--edges mirror|none] [--geographic] [--format NAME]\n"
+    "                       [--threads N] [--memory SIZE] [--quiet]",
     "Filters a grid in the wavenumber domain; the operations are applied in\n"
     "the order given. Derivatives are per map unit (per grid interval with\n"
     "--units grid), along X east (the columns), Y north (the rows) and Z\n"
@@ -29,7 +33,11 @@ constexpr VerbText kText{
     "Blank nodes (Surfer's 1.70141E+38, GDAL NoData) are filled smoothly for\n"
     "the transform and blank again in the output. The transform works in\n"
     "double precision; grids are stored as 4-byte reals. The output is\n"
-    "written whole or not at all.",
+    "written whole or not at all. On a geographic grid every length is in\n"
+    "metres, on a flat earth at the grid's middle latitude. To split a grid\n"
+    "into a regional and a residual that add back to it, use separate. A\n"
+    "grid whose transform does not fit the memory is filtered in overlapping\n"
+    "tiles.",
 };
 
 struct FilterJob {
@@ -37,6 +45,8 @@ struct FilterJob {
   std::string format;
   std::vector<Operation> ops;
   Treatment treatment;
+  std::size_t memory = defaultMemory();
+  bool geographic = false;
   std::optional<double> damping;
   std::optional<Direction> magnetization;
   bool quiet = false;
@@ -160,11 +170,19 @@ std::vector<Option> filterOptions(FilterJob& job) {
          if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
          job.treatment.mirror = v == "mirror";
        }},
+      {"--geographic", "",
+       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+       [&job](const std::string&) { job.geographic = true; }},
       {"--format", "NAME",
        "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "
        "file's extension",
        [&job](const std::string& v) { job.format = v; }},
-      {"--quiet", "", "no progress bar", [&job](const std::string&) { job.quiet = true; }},
+      threadsOption(job.treatment.threads),
+      {"--memory", "SIZE",
+       "memory to use (600M, 8G, ...; default half of\nwhat is available): a larger grid is filtered in\noverlapping "
+       "tiles",
+       [&job](const std::string& v) { job.memory = parseBytes("--memory", v); }},
+      {"--quiet", "", "no summary and no progress bar", [&job](const std::string&) { job.quiet = true; }},
   };
 }
 
@@ -217,21 +235,41 @@ bool parseFilter(int argc, char** argv, FilterJob& job, const std::vector<Option
 }  // namespace
 
 int filterCommand(int argc, char** argv) {
+  const std::string command = commandLine(argc, argv);
   FilterJob job;
   const std::vector<Option> options = filterOptions(job);
   return runVerb(
       kText.verb, usage(kText, options), [&] { return parseFilter(argc, argv, job, options); },
       [&] {
         ProgressBar bar("filter", !job.quiet);
+        if (!fitsWhole(job.input, job.treatment, job.memory)) {
+          // Too large for one transform: in tiles, from the header alone.
+          if (job.geographic)
+            throw Error(ErrorCode::InvalidArgument,
+                        "--geographic: " + job.input + " does not fit the memory in one transform; allow more memory");
+          const Grid header = readGridHeader(job.input);
+          warnOfGain(job, header, bar);
+          if (const std::string w = crsWarning(header, job.output, job.format); !w.empty()) printLines({w});
+          filterFile(job.input, job.output, job.format, job.ops, job.treatment, job.memory, bar.callback(), command);
+          return;
+        }
         bar.at(0, "reading");
-        Grid g = readGrid(job.input);
+        Grid g = readInput(job.input, job.geographic);
         warnOfGain(job, g, bar);
         try {
+          const GridFacts facts = gridFacts(g, !job.treatment.mapUnits);
+          if (!job.quiet) {
+            printLines(gridLines(job.input, g, facts));
+            printLines(workLines(job.ops, job.treatment, facts));
+          }
+          printLines(gridWarnings(facts));
           filterGrid(g, job.ops, job.treatment, bar.callback());
         } catch (const Error& e) {
           throw Error(e.code(), job.input + ": " + e.what());
         }
         bar.at(0.9, "writing");
+        if (const std::string w = crsWarning(g, job.output, job.format); !w.empty()) printLines({w});
+        addHistory(g, command);
         writeGrid(g, job.output, job.format);
       },
       job.input);

@@ -15,6 +15,15 @@ std::string heading(const Option& o) { return o.value.empty() ? o.name : o.name 
 
 }  // namespace
 
+Option threadsOption(int& threads) {
+  return {"--threads", "N", "threads to work on (default: every processor\nthis process may run on)",
+          [&threads](const std::string& v) {
+            const long n = parseWhole("--threads", v);
+            if (n < 1 || n > 1024) throw UsageError("--threads: give 1 to 1024 threads, not " + v);
+            threads = static_cast<int>(n);
+          }};
+}
+
 std::string usage(const VerbText& text, const std::vector<Option>& options) {
   std::ostringstream o;
   o << "Usage: brackwen " << text.verb << ' ' << text.synopsis << "\n\n" << text.about << "\n\n";

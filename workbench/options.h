@@ -26,6 +26,10 @@ struct VerbText {
   const char* notes;     // a paragraph after them (may be empty)
 };
 
+// --threads N: the threads of the transforms and the loops over the grid
+// (1 to 1024; by default as many as the process may run on).
+Option threadsOption(int& threads);
+
 // The usage text: synopsis, about, the options with their help, notes, and
 // where the manual is.
 std::string usage(const VerbText& text, const std::vector<Option>& options);

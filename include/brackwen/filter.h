@@ -23,11 +23,14 @@ namespace brackwen {
 struct Treatment {
   bool mapUnits = true;  // lengths in the units of the grid's coordinates; else in grid intervals
   bool mirror = true;    // plane removed, mirror extension, taper; else the grid transformed as it is
+  int threads = 0;       // threads to work on; 0: as many as the process may run on (fewer for small grids)
 };
 
-// Applies every operation to g in order. Changes g.z to the result, blanks
-// where g had them. Throws Error: InvalidArgument when the map spacing is not
-// positive, ComputeFailed when every node is blank or the result does not fit
+// Applies every operation to g in order, lengths in map units (metres on the
+// flat earth of a geographic grid: geo.h) or grid intervals. Changes g.z to
+// the result, blanks where g had them. Throws Error: InvalidArgument when the
+// map spacing is not positive or a wavelength is below two cells (facts.h),
+// ComputeFailed when every node is blank or the result does not fit
 // 4-byte reals, NoMemory when the transform does not fit.
 void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, const ProgressCallback& progress = {});
 

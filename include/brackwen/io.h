@@ -9,6 +9,7 @@
 //                 XYZ (.xyz), AAIGrid (.asc), ...
 #pragma once
 #include <string>
+#include <vector>
 
 #include "brackwen/error.h"
 #include "brackwen/grid.h"
@@ -23,9 +24,30 @@ std::string outputFormat(const std::string& target, const std::string& name);
 // naming the file, the line or field and the reason; NoMemory).
 Grid readGrid(const std::string& path);
 
+// The grid of the file at `path` without its values (z empty): its size,
+// spacing and georeferencing, the values left unread. Throws Error as
+// readGrid does.
+Grid readGridHeader(const std::string& path);
+
+// True when files of `format` (as outputFormat gives it) hold the grid's
+// coordinate system: false for dsaa, dsbb, dsrb, XYZ and ERS. Changes nothing.
+bool formatKeepsCrs(const std::string& format);
+
 // Writes g to `target` in `format` (as outputFormat gives it), whole or not
-// at all. May change g.z (rows reordered, blanks as NoData). Throws Error
-// (WriteFailed; nothing is put in place).
+// at all, with its units, names, history, CRS and NoData as the format can
+// hold them; a stale GDAL side file (target.aux.xml) is removed. May change
+// g.z (rows reordered, blanks as NoData). Throws Error (WriteFailed; nothing
+// is put in place).
 void writeGrid(Grid& g, const std::string& target, const std::string& format);
+
+// One of several outputs written together.
+struct GridOutput {
+  Grid* grid;
+  std::string target, format;
+};
+
+// Writes every output as writeGrid does, and puts them in place only when
+// all are written: all or none. Throws Error (WriteFailed).
+void writeGrids(const std::vector<GridOutput>& outputs);
 
 }  // namespace brackwen

@@ -261,7 +261,22 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"rows_negative", sized("4 -8"), "gives 4 columns, -8 rows"},
         Refused{"cols_1", sized("1 8"), "gives 1 columns, 8 rows"},
         Refused{"cols_65", sized("65 8"), "gives 65 columns, 8 rows"},
-        Refused{"cols_63", sized("63 8"), "gives 63 columns, 8 rows"}),
+        Refused{"cols_63", sized("63 8"), "gives 63 columns, 8 rows"},
+        // Files of other formats are named by their first bytes, with the way
+        // to a DSAA grid for a grid.
+        Refused{"netcdf", std::string("CDF\x01\0\0\0\x02\0\0\0\x0a", 11),
+                "This is a netCDF file, not a DSAA grid. Make one for the menu with: brackwen menugrid FILE OUT.grd"},
+        Refused{"netcdf4", std::string("\x89HDF\r\n\x1a\n\0\0\0\0", 12), "This is an HDF5 file (netCDF-4), not"},
+        Refused{"hdf4", std::string("\x0e\x03\x13\x01\0\x6a", 6), "This is an HDF4 file, not a DSAA grid."},
+        Refused{"geotiff", std::string("II*\0\x08\0\0\0", 8), "This is a TIFF or GeoTIFF file, not a DSAA grid."},
+        Refused{"geotiff_big_endian", std::string("MM\0*\0\0\0\x08", 8), "This is a TIFF or GeoTIFF file"},
+        Refused{"surfer6", std::string("DSBB\x40\0\x40\0", 8) + std::string(40, '\0'), "This is a Surfer 6 binary"},
+        Refused{"surfer7", std::string("DSRB\x04\0\0\0\x02\0\0\0", 12), "This is a Surfer 7 grid, not a DSAA"},
+        Refused{"esri_ascii", "ncols 4\nnrows 4\nxllcorner 0\n", "This is an ESRI ASCII grid, not a DSAA grid."},
+        Refused{"other_binary", std::string("\x7f\x45LF\x02\x01\0\0", 8),
+                "This is a binary file, not a DSAA grid. Make one for the menu with: brackwen menugrid"},
+        Refused{"png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16),
+                "This is a PNG picture, not a DSAA grid (a text file that begins with DSAA)."}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ReadFile, RefusesANameThatIsNoReadableFile) {

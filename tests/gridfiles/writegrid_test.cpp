@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/gridfiles/allocationlimit.h"
@@ -350,8 +353,8 @@ TEST_F(WriteSrf, ReportsMemoryRunningOut) {
   EXPECT_EQ(std::memcmp(&before, &WKRE, sizeof before), 0);
 }
 
-// However a writing process is ended, no temporary file is left, and a
-// signal that can be held waits until the file is whole.
+// However a writing process is ended, the file is whole, and no temporary
+// file is left but one that KILL cut short, which the next W removes.
 TEST_F(WriteSrf, LeavesNoTemporaryFileWhenKilled) {
   for (float& v : WKRE.v) v = 3;
   TempDir reference;
@@ -379,13 +382,58 @@ TEST_F(WriteSrf, LeavesNoTemporaryFileWhenKilled) {
       int status = 0;
       ASSERT_EQ(::waitpid(child, &status, 0), child);
       ASSERT_TRUE(WIFSIGNALED(status));
-      const std::vector<std::string> entries = entriesOf(dir.path());
+      std::vector<std::string> entries = entriesOf(dir.path());
+      if (signal == SIGKILL && entries.size() == 2) {
+        // Killed between putting the new file under its temporary name and
+        // renaming it over the old one: the next W there removes it.
+        std::sort(entries.begin(), entries.end());
+        EXPECT_TRUE(entries[0].starts_with(".brackwen-partial-")) << entries[0];
+        ConsoleTap console(pc);
+        ASSERT_TRUE(WRITESRF(64, 64, 64, 64, 0, 1, 0, 1, name));
+        entries = entriesOf(dir.path());
+      }
       EXPECT_TRUE(entries.empty() || entries == std::vector<std::string>{"out.grd"}) << entries.front();
-      if (signal != SIGKILL && !entries.empty()) {
+      if (!entries.empty()) {
         EXPECT_EQ(readFile(name), whole) << "signal " << signal;
       }
     }
   }
+}
+
+// A reader that opens the file while W replaces it again and again sees the
+// old grid or the new one, whole, never a mix of the two.
+TEST_F(WriteSrf, AConcurrentReaderNeverSeesATornFile) {
+  TempDir dir;
+  const std::string name = dir.file("shared.grd");
+  std::string versions[2];
+  for (int k = 0; k < 2; ++k) {
+    for (float& v : WKRE.v) v = static_cast<float>(k + 1);
+    ConsoleTap console(pc);
+    ASSERT_TRUE(WRITESRF(64, 64, 64 - 32 * k, 64, 0, 1, 0, 1, name));
+    versions[k] = readFile(name);
+  }
+  std::atomic<bool> stop = false;
+  std::atomic<int> reads = 0, torn = 0;
+  std::thread reader([&] {
+    while (!stop) {
+      const std::string seen = readFile(name);
+      ++reads;
+      if (seen != versions[0] && seen != versions[1]) ++torn;
+    }
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int writes = 0;
+  for (; std::chrono::steady_clock::now() < end; ++writes) {
+    const int k = writes % 2;
+    for (float& v : WKRE.v) v = static_cast<float>(k + 1);
+    ConsoleTap console(pc);
+    ASSERT_TRUE(WRITESRF(64, 64, 64 - 32 * k, 64, 0, 1, 0, 1, name));
+  }
+  stop = true;
+  reader.join();
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads during " << writes << " writes";
+  EXPECT_GT(writes, 10);
+  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"shared.grd"});
 }
 
 class GetWFile : public testing::GridfilesTest {};

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The program as a user gets it: installed from a build into a temporary
 # DESTDIR, run from there headless through a short session, its manual page,
-# desktop entry, icon and completion checked; then, given a .deb, lintian
-# on the package, and with BRACKWEN_APT_TEST=1 (as root, where brackwen is
-# not installed yet) an install with apt, the same session, and a removal.
+# desktop entry, file type, icon and completion checked; then, given the
+# .deb files, lintian on each and what each depends on, and with
+# BRACKWEN_APT_TEST=1 (as root, where brackwen is not installed yet) an
+# install with apt of the program alone, then of its window and workbench,
+# the same session, and a removal.
 # Before all that, a fresh clone of the source is built by scripts/run.sh,
 # and the README's workbench examples are run in it as written.
 #
-#   tests/packaging/install_test.sh BUILD_DIR [PACKAGE.deb]
+#   tests/packaging/install_test.sh BUILD_DIR [PACKAGE.deb...]
 set -uo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(realpath "$1")"
-deb="${2:+$(realpath "$2")}"
+shift
+declare -A debs=()  # package name -> .deb file
+for f in "$@"; do debs[$(dpkg-deb -f "$f" Package)]="$(realpath "$f")"; done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -32,7 +36,7 @@ DESTDIR="$root" cmake --install "$build" --strip > "$work/install.log" || fail "
 top="$root$prefix"
 
 echo "== installed files under $prefix"
-for f in bin/brackwen share/man/man1/brackwen.1 share/applications/brackwen.desktop \
+for f in bin/brackwen share/man/man1/brackwen.1 share/applications/brackwen.desktop share/mime/packages/brackwen.xml \
          share/icons/hicolor/256x256/apps/brackwen.png share/bash-completion/completions/brackwen \
          share/doc/brackwen/README.md; do
   check "$f" test -f "$top/$f"
@@ -89,6 +93,7 @@ workbench_runs() {
   (cd "$dir" &&
     "$program" filter low.grd filtered.grd --lowpass 8 --quiet &&
     [ "$(head -c 4 filtered.grd)" = DSAA ] &&
+    "$program" filter low.grd filtered.tif --lowpass 8 --quiet && [ -s filtered.tif ] &&
     "$program" spectrum low.grd --csv spectrum.csv > /dev/null && [ -s spectrum.csv ] &&
     "$program" view low.grd --png view.png > /dev/null &&
     [ "$(od -An -tx1 -N8 view.png | tr -d ' \n')" = 89504e470d0a1a0a ])
@@ -97,6 +102,25 @@ has_workbench=no
 [ -f "$build/menu/brackwen-workbench.so" ] && has_workbench=yes
 if [ "$has_workbench" = yes ]; then
   check "the installed program runs filter, spectrum and view" workbench_runs "$top/bin/brackwen" "$work/installed"
+fi
+
+# The Python module from its installed folder: it finds the installed
+# library, and filters as the installed program does.
+python_module_filters() {
+  local program="$1" dir="$2" site="$3"
+  (cd "$dir" &&
+    "$program" filter low.grd cli.tif --lowpass 8 --quiet &&
+    PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c '
+import numpy as np, brackwen
+assert brackwen.__file__.startswith("'"$site"'/"), brackwen.__file__
+got = brackwen.filter(brackwen.read("low.grd"), lowpass=8)
+assert np.array_equal(got.values, brackwen.read("cli.tif").values, equal_nan=True)')
+}
+if [ -f "$build/CMakeCache.txt" ] && grep -q '^BRACKWEN_PYTHON_BUILD_DIR:INTERNAL=' "$build/CMakeCache.txt" &&
+  [ "$has_workbench" = yes ]; then
+  site="$top/$(sed -n 's/^BRACKWEN_PYTHON_DIR:STRING=//p' "$build/CMakeCache.txt")"
+  check "import brackwen from the install filters as the program does" \
+    python_module_filters "$top/bin/brackwen" "$work/installed" "$site"
 fi
 
 echo "== a fresh clone: scripts/run.sh and the README's examples"
@@ -119,9 +143,9 @@ readme_examples_run() {  # each example line of the workbench section, run as wr
   while IFS= read -r line; do
     (cd "$clone" && quietly bash -c "$line") || { echo "failed: $line"; return 1; }
     n=$((n + 1))
-  done < <(sed -n '/^## Filtering your own grid$/,/^## /s/^    \(build\/menu\/brackwen \(filter\|spectrum\|view\) .*\)$/\1/p' \
+  done < <(sed -n '/^## Filtering your own grid$/,/^## /s/^    \(build\/menu\/brackwen \(filter\|spectrum\|view\|menugrid\) .*\)$/\1/p' \
     "$clone/README.md")
-  [ "$n" -ge 4 ] && [ -s "$clone/regional.tif" ] && [ -s "$clone/power.csv" ]
+  [ "$n" -ge 5 ] && [ -s "$clone/regional.tif" ] && [ -s "$clone/power.csv" ] && [ -s "$clone/menu.grd" ]
 }
 if command -v git > /dev/null && git -C "$here" rev-parse --git-dir > /dev/null 2>&1; then
   clone="$work/clone"
@@ -144,10 +168,25 @@ check "man -l renders it without warnings" man_renders
 echo "== desktop entry and icon"
 check "desktop-file-validate passes" desktop-file-validate "$top/share/applications/brackwen.desktop"
 desktop_points_home() {
-  grep -qx 'Exec=brackwen --window' "$top/share/applications/brackwen.desktop" &&
+  grep -qx 'Exec=brackwen --window %f' "$top/share/applications/brackwen.desktop" &&
     grep -qx 'Icon=brackwen' "$top/share/applications/brackwen.desktop"
 }
-check "it starts the window with the installed icon" desktop_points_home
+check "it starts the window on the file opened, with the installed icon" desktop_points_home
+# The desktop entry's file type is the one the shared-mime-info file
+# defines, by the word DSAA at the start and the extension .grd.
+mime_registered() {
+  local types xml="$top/share/mime/packages/brackwen.xml"
+  types="$(sed -n 's/^MimeType=//p' "$top/share/applications/brackwen.desktop")"
+  [ "$types" = "application/x-dsaa-grid;" ] &&
+    grep -q '<mime-type type="application/x-dsaa-grid">' "$xml" &&
+    grep -q '<match type="string" offset="0" value="DSAA"/>' "$xml" && grep -q '<glob pattern="\*.grd"/>' "$xml" &&
+    { ! command -v update-mime-database > /dev/null || quietly mime_database_reads "$xml"; }
+}
+mime_database_reads() {  # the file read by update-mime-database into a folder of its own
+  mkdir -p "$work/mime/packages" && cp "$1" "$work/mime/packages/" && update-mime-database "$work/mime" &&
+    grep -q 'application/x-dsaa-grid' "$work/mime/globs2"
+}
+check "the desktop entry opens DSAA grids, registered by a shared-mime-info file" mime_registered
 icon_is_256_png() {  # the PNG signature, then width and height in the header
   local icon="$top/share/icons/hicolor/256x256/apps/brackwen.png"
   [ "$(od -An -tx1 -N8 "$icon" | tr -d ' \n')" = 89504e470d0a1a0a ] &&
@@ -187,41 +226,80 @@ brackwen view in.grd --el|--elevation
 brackwen filter --he|--help
 brackwen spectrum in.grd --he|--help
 brackwen view --he|--help
+brackwen me|menugrid
+brackwen menugrid in.grd out.grd --si|--size
+brackwen menugrid in.grd out.grd --size |64
+brackwen menugrid in.grd out.grd --re|--region
 EOF
 else
   fail "bash-completion is not installed ($completions_file)"
 fi
 
-if [ -n "$deb" ]; then
-  echo "== package $(basename "$deb")"
-  # Warnings and notes are shown; only errors fail.
-  check "lintian reports no error" lintian --fail-on error --info "$deb"
+if [ ${#debs[@]} -gt 0 ]; then
+  for p in "${!debs[@]}"; do
+    echo "== package $(basename "${debs[$p]}")"
+    # Warnings and notes are shown; only errors fail.
+    check "lintian reports no error" lintian --fail-on error --info "${debs[$p]}"
+  done
+  # The program alone needs none of the libraries of the window or the
+  # workbench; those come with the packages of the modules.
+  depends_on() { dpkg-deb -f "${debs[$1]}" Depends | tr ',' '\n' | grep -q "^ *$2"; }
+  if [ -n "${debs[brackwen]:-}" ]; then
+    light() { ! depends_on brackwen 'libgdal' && ! depends_on brackwen 'libfftw3' && ! depends_on brackwen 'libsdl2'; }
+    check "brackwen depends on neither GDAL nor FFTW nor SDL2" light
+    recommends_window() { dpkg-deb -f "${debs[brackwen]}" Recommends | grep -q 'brackwen-window'; }
+    check "brackwen recommends its window" recommends_window
+    check "brackwen's description mentions the workbench" \
+      grep -q 'workbench' <(dpkg-deb -f "${debs[brackwen]}" Description)
+  fi
+  [ -n "${debs[brackwen-workbench]:-}" ] && check "brackwen-workbench depends on GDAL" depends_on brackwen-workbench libgdal
+  [ -n "${debs[brackwen-window]:-}" ] && check "brackwen-window depends on SDL2" depends_on brackwen-window libsdl2
 
-  if [ "${BRACKWEN_APT_TEST:-0}" = 1 ]; then
+  if [ "${BRACKWEN_APT_TEST:-0}" = 1 ] && [ -n "${debs[brackwen]:-}" ]; then
     if [ "$(id -u)" -ne 0 ]; then
       fail "BRACKWEN_APT_TEST=1 needs root"
     elif dpkg-query -W -f='${Status}' brackwen 2>/dev/null | grep -q "install ok installed"; then
       echo "skip apt install: brackwen is installed on this machine already"
     else
       export DEBIAN_FRONTEND=noninteractive
-      check "apt install ./$(basename "$deb")" quietly apt-get install -y "$deb"
+      # The program alone first: it runs, and names the package a workbench
+      # command needs.
+      check "apt install ./$(basename "${debs[brackwen]}") without recommends" \
+        quietly apt-get install -y --no-install-recommends "${debs[brackwen]}"
       session /usr/bin/brackwen "$work/apt"
       check "the packaged program runs the session" session_ok "$work/apt"
+      names_package() {
+        local said
+        said="$(/usr/bin/brackwen filter a b --lowpass 1 2>&1)"
+        grep -q "brackwen-workbench" <<< "$said"
+      }
+      check "without the workbench, filter names the package to install" names_package
       # Built with Debian's flags, it still computes and shows the same.
       check "the packaged program writes what the built one writes" \
         cmp -s "$work/apt/low.grd" "$work/built/low.grd"
       check "the packaged program shows what the built one shows" \
         cmp -s "$work/apt/transcript" "$work/built/transcript"
-      if [ "$has_window" = yes ]; then
+      modules=()
+      for p in brackwen-window brackwen-workbench python3-brackwen; do
+        [ -n "${debs[$p]:-}" ] && modules+=("${debs[$p]}")
+      done
+      [ ${#modules[@]} -gt 0 ] && check "apt install the window, the workbench and the Python module" \
+        quietly apt-get install -y "${modules[@]}"
+      if [ "$has_window" = yes ] && [ -n "${debs[brackwen-window]:-}" ]; then
         check "the packaged program opens its window module" window_module_loads /usr/bin/brackwen
       fi
-      if [ "$has_workbench" = yes ]; then
+      if [ "$has_workbench" = yes ] && [ -n "${debs[brackwen-workbench]:-}" ]; then
         check "the packaged program runs filter, spectrum and view" workbench_runs /usr/bin/brackwen "$work/apt"
       fi
-      version_ok() { [ "$(/usr/bin/brackwen --version)" = "brackwen $(dpkg-deb -f "$deb" Version)" ]; }
+      if [ -n "${debs[python3-brackwen]:-}" ]; then
+        check "the packaged Python module filters as the packaged program does" \
+          python_module_filters /usr/bin/brackwen "$work/apt" /usr/lib/python3/dist-packages
+      fi
+      version_ok() { [ "$(/usr/bin/brackwen --version)" = "brackwen $(dpkg-deb -f "${debs[brackwen]}" Version)" ]; }
       check "the packaged program tells its version" version_ok
-      check "apt remove --purge brackwen" quietly apt-get remove --purge -y brackwen
-      removed() { [ ! -e /usr/bin/brackwen ] && [ ! -e /usr/share/doc/brackwen ]; }
+      check "apt remove --purge brackwen and its modules" \
+        quietly apt-get remove --purge -y brackwen brackwen-window brackwen-workbench python3-brackwen
+      removed() { [ ! -e /usr/bin/brackwen ] && [ ! -e /usr/share/doc/brackwen ] && [ ! -e /usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x)/brackwen ]; }
       check "nothing of it is left" removed
     fi
   fi

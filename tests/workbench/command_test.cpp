@@ -2,6 +2,7 @@
 // messages, refusals, and never a partial output.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "brackwen/io.h"
@@ -56,6 +57,8 @@ TEST_F(Command, RefusalsAndFailures) {
       {"filter in.grd out.grd --azimuth 0,361", 2, "azimuths lie between -360 and 360 degrees"},
       {"filter in.grd out.grd --lowpass 4 --units km", 2, "--units takes map or grid, not 'km'"},
       {"filter in.grd out.grd --lowpass 4 --edges zero", 2, "--edges takes mirror or none, not 'zero'"},
+      {"filter in.grd out.grd --lowpass 4 --threads 0", 2, "--threads: give 1 to 1024 threads, not 0"},
+      {"spectrum in.grd --threads two", 2, "--threads: 'two' is not a number"},
       {"filter in.grd out.grd --lowpass 4 --format nope", 2, "--format: 'nope' is not a format"},
       {"filter in.grd out.qqq --lowpass 4", 2, "cannot tell the output format from 'out.qqq'"},
       {"filter in.grd out.grd --continue", 2, "--continue needs a value"},
@@ -79,6 +82,14 @@ TEST_F(Command, RefusalsAndFailures) {
       {"view in.grd --png out.png --elevation 95", 2, "--elevation: give 0 to 89.9 degrees"},
       {"view in.grd --png out.png --size 100", 2, "--size: '100' is not WIDTHxHEIGHT"},
       {"view blank.grd --png out.png", 1, "every node of the grid is blank"},
+      {"view in.grd --png out.png --shade 315,45", 2, "--shade draws on the map: add --map"},
+      {"view in.grd --map", 2, "give the map to write with --png FILE or --svg FILE"},
+      {"view in.grd --map --png out.png --azimuth 30", 2, "--azimuth turns the surface, not the map"},
+      {"view in.grd --map --png out.png --palette jet", 2, "--palette takes viridis or diverging, not 'jet'"},
+      {"view in.grd --map --png out.png --shade 315,0", 2, "--shade: give an azimuth of 0 to 360 and an altitude"},
+      {"view in.grd --map --png out.png --panels in.grd,", 2, "--panels: 'in.grd,' has an empty file name"},
+      {"view in.grd --map --png out.png --panels none.grd", 1, "none.grd: no such file"},
+      {"view blank.grd --map --png out.png", 1, "every node of the grid is blank"},
   };
   testing::writeFile(dir.file("out.grd"), "kept\n");
   for (const Row& r : rows) {
@@ -100,7 +111,7 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
   EXPECT_EQ(out.rows, 30);
   EXPECT_EQ(out.cols, 41);
   EXPECT_EQ(out.dx, 0.5);
-  ASSERT_EQ(run("filter in.grd out.bin --derivative 1 --format dsbb"), 0) << output;
+  ASSERT_EQ(run("filter in.grd out.bin --derivative 1 --format dsbb --threads 3"), 0) << output;
   EXPECT_EQ(testing::readFile(dir.file("out.bin")).substr(0, 4), "DSBB");
 
   // A plain downward continuation tells its gain at the shortest wavelength
@@ -116,7 +127,7 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
   EXPECT_NE(output.find("by 1.87\n"), std::string::npos) << output;
   ASSERT_EQ(run("filter in.grd out.grd --rtp 60,20 --magnetization 30,5 --derivative-x --tilt --quiet"), 0) << output;
 
-  ASSERT_EQ(run("spectrum in.grd --csv s.csv --png s.png --depth 0.05,0.4"), 0) << output;
+  ASSERT_EQ(run("spectrum in.grd --csv s.csv --png s.png --depth 0.05,0.4 --threads 2"), 0) << output;
   EXPECT_EQ(testing::readFile(dir.file("s.csv")).substr(0, 33), "wavenumber,power,ln_power,element");
   EXPECT_EQ(testing::readFile(dir.file("s.png")).substr(1, 3), "PNG");
   EXPECT_NE(output.find("depth "), std::string::npos);
@@ -137,6 +148,28 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
     EXPECT_EQ(run(std::string(verb) + " --help"), 0);
     EXPECT_NE(output.find(std::string("Usage: brackwen ") + verb), std::string::npos);
   }
+}
+
+// GDAL is loaded for the files that need it only: the loader's own record
+// of the libraries it opened names none of GDAL's for a DSAA job.
+TEST_F(Command, LoadsGdalOnlyForItsFormats) {
+  auto loaded = [&](const std::string& args) {
+    const std::string log = dir.file("ld");
+    const std::string command =
+        "cd '" + dir.path() + "' && LD_DEBUG=files LD_DEBUG_OUTPUT='" + log + "' " + programPath() + " " + args;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string all;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path().filename().string().rfind("ld.", 0) == 0) {
+        all += testing::readFile(entry.path().string());
+        fs::remove(entry.path());
+      }
+    return all;
+  };
+  const std::string dsaa = loaded("filter in.grd out.grd --lowpass 4 --quiet");
+  EXPECT_NE(dsaa.find("libfftw3"), std::string::npos) << "the record holds the libraries opened";
+  EXPECT_EQ(dsaa.find("libgdal"), std::string::npos);
+  EXPECT_NE(loaded("filter in.grd out.tif --lowpass 4 --quiet").find("libgdal"), std::string::npos);
 }
 
 }  // namespace

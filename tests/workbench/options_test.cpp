@@ -31,7 +31,7 @@ TEST(Options, HelpCompletionAndManualAgree) {
   std::string manual = readSource("packaging/brackwen.1.in");
   manual = std::regex_replace(manual, std::regex(R"(\\-)"), "-");
   testing::TempDir dir;
-  for (const std::string verb : {"filter", "spectrum", "view"}) {
+  for (const std::string verb : {"filter", "spectrum", "view", "menugrid", "info", "separate"}) {
     SCOPED_TRACE(verb);
     std::string help;
     ASSERT_EQ(runProgram(dir.path(), verb + " --help", help), 0);
