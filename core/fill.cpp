@@ -106,21 +106,26 @@ class Relaxation {
   // reads the curvatures two rows either side and moves those one row
   // either side, so bands of rows at least four apart are swept at once:
   // the even bands together, then the odd ones.
+  // The bands, and so the result, are the same whatever the number of
+  // threads.
   double sweep(double omega) {
-    const long bands = p_.threads > 1 && p_.holes.size() >= kParallelHoles && p_.rows >= 8 * kBandRows
-                           ? 2L * std::min<long>(p_.threads, p_.rows / (2 * kBandRows))
-                           : 1;
+    const long bands = p_.holes.size() >= kParallelHoles && p_.rows >= 2 * kBands * kBandRows ? 2 * kBands : 1;
+    if (bands == 1) return sweepHoles(0, p_.holes.size(), omega);
     std::vector<double> largest(static_cast<std::size_t>(bands), 0.0);
     auto first = [&](long band) {
       const std::size_t at = static_cast<std::size_t>(p_.rows * band / bands) * p_.cols;
       return static_cast<std::size_t>(std::lower_bound(p_.holes.begin(), p_.holes.end(), at) - p_.holes.begin());
     };
-    if (bands == 1) return sweepHoles(0, p_.holes.size(), omega);
+    const long workers = std::min<long>(p_.threads, kBands);
     for (long parity = 0; parity < 2; ++parity) {
-      std::vector<std::thread> threads;
-      for (long b = parity; b < bands; b += 2)
-        threads.emplace_back([&, b] { largest[static_cast<std::size_t>(b)] = sweepHoles(first(b), first(b + 1), omega); });
-      for (std::thread& t : threads) t.join();
+      auto work = [&](long worker) {
+        for (long b = 2 * worker + parity; b < bands; b += 2 * workers)
+          largest[static_cast<std::size_t>(b)] = sweepHoles(first(b), first(b + 1), omega);
+      };
+      std::vector<std::thread> pool;
+      for (long w = 1; w < workers; ++w) pool.emplace_back(work, w);
+      work(0);
+      for (std::thread& t : pool) t.join();
     }
     return *std::max_element(largest.begin(), largest.end());
   }
@@ -155,7 +160,8 @@ class Relaxation {
   }
 
  private:
-  static constexpr long kBandRows = 4;                 // the least height of a band swept at once with others
+  static constexpr long kBands = 16;                      // pairs of bands of rows
+  static constexpr long kBandRows = 4;                    // the least height of a band swept at once with others
   static constexpr std::size_t kParallelHoles = 1 << 15;  // fewer holes are swept on one thread
 
   double sweepHoles(std::size_t from, std::size_t to, double omega) {
@@ -331,7 +337,8 @@ std::vector<float> averaged(const std::vector<float>& z, int rows, int cols) {
           const float v = z[static_cast<std::size_t>(fr) * cols + fc];
           if (!std::isnan(v)) sum += v, ++n;
         }
-      out[static_cast<std::size_t>(r) * cc + k] = n ? static_cast<float>(sum / n) : std::numeric_limits<float>::quiet_NaN();
+      out[static_cast<std::size_t>(r) * cc + k] =
+          n ? static_cast<float>(sum / n) : std::numeric_limits<float>::quiet_NaN();
     }
   return out;
 }

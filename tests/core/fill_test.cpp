@@ -28,10 +28,14 @@ TEST(Fill, GivesBackPlanesAndQuadraticsAndKeepsTheData) {
     double worst;  // as a fraction of the surface's range: the relaxation stops short of exact
   };
   const Case cases[] = {
-      {"plane, holes on edges and inside", [](int r, int c) { return 20 + 0.5 * c - 0.25 * r; },
-       {{30, 41, 84, 90}, {64, 70, 40, 52}, {20, 26, 20, 30}}, 0.005},
-      {"quadratic, holes inside", [](int r, int c) { return 0.01 * (c - 40) * (c - 40) - 0.02 * r * c + 0.03 * r * r; },
-       {{10, 18, 10, 22}, {40, 52, 50, 60}, {30, 31, 70, 71}}, 0.005},
+      {"plane, holes on edges and inside",
+       [](int r, int c) { return 20 + 0.5 * c - 0.25 * r; },
+       {{30, 41, 84, 90}, {64, 70, 40, 52}, {20, 26, 20, 30}},
+       0.005},
+      {"quadratic, holes inside",
+       [](int r, int c) { return 0.01 * (c - 40) * (c - 40) - 0.02 * r * c + 0.03 * r * r; },
+       {{10, 18, 10, 22}, {40, 52, 50, 60}, {30, 31, 70, 71}},
+       0.005},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
