@@ -6,7 +6,7 @@ import numpy as np
 import xarray as xr
 
 from . import _brackwen
-from ._grid import Placement, crs_of
+from ._grid import Placement, description
 
 
 def operations():
@@ -28,49 +28,65 @@ def filter(grid, *, edges="mirror", units="map", spacing=None, progress=None, **
     negative continuation), and the magnitudes that end a chain:
     ``horizontal_gradient=True``, ``analytic_signal=True``, ``tilt=True``
     (degrees). ``operations()`` lists the keywords.
-    Lengths are in the units of the coordinates (``units="map"``) or in grid
-    intervals (``units="grid"``). ``edges="mirror"`` removes the best-fit
-    plane and extends the grid by mirror symmetry; ``"none"`` transforms it
-    as it is. ``grid`` is a DataArray (spacing from its coordinates) or a
-    numpy array (row 0 southern; ``spacing=(dy, dx)``). Returns the same
-    kind, float32, blanks where the grid had them; a DataArray keeps its
-    dims, coordinates and attributes and gains a line of ``history``. A
-    dask-backed DataArray comes back lazy. ``progress(fraction, stage)`` is
-    called as the work goes on (in memory only). Raises TypeError for an
-    unknown keyword, ValueError for a value or grid the filter cannot take,
-    RuntimeError when the work cannot be done (every node blank, overflow).
+
+    Lengths are in the units of the coordinates (``units="map"``; metres on
+    a geographic grid, taken on a flat earth at its middle latitude) or in
+    grid intervals (``units="grid"``). ``edges="mirror"`` removes the
+    best-fit plane and extends the grid by mirror symmetry; ``"none"``
+    transforms it as it is. ``grid`` is a DataArray (spacing from its
+    coordinates) or a numpy array (row 0 southern; ``spacing=(dy, dx)``).
+    Returns the same kind, float32, blanks where the grid had them; a
+    DataArray keeps its dims, coordinates and attributes and gains a line of
+    ``history``. A dask-backed DataArray comes back lazy. ``progress(fraction,
+    stage)`` is called as the work goes on (in memory only). Raises TypeError
+    for an unknown keyword, ValueError for a value or grid the filter cannot
+    take (a wavelength below two cells, ...), RuntimeError when the work
+    cannot be done (every node blank, overflow).
     """
     keywords = _keywords(ops)
     mirror, map_units = _treatment(edges, units)
+    p = _placement(grid, spacing, map_units)
+    about = description(grid, p)
+    if not isinstance(grid, xr.DataArray):
+        return _brackwen.filter(_values(grid, p), about, keywords, mirror, map_units, progress)
+    if _is_dask(grid):
+        data = _lazy(p.ascending(grid.data), about, keywords, mirror, map_units)
+    else:
+        data = _brackwen.filter(_values(grid.values, p), about, keywords, mirror, map_units, progress)
+    return _like(grid, p.as_given(data), _call_text("filter", ops, edges, units))
+
+
+def separate(grid, *, at, gaussian=False, edges="mirror", units="map", spacing=None, progress=None):
+    """The regional field, low-passed at wavelength ``at`` (Butterworth as
+    ``lowpass``, or Gaussian, 1/2 at ``at``, when ``gaussian``), and the
+    residual, the grid minus the regional, so that the two add back to the
+    grid; as ``brackwen separate`` gives them. A pair of the grid's kind;
+    the other options as for filter. Not for dask-backed grids."""
+    mirror, map_units = _treatment(edges, units)
+    p = _placement(grid, spacing, map_units)
+    if isinstance(grid, xr.DataArray) and _is_dask(grid):
+        raise ValueError("separate takes a grid in memory: for a dask-backed one, filter(grid, lowpass=at) "
+                         "and subtract")
+    values = _values(grid if not isinstance(grid, xr.DataArray) else grid.values, p)
+    regional, residual = _brackwen.separate(values, description(grid, p), float(at), bool(gaussian), mirror,
+                                            map_units, progress)
+    if not isinstance(grid, xr.DataArray):
+        return regional, residual
+    args = dict(at=at, gaussian=gaussian) if gaussian else dict(at=at)
+    text = _call_text("separate", args, edges, units)
+    return (_like(grid, p.as_given(regional), text + ": regional"),
+            _like(grid, p.as_given(residual), text + ": residual"))
+
+
+def _placement(grid, spacing, map_units):
     p = Placement.of(grid, spacing)
     if map_units and not p.known:
         raise ValueError("give spacing=(dy, dx) for a grid without coordinates, or units='grid'")
-    call = functools.partial(_filter_block, dx=p.dx, dy=p.dy, keywords=keywords, mirror=mirror,
-                             map_units=map_units, projection=crs_of(grid) if isinstance(grid, xr.DataArray) else "")
-    if not isinstance(grid, xr.DataArray):
-        return call(p.ascending(np.asarray(grid)), progress=progress)
-    if _is_dask(grid):
-        data = _lazy(p.ascending(grid.data), call, _brackwen.overlap(keywords, map_units, p.dx, p.dy))
-    else:
-        data = call(p.ascending(np.asarray(grid.values)), progress=progress)
-    return _like(grid, p.as_given(data), "filter", ops, edges, units)
+    return p
 
 
-def separate(grid, *, at, edges="mirror", units="map", spacing=None, progress=None):
-    """The regional field (low-pass at wavelength ``at``) and the residual
-    (the grid minus the regional), as a pair of the grid's kind; options as
-    for filter."""
-    regional = filter(grid, edges=edges, units=units, spacing=spacing, progress=progress, lowpass=at)
-    residual = grid - regional
-    if isinstance(grid, xr.DataArray):
-        residual = residual.astype(np.float32)
-        residual.attrs = dict(grid.attrs)
-        residual.name = grid.name
-        _add_history(residual, _call_text("separate (residual)", {"at": at}, edges, units))
-        _add_history(regional, _call_text("separate (regional)", {"at": at}, edges, units), replace=True)
-    else:
-        residual = np.asarray(residual, dtype=np.float32)
-    return regional, residual
+def _values(values, p):
+    return np.ascontiguousarray(p.ascending(np.asarray(values)), dtype=np.float32)
 
 
 def _keywords(ops):
@@ -104,61 +120,58 @@ def _treatment(edges, units):
     return edges == "mirror", units == "map"
 
 
-def _filter_block(values, *, dx, dy, keywords, mirror, map_units, projection, progress=None):
-    """One grid or block through the extension."""
-    values = np.ascontiguousarray(values, dtype=np.float32)
-    return _brackwen.filter(values, dx, dy, keywords, mirror, map_units, projection, progress)
-
-
 def _is_dask(grid):
     return type(grid.data).__module__.startswith("dask")
 
 
-def _lazy(data, call, overlap):
-    """The dask array filtered block by block, each block with `overlap`
-    (rows, columns) of its neighbours around it. An axis that the overlap
-    would cover whole is taken in one block."""
+def _lazy(data, about, keywords, mirror, map_units):
+    """The dask array filtered block by block, each block with the overlap
+    its operations need of its neighbours around it. Every block is measured
+    in the whole grid's spacing (on a geographic grid, the metres of the
+    whole grid's flat earth), so that it filters as the whole grid would. An
+    axis that the overlap would cover whole is taken in one block."""
+    dx, dy = _brackwen.length_spacing(data.shape[0], data.shape[1], about) if map_units else (1.0, 1.0)
     depth = {}
-    for axis, reach in enumerate(overlap):
+    for axis, reach in enumerate(_brackwen.overlap(keywords, map_units, dx, dy)):
         if reach >= data.shape[axis] or (reach and len(data.chunks[axis]) == 1):
             data = data.rechunk({axis: -1})
             depth[axis] = 0
         else:
             depth[axis] = reach
-    block = functools.partial(_blank_tolerant, call)
+    block_about = dict(dx=dx, dy=dy, crs="projected")
+    block = functools.partial(_filter_block, about=block_about, keywords=keywords, mirror=mirror,
+                              map_units=map_units)
     return data.map_overlap(block, depth=depth, boundary="none", dtype=np.float32,
                             meta=np.empty((0, 0), dtype=np.float32))
 
 
-def _blank_tolerant(call, values):
-    """A block that is all blank stays blank: only a wholly blank grid is an
-    error."""
+def _filter_block(values, *, about, keywords, mirror, map_units):
+    """One block; a block that is all blank stays blank (only a wholly blank
+    grid is an error)."""
     values = np.ascontiguousarray(values, dtype=np.float32)
     if values.size == 0 or np.isnan(values).all():
         return values
-    return call(values)
+    return _brackwen.filter(values, about, keywords, mirror, map_units, None)
 
 
-def _like(grid, data, verb, ops, edges, units):
+def _like(grid, data, text):
     """A DataArray of `data` with the dims, coordinates, name and attributes
     of `grid`, and a line of history for the call."""
     out = xr.DataArray(data, dims=grid.dims, coords=grid.coords, name=grid.name, attrs=dict(grid.attrs))
     if "_FillValue" in grid.encoding:
         out.encoding["_FillValue"] = grid.encoding["_FillValue"]
-    _add_history(out, _call_text(verb, ops, edges, units))
+    _add_history(out, text)
     return out
 
 
-def _call_text(verb, ops, edges, units):
-    args = [f"{k}={v!r}" for k, v in ops.items()] + [f"edges={edges!r}", f"units={units!r}"]
-    return f"brackwen.{verb}({', '.join(args)})"
+def _call_text(verb, args, edges, units):
+    words = [f"{k}={v!r}" for k, v in args.items()] + [f"edges={edges!r}", f"units={units!r}"]
+    return f"brackwen.{verb}({', '.join(words)})"
 
 
-def _add_history(da, text, replace=False):
-    """Puts a dated line first in the history (newest first, as NCO and CDO
-    write it); `replace` takes the place of the line added last."""
+def _add_history(da, text):
+    """Puts a dated line first in the history (newest first, as the command
+    line, NCO and CDO write it)."""
     stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
     lines = str(da.attrs.get("history", "")).splitlines()
-    if replace and lines:
-        lines = lines[1:]
     da.attrs["history"] = "\n".join([f"{stamp}: {text}"] + lines)

@@ -18,24 +18,32 @@ def is_geographic(wkt):
 def read(path):
     """The grid of the file at ``path`` as an ``xarray.DataArray``.
 
-    Dims (y, x), or (lat, lon) for a geographic CRS, ascending as stored;
-    blanks as NaN; attributes ``crs_wkt`` (the CRS as well-known text, when
-    the file has one) and ``nodata`` (the file's NoData value, also in the
-    encoding as ``_FillValue``). Raises OSError when the file cannot be read.
+    Dims (y, x), or (lat, lon) for a geographic grid, ascending as stored;
+    blanks as NaN; named as the file's variable (else "z"). Attributes, as
+    the file has them: ``units``, ``long_name``, ``history``, ``crs_wkt``
+    (the CRS as well-known text) and ``nodata`` (the file's NoData value,
+    also in the encoding as ``_FillValue``). Packed values come unpacked.
+    Raises OSError when the file cannot be read.
     """
     g = _brackwen.read(os.fspath(path))
-    rows, cols = g["values"].shape
-    wkt = g["projection"]
-    geographic = bool(wkt) and is_geographic(wkt)
+    values = g.pop("values")
+    rows, cols = values.shape
+    geographic = g["crs"] == "geographic"
     ydim, xdim = ("lat", "lon") if geographic else ("y", "x")
     y = g["ylo"] + g["dy"] * np.arange(rows)
     x = g["xlo"] + g["dx"] * np.arange(cols)
-    da = xr.DataArray(g["values"], dims=(ydim, xdim), coords={ydim: y, xdim: x}, name="z")
+    da = xr.DataArray(values, dims=(ydim, xdim), coords={ydim: y, xdim: x}, name=g["variable"] or "z")
     if geographic:
         da[ydim].attrs.update(units="degrees_north", standard_name="latitude")
         da[xdim].attrs.update(units="degrees_east", standard_name="longitude")
-    if wkt:
-        da.attrs["crs_wkt"] = wkt
+    elif g["coordinate_unit"]:
+        for dim in (ydim, xdim):
+            da[dim].attrs["units"] = g["coordinate_unit"]
+    for key in ("units", "long_name", "history"):
+        if g[key]:
+            da.attrs[key] = g[key]
+    if g["projection"]:
+        da.attrs["crs_wkt"] = g["projection"]
     if g["nodata"] is not None:
         da.attrs["nodata"] = g["nodata"]
         da.encoding["_FillValue"] = np.float32(g["nodata"])
@@ -47,15 +55,36 @@ def write(grid, path, format=None):
 
     ``format`` is dsaa, dsbb, dsrb or a GDAL driver name (GTiff, netCDF,
     ...); by default the one the extension names. The CRS (``crs_wkt`` or
-    ``spatial_ref``) and NoData (``nodata`` or ``_FillValue``) go with it.
-    Raises ValueError for a grid or format that cannot be written, OSError
-    when the file cannot be written.
+    ``spatial_ref``), NoData (``nodata`` or ``_FillValue``), ``units``,
+    ``long_name``, ``history`` and the name go with it, where the format
+    holds them. Raises ValueError for a grid or format that cannot be
+    written, OSError when the file cannot be written.
     """
     if not isinstance(grid, xr.DataArray):
         raise TypeError("brackwen.write takes an xarray.DataArray")
     p = Placement.of(grid, None)
     values = p.ascending(np.asarray(grid.values))
-    _brackwen.write(values, os.fspath(path), format or "", p.xlo, p.ylo, p.dx, p.dy, crs_of(grid), nodata_of(grid))
+    _brackwen.write(values, description(grid, p), os.fspath(path), format or "")
+
+
+def description(grid, p):
+    """What the extension is told of a grid besides its values: where it
+    lies (from the placement `p`) and, for a DataArray, what it carries."""
+    d = dict(xlo=p.xlo, ylo=p.ylo, dx=p.dx, dy=p.dy, georeferenced=p.known)
+    if not isinstance(grid, xr.DataArray):
+        return d
+    wkt = crs_of(grid)
+    ydim, xdim = grid.dims
+    geographic = is_geographic(wkt) if wkt else (ydim, xdim) in (("lat", "lon"), ("latitude", "longitude"))
+    d.update(projection=wkt, crs="geographic" if geographic else "projected" if wkt else "none",
+             nodata=nodata_of(grid), variable=str(grid.name) if grid.name is not None else "")
+    for key in ("units", "long_name", "history"):
+        if isinstance(grid.attrs.get(key), str):
+            d[key] = grid.attrs[key]
+    unit = grid[xdim].attrs.get("units") if xdim in grid.coords else None
+    if isinstance(unit, str) and not geographic:
+        d["coordinate_unit"] = unit
+    return d
 
 
 def crs_of(grid):

@@ -3,7 +3,7 @@ import numpy as np
 import xarray as xr
 
 from . import _brackwen
-from ._grid import Placement, crs_of
+from ._grid import Placement, description
 
 
 def spectrum(grid, *, spacing=None, progress=None):
@@ -11,17 +11,18 @@ def spectrum(grid, *, spacing=None, progress=None):
     removed, blanks filled, tapered by a window whose loss of power is made
     good, rings of the grid's own wavenumber step), as the ``brackwen spectrum``
     command gives it: a DataArray ``power`` over ``wavenumber`` (cycles per
-    map unit), with the number of spectral elements of each ring as the
-    coordinate ``elements``. ``grid`` as for filter (a numpy array needs
-    ``spacing=(dy, dx)``). Raises ValueError, RuntimeError (every node blank).
+    map unit; per metre on a geographic grid), with the number of spectral
+    elements of each ring as the coordinate ``elements``. ``grid`` as for
+    filter (a numpy array needs ``spacing=(dy, dx)``). Raises ValueError, RuntimeError (every node blank).
     """
     p = Placement.of(grid, spacing)
     if not p.known:
         raise ValueError("give spacing=(dy, dx) for a grid without coordinates")
     values = np.ascontiguousarray(p.ascending(np.asarray(grid)), dtype=np.float32)
-    wkt = crs_of(grid) if isinstance(grid, xr.DataArray) else ""
-    k, power, count = _brackwen.spectrum(values, p.dx, p.dy, wkt, progress)
+    k, power, count = _brackwen.spectrum(values, description(grid, p), progress)
     out = xr.DataArray(power, dims=("wavenumber",), coords={"wavenumber": k, "elements": ("wavenumber", count)},
                        name="power", attrs={"long_name": "radially averaged power spectrum"})
-    out["wavenumber"].attrs.update(units="cycles per map unit", long_name="radial wavenumber")
+    geographic = isinstance(grid, xr.DataArray) and description(grid, p).get("crs") == "geographic"
+    unit = "cycles per metre" if geographic else "cycles per map unit"
+    out["wavenumber"].attrs.update(units=unit, long_name="radial wavenumber")
     return out

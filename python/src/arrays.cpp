@@ -1,13 +1,42 @@
 #include "arrays.h"
 
+#include <pybind11/stl.h>
+
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "brackwen/error.h"
 
 namespace brackwen::python {
 
-Grid toGrid(const Values& values, const Placement& where) {
+namespace {
+
+// The names of the kinds of coordinate system, as the description gives them.
+struct CrsName {
+  CrsKind kind;
+  const char* name;
+};
+constexpr CrsName kCrsNames[] = {
+    {CrsKind::None, "none"},
+    {CrsKind::Projected, "projected"},
+    {CrsKind::Geographic, "geographic"},
+};
+
+CrsKind crsOf(const std::string& name) {
+  for (const CrsName& c : kCrsNames)
+    if (name == c.name) return c.kind;
+  throw Error(ErrorCode::InvalidArgument, "crs is geographic, projected or none, not '" + name + "'");
+}
+
+template <class T>
+void take(const py::dict& d, const char* key, T& into) {
+  if (d.contains(key) && !d[key].is_none()) into = d[key].cast<T>();
+}
+
+}  // namespace
+
+Grid toGrid(const Values& values, const py::dict& description) {
   if (values.ndim() != 2)
     throw Error(ErrorCode::InvalidArgument,
                 "a grid is a 2-D array (rows, columns), not " + std::to_string(values.ndim()) + "-D");
@@ -19,17 +48,46 @@ Grid toGrid(const Values& values, const Placement& where) {
   Grid g;
   g.rows = static_cast<int>(rows);
   g.cols = static_cast<int>(cols);
-  g.xlo = where.xlo;
-  g.ylo = where.ylo;
-  g.dx = where.dx;
-  g.dy = where.dy;
-  g.projection = where.projection;
-  g.georeferenced = where.georeferenced;
+  take(description, "xlo", g.xlo);
+  take(description, "ylo", g.ylo);
+  take(description, "dx", g.dx);
+  take(description, "dy", g.dy);
+  take(description, "projection", g.projection);
+  take(description, "georeferenced", g.georeferenced);
+  std::string crs = "none";
+  take(description, "crs", crs);
+  g.crs = crsOf(crs);
+  if (description.contains("nodata") && !description["nodata"].is_none())
+    g.nodata = description["nodata"].cast<double>();
+  take(description, "units", g.units);
+  take(description, "long_name", g.longName);
+  take(description, "variable", g.variable);
+  take(description, "history", g.history);
+  take(description, "coordinate_unit", g.coordinateUnit);
   const float* data = values.data();
   g.z.assign(data, data + g.size());
   for (float& v : g.z)
     if (isBlank(v)) v = std::numeric_limits<float>::quiet_NaN();
   return g;
+}
+
+py::dict describe(const Grid& g) {
+  py::dict d;
+  d["xlo"] = g.xlo;
+  d["ylo"] = g.ylo;
+  d["dx"] = g.dx;
+  d["dy"] = g.dy;
+  d["projection"] = g.projection;
+  d["georeferenced"] = g.georeferenced;
+  for (const CrsName& c : kCrsNames)
+    if (c.kind == g.crs) d["crs"] = c.name;
+  d["nodata"] = g.nodata ? py::cast(*g.nodata) : py::none();
+  d["units"] = g.units;
+  d["long_name"] = g.longName;
+  d["variable"] = g.variable;
+  d["history"] = g.history;
+  d["coordinate_unit"] = g.coordinateUnit;
+  return d;
 }
 
 py::array_t<float> toArray(std::vector<float>&& z, int rows, int cols) {

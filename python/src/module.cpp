@@ -1,18 +1,20 @@
 // The compiled half of the Python module: the library's reading, writing,
-// filtering and spectrum on numpy arrays. The pure-Python package around it
+// filtering, separation and spectrum on numpy arrays with a dict that
+// describes each grid (arrays.h). The pure-Python package around it
 // (python/brackwen/) builds and reads the DataArrays. The work runs without
 // the interpreter's lock, so that threads filter in parallel; a progress
 // callback takes the lock only while it runs.
-#include <pybind11/functional.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <optional>
+#include <utility>
 
 #include "arrays.h"
 #include "brackwen/error.h"
 #include "brackwen/filter.h"
+#include "brackwen/geo.h"
 #include "brackwen/io.h"
+#include "brackwen/separate.h"
 #include "brackwen/spectrum.h"
 #include "brackwen/tiles.h"
 #include "operations.h"
@@ -31,41 +33,28 @@ ProgressCallback progressOf(const py::object& callable) {
   };
 }
 
-Placement placementOf(double xlo, double ylo, double dx, double dy, const std::string& projection, bool georeferenced) {
-  return {xlo, ylo, dx, dy, projection, georeferenced};
-}
-
 py::dict read(const std::string& path) {
   Grid g;
   {
     const py::gil_scoped_release unlocked;
     g = readGrid(path);
   }
-  py::dict d;
-  d["xlo"] = g.xlo;
-  d["ylo"] = g.ylo;
-  d["dx"] = g.dx;
-  d["dy"] = g.dy;
-  d["projection"] = g.projection;
-  d["nodata"] = g.nodata ? py::cast(*g.nodata) : py::none();
-  d["georeferenced"] = g.georeferenced;
+  py::dict d = describe(g);
   d["values"] = toArray(std::move(g.z), g.rows, g.cols);
   return d;
 }
 
-void write(const Values& values, const std::string& path, const std::string& format, double xlo, double ylo, double dx,
-           double dy, const std::string& projection, std::optional<double> nodata) {
-  Grid g = toGrid(values, placementOf(xlo, ylo, dx, dy, projection, true));
-  g.nodata = nodata;
+void write(const Values& values, const py::dict& description, const std::string& path, const std::string& format) {
+  Grid g = toGrid(values, description);
   const py::gil_scoped_release unlocked;
   writeGrid(g, path, outputFormat(path, format));
 }
 
-py::array_t<float> filter(const Values& values, double dx, double dy, const std::vector<Keyword>& operations,
-                          bool mirror, bool mapUnits, const std::string& projection, const py::object& progress) {
+py::array_t<float> filter(const Values& values, const py::dict& description, const std::vector<Keyword>& operations,
+                          bool mirror, bool mapUnits, const py::object& progress) {
   const std::vector<Operation> ops = operationsOf(operations);
   if (ops.empty()) throw Error(ErrorCode::InvalidArgument, "give at least one operation (for example lowpass=8000)");
-  Grid g = toGrid(values, placementOf(0, 0, dx, dy, projection, !projection.empty()));
+  Grid g = toGrid(values, description);
   const ProgressCallback callback = progressOf(progress);
   {
     const py::gil_scoped_release unlocked;
@@ -74,9 +63,21 @@ py::array_t<float> filter(const Values& values, double dx, double dy, const std:
   return toArray(std::move(g.z), g.rows, g.cols);
 }
 
-py::tuple spectrum(const Values& values, double dx, double dy, const std::string& projection,
-                   const py::object& progress) {
-  Grid g = toGrid(values, placementOf(0, 0, dx, dy, projection, !projection.empty()));
+py::tuple separate(const Values& values, const py::dict& description, double wavelength, bool gaussian, bool mirror,
+                   bool mapUnits, const py::object& progress) {
+  const Grid g = toGrid(values, description);
+  const ProgressCallback callback = progressOf(progress);
+  Separation s;
+  {
+    const py::gil_scoped_release unlocked;
+    s = brackwen::separate(g, wavelength, gaussian, Treatment{mapUnits, mirror}, callback);
+  }
+  return py::make_tuple(toArray(std::move(s.regional.z), g.rows, g.cols),
+                        toArray(std::move(s.residual.z), g.rows, g.cols));
+}
+
+py::tuple spectrum(const Values& values, const py::dict& description, const py::object& progress) {
+  Grid g = toGrid(values, description);
   const ProgressCallback callback = progressOf(progress);
   std::vector<SpectrumBin> bins;
   {
@@ -93,6 +94,14 @@ py::tuple spectrum(const Values& values, double dx, double dy, const std::string
     count.mutable_at(i) = b.count;
   }
   return py::make_tuple(k, power, count);
+}
+
+py::tuple lengthSpacingOf(int rows, int cols, const py::dict& description) {
+  Grid g = toGrid(Values({2, 2}), description);
+  g.rows = rows;
+  g.cols = cols;
+  const Spacing s = lengthSpacing(g, false);
+  return py::make_tuple(s.dx, s.dy);
 }
 
 py::tuple overlap(const std::vector<Keyword>& operations, bool mapUnits, double dx, double dy) {
@@ -120,7 +129,7 @@ PYBIND11_MODULE(_brackwen, m) {
   namespace bp = brackwen::python;
   namespace py = pybind11;
   using py::arg;
-  m.doc() = "The compiled half of brackwen: grids as numpy arrays, row 0 the southern row.";
+  m.doc() = "The compiled half of brackwen: grids as numpy arrays (row 0 the southern row) and a description.";
   m.attr("__version__") = BRACKWEN_VERSION;
   // pybind11 hands the exception over by value.
   py::register_exception_translator([](std::exception_ptr p) {  // NOLINT(performance-unnecessary-value-param)
@@ -131,17 +140,21 @@ PYBIND11_MODULE(_brackwen, m) {
     }
   });
   m.def("read", &bp::read, arg("path"),
-        "The grid of the file: a dict of values (float32, rows south first, blanks NaN), xlo, ylo, dx, dy, "
-        "projection, nodata, georeferenced. Raises OSError.");
-  m.def("write", &bp::write, arg("values"), arg("path"), arg("format"), arg("xlo"), arg("ylo"), arg("dx"), arg("dy"),
-        arg("projection"), arg("nodata"),
+        "The grid of the file: its description with its values (float32, rows south first, blanks NaN) under "
+        "'values'. Raises OSError.");
+  m.def("write", &bp::write, arg("values"), arg("description"), arg("path"), arg("format"),
         "Writes the grid whole or not at all; format '' from the extension. Raises ValueError, OSError.");
-  m.def("filter", &bp::filter, arg("values"), arg("dx"), arg("dy"), arg("operations"), arg("mirror"), arg("map_units"),
-        arg("projection"), arg("progress"),
+  m.def("filter", &bp::filter, arg("values"), arg("description"), arg("operations"), arg("mirror"), arg("map_units"),
+        arg("progress"),
         "The filtered values (float32). operations: [(keyword, [numbers])]. Raises ValueError, RuntimeError, "
         "MemoryError.");
-  m.def("spectrum", &bp::spectrum, arg("values"), arg("dx"), arg("dy"), arg("projection"), arg("progress"),
-        "The radially averaged power spectrum: arrays of wavenumber (cycles per map unit), power, elements.");
+  m.def("separate", &bp::separate, arg("values"), arg("description"), arg("wavelength"), arg("gaussian"), arg("mirror"),
+        arg("map_units"), arg("progress"),
+        "(regional, residual) values that add back to the grid. Raises as filter does.");
+  m.def("spectrum", &bp::spectrum, arg("values"), arg("description"), arg("progress"),
+        "The radially averaged power spectrum: arrays of wavenumber (cycles per unit of length), power, elements.");
+  m.def("length_spacing", &bp::lengthSpacingOf, arg("rows"), arg("cols"), arg("description"),
+        "(dx, dy) in the units of lengths: metres on the flat earth of a geographic grid. Raises ValueError.");
   m.def("overlap", &bp::overlap, arg("operations"), arg("map_units"), arg("dx"), arg("dy"),
         "(rows, columns) of neighbours a block needs around it for the operations. Raises ValueError.");
   m.def("operation_names", &bp::operationNames, "The keywords of the operations, in the command line's order.");

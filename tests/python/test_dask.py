@@ -13,12 +13,13 @@ from conftest import make_field
 CHAINS = [dict(lowpass=1500), dict(highpass=1000), dict(bandpass=(2000, 600)), dict(continuation=200, derivative=1)]
 
 
-def interior_error(got, want, ops):
+def interior_error(got, want, ops, spacing=(100, 100)):
     """The RMS of the difference over the RMS of the result, inside the
     grid by the blocks' overlap (near its edges each block meets the grid's
     edge with its own extension)."""
-    margin = max(brackwen._brackwen.overlap([(k, list(np.atleast_1d(v))) for k, v in ops.items()], True, 100, 100))
-    inside = (slice(margin, -margin), slice(margin, -margin))
+    keywords = [(k, list(np.atleast_1d(v))) for k, v in ops.items()]
+    rows, cols = brackwen._brackwen.overlap(keywords, True, *spacing)
+    inside = (slice(rows, -rows), slice(cols, -cols))
     g, w = np.asarray(got)[inside], np.asarray(want)[inside]
     return np.sqrt(np.nanmean((g - w) ** 2) / np.nanmean(w**2))
 
@@ -52,6 +53,15 @@ def test_blank_block_stays_blank(grid):
     g[:128, :128] = np.nan
     got = brackwen.filter(g.chunk({"y": 128, "x": 128}), highpass=300).compute(scheduler="sync")
     assert np.isnan(got.values[:100, :100]).all() and np.isfinite(got.values[200:, 200:]).all()
+
+
+def test_geographic_blocks_use_the_whole_grids_flat_earth():
+    lonlat = make_field(rows=200, cols=240, dx=0.02, dy=0.02, x0=10.0, y0=55.0).rename(y="lat", x="lon")
+    ops = dict(lowpass=8000)
+    got = brackwen.filter(lonlat.chunk({"lat": 64, "lon": 64}), **ops).compute(scheduler="sync")
+    want = brackwen.filter(lonlat, **ops)
+    about = dict(xlo=10.0, ylo=55.0, dx=0.02, dy=0.02, crs="geographic")
+    assert interior_error(got, want, ops, brackwen._brackwen.length_spacing(200, 240, about)) <= 1e-3
 
 
 def test_distributed_cluster_of_processes(grid):

@@ -7,7 +7,7 @@ import pytest
 import xarray as xr
 
 import brackwen
-from conftest import make_field
+from conftest import GEOGRAPHIC, make_field
 
 
 def same_numbers(got, want):
@@ -151,15 +151,41 @@ def test_exception_in_progress_reaches_the_caller(field):
         brackwen.filter(field, lowpass=1500, progress=stop)
 
 
-def test_separate_gives_lowpass_and_what_is_left(field):
-    regional, residual = brackwen.separate(field, at=1500)
-    same_numbers(regional, brackwen.filter(field, lowpass=1500))
-    np.testing.assert_allclose((regional + residual).values, field.values, rtol=0, atol=1e-5)
-    assert "separate (regional)" in regional.attrs["history"]
-    assert "separate (residual)" in residual.attrs["history"]
-    r, s = brackwen.separate(field.values, at=1500, spacing=(100, 100))
+@pytest.mark.parametrize("gaussian", [False, True])
+def test_separate_adds_back_and_equals_the_command_line(tmp_path, field, program, gaussian):
+    field[40:45, 60:70] = np.nan
+    regional, residual = brackwen.separate(field, at=1500, gaussian=gaussian)
+    # Exactly back wherever the regional is no larger than the grid (as the
+    # library promises), within a rounding of the regional elsewhere.
+    ok = np.isfinite(field.values)
+    exact = ok & (np.abs(regional.values) <= np.abs(field.values))
+    np.testing.assert_array_equal((regional + residual).values[exact], field.values[exact])
+    np.testing.assert_allclose((regional + residual).values[ok], field.values[ok], rtol=0, atol=1e-6)
+    assert "brackwen.separate(at=1500" in regional.attrs["history"].splitlines()[0]
+    brackwen.write(field, tmp_path / "g.tif")
+    subprocess.run([program, "separate", str(tmp_path / "g.tif"), str(tmp_path / "r.tif"), str(tmp_path / "s.tif"),
+                    "--at", "1500", "--quiet", *(["--gaussian"] if gaussian else [])], check=True, capture_output=True)
+    same_numbers(regional, brackwen.read(tmp_path / "r.tif"))
+    same_numbers(residual, brackwen.read(tmp_path / "s.tif"))
+    r, s = brackwen.separate(field.values, at=1500, gaussian=gaussian, spacing=(100, 100))
     np.testing.assert_array_equal(r, regional.values)
     assert isinstance(s, np.ndarray)
+
+
+def test_geographic_grid_is_filtered_in_metres_as_the_command_line_does(cli):
+    lonlat = make_field(rows=80, cols=120, dx=0.02, dy=0.02, x0=10.0, y0=55.0)
+    lonlat = lonlat.rename(y="lat", x="lon")
+    lonlat.attrs["crs_wkt"] = GEOGRAPHIC
+    out = brackwen.filter(lonlat, lowpass=8000, continuation=500)
+    same_numbers(out, cli(lonlat, "--lowpass", "8000", "--continue", "500"))
+    # Without a CRS, lat/lon dims say the same.
+    del lonlat.attrs["crs_wkt"]
+    np.testing.assert_array_equal(brackwen.filter(lonlat, lowpass=8000, continuation=500).values, out.values)
+
+
+def test_wavelength_below_two_cells_is_refused(field):
+    with pytest.raises(ValueError, match="two cells|shortest"):
+        brackwen.filter(field, lowpass=150)
 
 
 def test_spectrum_equals_the_command_lines_table(tmp_path, field, program):

@@ -7,7 +7,7 @@ import pytest
 import xarray as xr
 
 import brackwen
-from conftest import UTM33, make_field
+from conftest import GEOGRAPHIC, make_field
 
 
 @pytest.mark.parametrize("name, keeps_crs", [("g.tif", True), ("g.nc", True), ("g.grd", False), ("g.dsbb", True)])
@@ -26,6 +26,20 @@ def test_round_trip_keeps_values_coordinates_and_crs(tmp_path, field, name, keep
         assert "UTM zone 33N" in back.attrs["crs_wkt"]
 
 
+@pytest.mark.parametrize("name", ["g.nc", "g.tif"])
+def test_metadata_survives_a_round_trip(tmp_path, field, name):
+    field.name = "bouguer"
+    field.attrs.update(units="mGal", long_name="Bouguer anomaly", history="gridded by hand")
+    brackwen.write(brackwen.filter(field, lowpass=1500), tmp_path / name)
+    back = brackwen.read(tmp_path / name)
+    assert back.attrs["units"] == "mGal" and back.attrs["long_name"] == "Bouguer anomaly"
+    newest, oldest = back.attrs["history"].splitlines()
+    assert "brackwen.filter(lowpass=1500" in newest and oldest == "gridded by hand"
+    if name.endswith(".nc"):
+        assert back.name == "bouguer"
+        assert back.x.attrs["units"] == "metre"
+
+
 def test_nodata_is_kept_and_blanks_read_as_nan(tmp_path, field):
     field.attrs["nodata"] = -99999.0
     field[0, 0] = np.nan
@@ -40,8 +54,7 @@ def test_nodata_is_kept_and_blanks_read_as_nan(tmp_path, field):
 
 def test_geographic_grid_has_lat_lon(tmp_path):
     lonlat = make_field(rows=20, cols=30, dx=0.25, dy=0.25, x0=10.0, y0=50.0)
-    lonlat.attrs["crs_wkt"] = ('GEOGCS["WGS 84",DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223563]],'
-                               'PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433],AUTHORITY["EPSG","4326"]]')
+    lonlat.attrs["crs_wkt"] = GEOGRAPHIC
     brackwen.write(lonlat, tmp_path / "g.tif")
     back = brackwen.read(tmp_path / "g.tif")
     assert back.dims == ("lat", "lon")
