@@ -1,6 +1,7 @@
 """brackwen.filter and brackwen.separate: in memory, or lazily on dask."""
 import datetime
 import functools
+import warnings
 
 import numpy as np
 import xarray as xr
@@ -47,6 +48,7 @@ def filter(grid, *, edges="mirror", units="map", spacing=None, progress=None, **
     mirror, map_units = _treatment(edges, units)
     p = _placement(grid, spacing, map_units)
     about = description(grid, p)
+    _warn(grid, keywords, map_units, about)
     if not isinstance(grid, xr.DataArray):
         return _brackwen.filter(_values(grid, p), about, keywords, mirror, map_units, progress)
     if _is_dask(grid):
@@ -76,6 +78,27 @@ def separate(grid, *, at, gaussian=False, edges="mirror", units="map", spacing=N
     text = _call_text("separate", args, edges, units)
     return (_like(grid, p.as_given(regional), text + ": regional"),
             _like(grid, p.as_given(residual), text + ": residual"))
+
+
+# Above this gain at the shortest wavelength, a downward continuation without
+# damping is mostly noise.
+_NOISY_GAIN = 100
+
+
+def _warn(grid, keywords, map_units, about):
+    """Warns, as the command line notes, of a downward continuation that
+    swamps the result with noise, and of a grid mostly blank."""
+    rows, cols = np.shape(grid)[:2] if np.ndim(grid) == 2 else (2, 2)
+    if any(name == "continuation" and v and v[0] < 0 for name, v in keywords):
+        gain = _brackwen.continuation_gain(keywords, map_units, rows, cols, about)
+        if gain > _NOISY_GAIN:
+            warnings.warn(f"continuing down multiplies the shortest wavelength of the grid by {gain:.3g}; noise will "
+                          "swamp the result: damping=A (try 0.001) keeps it bounded", RuntimeWarning, stacklevel=3)
+    if isinstance(grid, np.ndarray) or (isinstance(grid, xr.DataArray) and not _is_dask(grid)):
+        blank = float(np.mean(np.isnan(np.asarray(grid, dtype=np.float32)))) if np.size(grid) else 0.0
+        if 0.5 < blank < 1:  # a wholly blank grid is refused
+            warnings.warn(f"{100 * blank:.3g} % of the grid is blank: the smooth fill decides much of the result",
+                          RuntimeWarning, stacklevel=3)
 
 
 def _placement(grid, spacing, map_units):

@@ -104,6 +104,13 @@ py::tuple lengthSpacingOf(int rows, int cols, const py::dict& description) {
   return py::make_tuple(s.dx, s.dy);
 }
 
+double gainOf(const std::vector<Keyword>& operations, bool mapUnits, int rows, int cols, const py::dict& description) {
+  const std::vector<Operation> ops = operationsOf(operations);
+  if (!mapUnits) return continuationGain(ops, 1, 1);
+  const auto [dx, dy] = lengthSpacingOf(rows, cols, description).cast<std::pair<double, double>>();
+  return continuationGain(ops, dx, dy);
+}
+
 py::tuple overlap(const std::vector<Keyword>& operations, bool mapUnits, double dx, double dy) {
   const Overlap o = tileOverlap(operationsOf(operations), Treatment{mapUnits, true}, dx, dy);
   return py::make_tuple(o.rows, o.cols);
@@ -155,6 +162,10 @@ PYBIND11_MODULE(_brackwen, m) {
         "The radially averaged power spectrum: arrays of wavenumber (cycles per unit of length), power, elements.");
   m.def("length_spacing", &bp::lengthSpacingOf, arg("rows"), arg("cols"), arg("description"),
         "(dx, dy) in the units of lengths: metres on the flat earth of a geographic grid. Raises ValueError.");
+  m.def("continuation_gain", &bp::gainOf, arg("operations"), arg("map_units"), arg("rows"), arg("cols"),
+        arg("description"),
+        "The operations' gain at the grid's shortest wavelength from their continuations; above 1 down. Raises "
+        "ValueError.");
   m.def("overlap", &bp::overlap, arg("operations"), arg("map_units"), arg("dx"), arg("dy"),
         "(rows, columns) of neighbours a block needs around it for the operations. Raises ValueError.");
   m.def("operation_names", &bp::operationNames, "The keywords of the operations, in the command line's order.");

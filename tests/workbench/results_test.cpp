@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -142,6 +143,40 @@ TEST(Results, StayAsTheyWere) {
     ASSERT_EQ(s.probes.size(), c.before.probes.size()) << c.name;
     for (std::size_t k = 0; k < s.probes.size(); ++k)
       EXPECT_NEAR(s.probes[k], c.before.probes[k], tol) << c.name << ", probe " << k << ": now " << listing(s);
+  }
+}
+
+// The factors of a row, told once per operation, are the factors of each
+// element, for every kind of operation.
+TEST(Results, RowFactorsAreTheElementsFactors) {
+  using brackwen::OpKind;
+  const std::vector<Operation> ops = {
+      lowPass(8),
+      highPass(8),
+      bandPass(20, 6),
+      bandReject(20, 6),
+      continuation(1.5),
+      operation(OpKind::Continue, -0.5, 0.01),
+      derivative(2),
+      azimuth(30, 75),
+      operation(OpKind::DerivativeX),
+      operation(OpKind::DerivativeY),
+      operation(OpKind::GaussianLowPass, 9),
+      operation(OpKind::GaussianHighPass, 9),
+      reductionToPole({60, 10}, {45, -20}),
+  };
+  const brackwen::Shape shape{48, 64, false};
+  std::vector<brackwen::Wave> row;
+  for (long q = 0; q <= 32; ++q)
+    for (const long p : {-24L, -3L, 0L, 5L}) {
+      const double ku = p / 48.0, kv = q / 64.0;
+      row.push_back({p, q, ku, kv, std::sqrt(ku * ku + kv * kv)});
+    }
+  for (const Operation& op : ops) {
+    std::vector<std::complex<double>> f(row.size(), 2.0);
+    brackwen::multiplyFactors(op, row.data(), static_cast<long>(row.size()), shape, f.data());
+    for (std::size_t b = 0; b < row.size(); ++b)
+      EXPECT_EQ(f[b], 2.0 * brackwen::factor(op, row[b], shape)) << brackwen::describe(op) << ", element " << b;
   }
 }
 
