@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/dsaa.h"
+#include "tests/support/session.h"
 #include "tests/workbench/support.h"
 
 namespace bw::wbtest {
@@ -193,6 +195,43 @@ TEST(Results, SameOnAnyNumberOfThreads) {
     for (std::size_t k = 0; k < g.size(); ++k)
       differ += !(g.z[k] == one.z[k] || (std::isnan(g.z[k]) && std::isnan(one.z[k])));
     EXPECT_EQ(differ, 0u) << threads << " threads";
+  }
+}
+
+// A DSAA file of several megabytes is read in pieces in parallel: its values
+// come back as written, and a bad or missing value far into it is still
+// refused with its line, row and column.
+TEST(LargeDsaa, ReadsInPiecesAsInTurn) {
+  testing::TempDir dir;
+  Grid g = field(700, 650, 25, 25, true);
+  brackwen::writeDsaa(g, dir.file("big.grd"));
+  const Grid back = brackwen::readDsaa(dir.file("big.grd"));
+  ASSERT_EQ(back.size(), g.size());
+  std::size_t differ = 0;
+  for (std::size_t k = 0; k < g.size(); ++k)
+    differ += !(back.z[k] == g.z[k] || (std::isnan(back.z[k]) && std::isnan(g.z[k])));
+  EXPECT_EQ(differ, 0u);
+
+  const std::string text = testing::readFile(dir.file("big.grd"));
+  // Row 601 starts after 5 header lines and 600 rows of 65 lines and a blank line each.
+  const std::size_t line = 5 + 600 * 66;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < line; ++k) at = text.find('\n', at) + 1;
+  testing::writeFile(dir.file("bad.grd"), std::string(text).insert(at, "x"));
+  try {
+    brackwen::readDsaa(dir.file("bad.grd"));
+    ADD_FAILURE() << "a bad value is taken";
+  } catch (const brackwen::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("line " + std::to_string(line + 1) + ": row 601, column 1: 'x"),
+              std::string::npos)
+        << e.what();
+  }
+  testing::writeFile(dir.file("short.grd"), text.substr(0, at));
+  try {
+    brackwen::readDsaa(dir.file("short.grd"));
+    ADD_FAILURE() << "a file without its last rows is taken";
+  } catch (const brackwen::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("row 601, column 1: the file ends here"), std::string::npos) << e.what();
   }
 }
 
