@@ -24,8 +24,7 @@ constexpr VerbText kText{
     "filter",
     "INPUT OUTPUT OPERATION... [--units map|grid]\n"
     "                       [--edges mirror|none] [--geographic] [--format NAME]\n"
-    "                       [--threads N]\n"
-    "                       [--quiet]",
+    "                       [--threads N] [--quiet]",
     "Filters a grid in the wavenumber domain; the operations are applied in\n"
     "the order given. Derivatives are per map unit (per grid interval with\n"
     "--units grid), along X east (the columns), Y north (the rows) and Z\n"
