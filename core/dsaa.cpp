@@ -74,9 +74,10 @@ bool looksLikeDsaa(const std::string& path) {
   return in.read(magic, 4) && std::string_view(magic, 4) == "DSAA";
 }
 
-Grid readDsaa(const std::string& path) {
-  const std::string text = readWhole(path);
-  Fields in(path, text);
+namespace {
+
+// The header fields, read from `in`.
+Grid header(Fields& in) {
   if (in.next() != "DSAA") in.fail("the file does not start with DSAA");
   Grid g;
   g.cols = in.number<int>("the number of columns (NX)");
@@ -94,6 +95,26 @@ Grid readDsaa(const std::string& path) {
   g.ylo = ylo;
   g.dx = (xhi - xlo) / (g.cols - 1);
   g.dy = (yhi - ylo) / (g.rows - 1);
+  return g;
+}
+
+}  // namespace
+
+Grid readDsaaHeader(const std::string& path) {
+  // The header's six lines lie well inside the first 4 KiB.
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw Error(ErrorCode::ReadFailed, path + ": cannot open the file");
+  std::string text(4096, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  Fields in(path, text);
+  return header(in);
+}
+
+Grid readDsaa(const std::string& path) {
+  const std::string text = readWhole(path);
+  Fields in(path, text);
+  Grid g = header(in);
   try {
     g.z.resize(g.size());
   } catch (const std::bad_alloc&) {
@@ -107,9 +128,40 @@ Grid readDsaa(const std::string& path) {
   return g;
 }
 
+DsaaWriter::DsaaWriter(const std::string& path, const Grid& header, float lo, float hi)
+    : path_(path), cols_(header.cols), file_(std::fopen(path.c_str(), "wb"), std::fclose) {
+  if (!file_) throw Error(ErrorCode::WriteFailed, path + ": cannot create the file");
+  std::fprintf(file_.get(), "DSAA\r\n%d %d\r\n%.17g %.17g\r\n%.17g %.17g\r\n%.9g %.9g\r\n", header.cols, header.rows,
+               header.xlo, header.xhi(), header.ylo, header.yhi(), static_cast<double>(lo), static_cast<double>(hi));
+}
+
+void DsaaWriter::row(const float* values) {
+  // Each value in the shortest form that reads back as the same 4-byte real,
+  // ten to a line, a blank line after each row.
+  line_.clear();
+  char number[32];
+  for (int c = 0; c < cols_; ++c) {
+    const float v = std::isnan(values[c]) ? kSurferBlank : values[c];
+    const auto res = std::to_chars(number, number + sizeof number, v);
+    line_.append(number, res.ptr);
+    if (c % 10 == 9 || c == cols_ - 1) {
+      line_ += "\r\n";
+    } else {
+      line_ += ' ';
+    }
+  }
+  line_ += "\r\n";
+  if (std::fwrite(line_.data(), 1, line_.size(), file_.get()) != line_.size())
+    throw Error(ErrorCode::WriteFailed, path_ + ": cannot write");
+}
+
+void DsaaWriter::finish() {
+  if (std::fflush(file_.get()) != 0 || std::ferror(file_.get()))
+    throw Error(ErrorCode::WriteFailed, path_ + ": cannot write");
+  if (std::fclose(file_.release()) != 0) throw Error(ErrorCode::WriteFailed, path_ + ": cannot write");
+}
+
 void writeDsaa(const Grid& g, const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!f) throw Error(ErrorCode::WriteFailed, path + ": cannot create the file");
   float lo = std::numeric_limits<float>::infinity(), hi = -lo;
   for (const float v : g.z)
     if (!std::isnan(v)) {
@@ -117,30 +169,9 @@ void writeDsaa(const Grid& g, const std::string& path) {
       hi = std::max(hi, v);
     }
   if (lo > hi) lo = hi = 0;
-  std::fprintf(f.get(), "DSAA\r\n%d %d\r\n%.17g %.17g\r\n%.17g %.17g\r\n%.9g %.9g\r\n", g.cols, g.rows, g.xlo, g.xhi(),
-               g.ylo, g.yhi(), static_cast<double>(lo), static_cast<double>(hi));
-  // Each value in the shortest form that reads back as the same 4-byte real,
-  // ten to a line, a blank line after each row.
-  std::string line;
-  char number[32];
-  for (int r = 0; r < g.rows; ++r) {
-    for (int c = 0; c < g.cols; ++c) {
-      const float v = std::isnan(g.at(r, c)) ? kSurferBlank : g.at(r, c);
-      const auto res = std::to_chars(number, number + sizeof number, v);
-      line.append(number, res.ptr);
-      if (c % 10 == 9 || c == g.cols - 1) {
-        line += "\r\n";
-      } else {
-        line += ' ';
-      }
-    }
-    line += "\r\n";
-    if (std::fwrite(line.data(), 1, line.size(), f.get()) != line.size())
-      throw Error(ErrorCode::WriteFailed, path + ": cannot write");
-    line.clear();
-  }
-  if (std::fflush(f.get()) != 0 || std::ferror(f.get())) throw Error(ErrorCode::WriteFailed, path + ": cannot write");
-  if (std::fclose(f.release()) != 0) throw Error(ErrorCode::WriteFailed, path + ": cannot write");
+  DsaaWriter out(path, g, lo, hi);
+  for (int r = 0; r < g.rows; ++r) out.row(&g.z[static_cast<std::size_t>(r) * g.cols]);
+  out.finish();
 }
 
 }  // namespace brackwen

@@ -9,6 +9,8 @@
 //
 // Blanked nodes hold 1.70141E+38 (Surfer's blank value).
 #pragma once
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "brackwen/error.h"
@@ -23,8 +25,28 @@ bool looksLikeDsaa(const std::string& path);
 // value that cannot be read.
 Grid readDsaa(const std::string& path);
 
+// The header of a DSAA file as a grid without values; throws Error as
+// readDsaa does for the header.
+Grid readDsaaHeader(const std::string& path);
+
 // Writes a DSAA file at `path` (not atomically: see outputfile.h); blanks as
 // Surfer's blank value. Throws Error when the file cannot be written.
 void writeDsaa(const Grid& g, const std::string& path);
+
+// A DSAA file written a row at a time: the header of `header` (its values
+// unused) with the value limits lo and hi, then each row, the row of YLO
+// first. Throws Error (WriteFailed).
+class DsaaWriter {
+ public:
+  DsaaWriter(const std::string& path, const Grid& header, float lo, float hi);
+  void row(const float* values);  // header.cols values, blanks as NaN
+  void finish();                  // flushes and closes the file
+
+ private:
+  std::string path_;
+  int cols_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+  std::string line_;
+};
 
 }  // namespace brackwen

@@ -2,7 +2,8 @@
 #include "core/gdalmodule.h"
 
 extern "C" __attribute__((visibility("default"))) const brackwen::GdalFunctions* brackwen_gdal_functions() {
-  static constexpr brackwen::GdalFunctions kFunctions{&brackwen::readWithGdal, &brackwen::writeWithGdal,
-                                                      &brackwen::gdalDriverForExtension, &brackwen::gdalCanWrite};
+  static constexpr brackwen::GdalFunctions kFunctions{
+      &brackwen::readWithGdal, &brackwen::writeWithGdal,      &brackwen::gdalDriverForExtension,
+      &brackwen::gdalCanWrite, &brackwen::readHeaderWithGdal, &brackwen::filterTilesWithGdal};
   return &kFunctions;
 }

@@ -1,5 +1,7 @@
 #include "core/gdalio.h"
 
+#include "core/gdalwindows.h"
+
 #include <gdal_priv.h>
 #include <netcdf.h>
 #include <ogr_spatialref.h>
@@ -106,25 +108,28 @@ void readDescription(GDALDataset& ds, GDALRasterBand& band, Grid& g) {
   }
 }
 
-// The values of the band, north first, as the file holds them; a packed
-// band is read row by row in double precision, its NoData told apart before
-// it is unpacked, so that whole numbers beyond 2^24 keep their last digits.
-void readValues(GDALRasterBand& band, Grid& g, const std::string& path, std::optional<double> nodata) {
+// The values of the window of `g.rows` x `g.cols` nodes from (row, col) of
+// the band, north first, as the file holds them; a packed band is read row
+// by row in double precision, its NoData told apart before it is unpacked,
+// so that whole numbers beyond 2^24 keep their last digits.
+void readValues(GDALRasterBand& band, int row, int col, Grid& g, const std::string& path,
+                std::optional<double> nodata) {
   auto fail = [&path] { return Error(ErrorCode::ReadFailed, path + ": cannot read the values: " + lastError()); };
   if (!g.packing.packed) {
-    if (band.RasterIO(GF_Read, 0, 0, g.cols, g.rows, g.z.data(), g.cols, g.rows, GDT_Float32, 0, 0) != CE_None)
+    if (band.RasterIO(GF_Read, col, row, g.cols, g.rows, g.z.data(), g.cols, g.rows, GDT_Float32, 0, 0) != CE_None)
       throw fail();
     const float nd = static_cast<float>(nodata.value_or(0));
     for (float& v : g.z)
       if (isBlank(v) || (nodata && (v == nd || v == *nodata))) v = std::numeric_limits<float>::quiet_NaN();
     return;
   }
-  std::vector<double> row(static_cast<std::size_t>(g.cols));
+  std::vector<double> values(static_cast<std::size_t>(g.cols));
   for (int r = 0; r < g.rows; ++r) {
-    if (band.RasterIO(GF_Read, 0, r, g.cols, 1, row.data(), g.cols, 1, GDT_Float64, 0, 0) != CE_None) throw fail();
+    if (band.RasterIO(GF_Read, col, row + r, g.cols, 1, values.data(), g.cols, 1, GDT_Float64, 0, 0) != CE_None)
+      throw fail();
     float* out = &g.z[static_cast<std::size_t>(r) * g.cols];
     for (int c = 0; c < g.cols; ++c) {
-      const double raw = row[static_cast<std::size_t>(c)];
+      const double raw = values[static_cast<std::size_t>(c)];
       const double v = raw * g.packing.scale + g.packing.offset;
       out[c] = std::isnan(raw) || (nodata && raw == *nodata) || isBlank(static_cast<float>(v))
                    ? std::numeric_limits<float>::quiet_NaN()
@@ -135,55 +140,78 @@ void readValues(GDALRasterBand& band, Grid& g, const std::string& path, std::opt
 
 }  // namespace
 
-Grid readWithGdal(const std::string& path) {
+GridReader::GridReader(const std::string& path) : path_(path) {
   registerOnce();
   CPLErrorReset();
-  GDALDatasetUniquePtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
-  if (!ds) {
+  ds_.reset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+  if (!ds_) {
     const char* why = CPLGetLastErrorMsg();
     throw Error(ErrorCode::ReadFailed,
                 path + (why && *why ? ": cannot read the grid: " + std::string(why)
                                     : ": not a grid format that can be read (DSAA, or one of GDAL's formats)"));
   }
-  if (ds->GetRasterCount() < 1) throw Error(ErrorCode::ReadFailed, path + ": the file holds no grid");
-  Grid g;
-  g.cols = ds->GetRasterXSize();
-  g.rows = ds->GetRasterYSize();
+  if (ds_->GetRasterCount() < 1) throw Error(ErrorCode::ReadFailed, path + ": the file holds no grid");
+  Grid& g = header_;
+  g.cols = ds_->GetRasterXSize();
+  g.rows = ds_->GetRasterYSize();
   if (g.cols < 2 || g.rows < 2)
     throw Error(ErrorCode::ReadFailed, path + ": a grid needs at least 2 columns and 2 rows, not " +
                                            std::to_string(g.cols) + " by " + std::to_string(g.rows));
   double gt[6] = {0, 1, 0, 0, 0, 1};
-  g.georeferenced = ds->GetGeoTransform(gt) == CE_None;
+  g.georeferenced = ds_->GetGeoTransform(gt) == CE_None;
   if (gt[2] != 0 || gt[4] != 0)
     throw Error(ErrorCode::ReadFailed, path + ": the grid is rotated; only north-up grids are taken");
   if (!g.georeferenced) {
     gt[0] = -0.5, gt[1] = 1, gt[3] = g.rows - 0.5, gt[5] = -1;  // node (r, c) at X = c, Y = r
   }
-  const bool northFirst = gt[5] < 0;
+  northFirst_ = gt[5] < 0;
+  eastFirst_ = gt[1] < 0;
   g.dx = std::fabs(gt[1]);
   g.dy = std::fabs(gt[5]);
   g.xlo = gt[1] > 0 ? gt[0] + 0.5 * gt[1] : gt[0] + (g.cols - 0.5) * gt[1];
-  g.ylo = northFirst ? gt[3] + (g.rows - 0.5) * gt[5] : gt[3] + 0.5 * gt[5];
-  if (const char* wkt = ds->GetProjectionRef(); wkt) g.projection = wkt;
-  readCrs(*ds, g);
+  g.ylo = northFirst_ ? gt[3] + (g.rows - 0.5) * gt[5] : gt[3] + 0.5 * gt[5];
+  if (const char* wkt = ds_->GetProjectionRef(); wkt) g.projection = wkt;
+  readCrs(*ds_, g);
 
-  GDALRasterBand* band = ds->GetRasterBand(1);
+  GDALRasterBand* band = ds_->GetRasterBand(1);
   int hasNodata = 0;
   const double nodata = band->GetNoDataValue(&hasNodata);
   if (hasNodata) g.nodata = nodata;
-  readDescription(*ds, *band, g);
+  readDescription(*ds_, *band, g);
+}
+
+GridReader::~GridReader() = default;
+
+void GridReader::read(int row, int col, Grid& tile) {
+  tile.xlo = header_.xlo + col * header_.dx;
+  tile.ylo = header_.ylo + row * header_.dy;
   try {
-    g.z.resize(g.size());
+    tile.z.resize(tile.size());
   } catch (const std::bad_alloc&) {
-    throw Error(ErrorCode::NoMemory, path + ": not enough memory for " + std::to_string(g.cols) + " by " +
-                                         std::to_string(g.rows) + " values");
+    throw Error(ErrorCode::NoMemory, path_ + ": not enough memory for " + std::to_string(tile.cols) + " by " +
+                                         std::to_string(tile.rows) + " values");
   }
-  readValues(*band, g, path, g.nodata);
-  if (northFirst) flipRows(g);
-  if (gt[1] < 0)
-    for (int r = 0; r < g.rows; ++r) std::reverse(&g.at(r, 0), &g.at(r, 0) + g.cols);
+  // The window in the file's own order of rows and columns.
+  const int fileRow = northFirst_ ? header_.rows - row - tile.rows : row;
+  const int fileCol = eastFirst_ ? header_.cols - col - tile.cols : col;
+  readValues(*ds_->GetRasterBand(1), fileRow, fileCol, tile, path_, header_.nodata);
+  if (northFirst_) flipRows(tile);
+  if (eastFirst_)
+    for (int r = 0; r < tile.rows; ++r) std::reverse(&tile.at(r, 0), &tile.at(r, 0) + tile.cols);
+}
+
+Grid readWithGdal(const std::string& path) {
+  GridReader in(path);
+  Grid g = in.header();
+  in.read(0, 0, g);
   return g;
 }
+
+Grid readHeaderWithGdal(const std::string& path) { return GridReader(path).header(); }
+
+void gdalRegister() { registerOnce(); }
+
+std::string gdalLastError() { return lastError(); }
 
 namespace {
 
@@ -297,6 +325,27 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   if (CPLGetLastErrorType() >= CE_Failure)
     throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
   if (driverName == "netCDF") finishNetcdf(path, g, lo, hi);
+}
+
+void describeForGdal(GDALDataset& ds, const Grid& g, const std::string& driver) { describe(ds, g, driver); }
+
+void copyWithGdal(const std::string& from, const std::string& path, const std::string& driverName, const Grid& header,
+                  double lo, double hi) {
+  registerOnce();
+  CPLErrorReset();
+  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
+  if (!canCreate(driver)) throw Error(ErrorCode::WriteFailed, path + ": GDAL cannot write " + driverName + " files");
+  GDALDatasetUniquePtr src(GDALDataset::Open(from.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+  if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
+  describe(*src, header, driverName);
+  char noHistory[] = "WRITE_GDAL_HISTORY=NO";
+  char* creation[] = {driverName == "netCDF" ? noHistory : nullptr, nullptr};
+  GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, creation, nullptr, nullptr));
+  if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  out.reset();
+  if (CPLGetLastErrorType() >= CE_Failure)
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  if (driverName == "netCDF") finishNetcdf(path, header, lo, hi);
 }
 
 std::string gdalDriverForExtension(const std::string& extension) {

@@ -6,12 +6,17 @@
 
 #include "brackwen/error.h"
 #include "brackwen/grid.h"
+#include "brackwen/progress.h"
+#include "core/tiling.h"
 
 namespace brackwen {
 
 // Reads the file; GDAL's NoData and Surfer's blank value become blanks.
 // Throws Error with GDAL's reason.
 Grid readWithGdal(const std::string& path);
+
+// The grid of the file without its values; throws as readWithGdal does.
+Grid readHeaderWithGdal(const std::string& path);
 
 // Writes the grid as 4-byte reals with the named GDAL driver, keeping the
 // georeferencing and the NoData value (Surfer's blank value when the grid
@@ -25,5 +30,8 @@ std::string gdalDriverForExtension(const std::string& extension);
 
 // True when GDAL has a driver of this name that can write files.
 bool gdalCanWrite(const std::string& driver);
+
+// Filters the grid file in tiles as the job says (tiling.h); throws Error.
+void filterTilesWithGdal(const TileJob& job, const ProgressCallback& progress);
 
 }  // namespace brackwen

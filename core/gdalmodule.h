@@ -12,6 +12,8 @@ struct GdalFunctions {
   decltype(&writeWithGdal) write;
   decltype(&gdalDriverForExtension) driverForExtension;
   decltype(&gdalCanWrite) canWrite;
+  decltype(&readHeaderWithGdal) header;
+  decltype(&filterTilesWithGdal) tiles;
 };
 
 // The module's functions, the module opened on the first call (beside the

@@ -1,11 +1,14 @@
 #include "brackwen/io.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 
 #include "core/dsaa.h"
+#include "core/formats.h"
 #include "core/gdalmodule.h"
 #include "core/staged.h"
 
@@ -65,7 +68,26 @@ Grid readGrid(const std::string& path) {
   if (std::filesystem::is_directory(path, ec))
     throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
   if (looksLikeDsaa(path)) return readDsaa(path);
-  return gdal(ErrorCode::ReadFailed).read(path);
+  Grid g = gdal(ErrorCode::ReadFailed).read(path);
+  // GDAL's block cache, freed when the file closed, goes back to the system
+  // before the transform's array is taken.
+  malloc_trim(0);
+  return g;
+}
+
+std::string gdalDriverOf(const std::string& format) {
+  for (const Named& f : kNamed)
+    if (format == f.name) return f.driver;
+  return format;
+}
+
+Grid readGridHeader(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw Error(ErrorCode::ReadFailed, path + ": no such file");
+  if (std::filesystem::is_directory(path, ec))
+    throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
+  if (looksLikeDsaa(path)) return readDsaaHeader(path);
+  return gdal(ErrorCode::ReadFailed).header(path);
 }
 
 bool formatKeepsCrs(const std::string& format) {
@@ -84,10 +106,7 @@ void writeGrids(const std::vector<GridOutput>& outputs) {
     if (o.format == "dsaa") {
       writeDsaa(*o.grid, path);
     } else {
-      std::string driver = o.format;
-      for (const Named& f : kNamed)
-        if (o.format == f.name) driver = f.driver;
-      gdal(ErrorCode::WriteFailed).write(*o.grid, path, driver);
+      gdal(ErrorCode::WriteFailed).write(*o.grid, path, gdalDriverOf(o.format));
     }
   }
   for (const auto& s : staged) s->commit();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/treatment.h"
+
 namespace brackwen {
 
 namespace {
@@ -56,6 +58,16 @@ Overlap tileOverlap(const std::vector<Operation>& ops, const Treatment& t, doubl
   }
   if (!t.mapUnits) dx = dy = 1;
   return {nodes(sum.length, dy, sum.nodes), nodes(sum.length, dx, sum.nodes)};
+}
+
+std::size_t filterBytes(long rows, long cols, const Treatment& t) {
+  // Per node: the value (4), the blank mask (1), the index of a blank to
+  // fill (8) and the coarser levels of the fill (4/3, rounded up).
+  constexpr std::size_t kPerNode = 15;
+  const auto n1 = static_cast<std::size_t>(transformLength(rows, t.mirror));
+  const auto n2 = static_cast<std::size_t>(transformLength(cols, t.mirror));
+  const std::size_t transform = n1 * 2 * (n2 / 2 + 1) * sizeof(double);
+  return transform + kPerNode * static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
 }
 
 }  // namespace brackwen

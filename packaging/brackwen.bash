@@ -20,10 +20,11 @@ _brackwen() {
     --edges) COMPREPLY=($(compgen -W 'mirror none' -- "$cur")); return ;;
     --derivative) COMPREPLY=($(compgen -W '1 2 3' -- "$cur")); return ;;
     --size) [[ $verb == menugrid ]] && COMPREPLY=($(compgen -W '4 8 16 32 64' -- "$cur")); return ;;
-    --csv | --png) _filedir; return ;;
+    --csv | --png | --svg | --panels) _filedir; return ;;
+    --palette) COMPREPLY=($(compgen -W 'viridis diverging' -- "$cur")); return ;;
     --format | --lowpass | --highpass | --bandpass | --bandreject | --continue | \
       --azimuth | --elevation | --depth | --region | --gaussian-lowpass | --gaussian-highpass | \
-      --rtp | --magnetization | --damping | --at) return ;;
+      --rtp | --magnetization | --damping | --at | --shade) return ;;
   esac
 
   local options
@@ -31,9 +32,10 @@ _brackwen() {
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
                      --azimuth --derivative-x --derivative-y --gaussian-lowpass --gaussian-highpass
                      --rtp --magnetization --damping --horizontal-gradient --analytic-signal --tilt
-                     --units --edges --geographic --format --threads --quiet --help' ;;
-    spectrum) options='--csv --png --depth --threads --geographic --help' ;;
-    view) options='--png --azimuth --elevation --size --help' ;;
+                     --units --edges --geographic --format --threads --memory --quiet --help' ;;
+    spectrum) options='--csv --png --svg --depth --threads --geographic --help' ;;
+    view) options='--png --size --azimuth --elevation --map --svg --palette --shade --panels
+                   --help' ;;
     menugrid) options='--size --region --quiet --help' ;;
     info) options='--geographic --help' ;;
     separate) options='--at --gaussian --edges --geographic --format --quiet --help' ;;

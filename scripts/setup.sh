@@ -22,9 +22,12 @@ run_packages=(
   g++ cmake ninja-build pkg-config           # the toolchain
   libsdl2-dev                                # the window
   libpng-dev                                 # pictures
+  libcairo2-dev fonts-dejavu-core            # the workbench's maps and plots, and their text
   libgdal-dev libfftw3-dev                   # the workbench: grid formats and its transform
   libnetcdf-dev                              # the workbench: netCDF attributes GDAL does not write
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
+  pybind11-dev python3-dev python3-numpy     # the Python module
+  python3-xarray                             # the Python module's grids
 )
 
 # Testing, benchmarking and fuzzing, in addition: a package a line.
@@ -35,6 +38,8 @@ test_packages=(
   clang-tidy clang-format                    # static analysis and the house style
   binutils                                   # objdump: the check for mutable global state
   gdal-bin                                   # a second reader and writer of grid files
+  python3-pytest                             # the Python module's tests
+  python3-dask python3-distributed           # the Python module on dask, and a cluster of processes
   gmt                                        # a peer the program's start and the workbench are measured against
   netcdf-bin                                 # ncdump: the workbench's netCDF files read back
   time                                       # peak memory of the workbench benchmark

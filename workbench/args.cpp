@@ -1,5 +1,7 @@
 #include "workbench/args.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +33,38 @@ long parseWhole(const std::string& option, const std::string& text) {
   const double v = parseNumber(option, text);
   if (v != std::floor(v) || std::fabs(v) > 1e9) throw UsageError(option + ": '" + text + "' is not a whole number");
   return static_cast<long>(v);
+}
+
+std::size_t parseBytes(const std::string& option, const std::string& text) {
+  struct Unit {
+    const char* suffix;
+    double bytes;
+  };
+  constexpr Unit kUnits[] = {
+      {"TB", 0x1p40}, {"GB", 0x1p30}, {"MB", 0x1p20}, {"KB", 0x1p10}, {"T", 0x1p40},
+      {"G", 0x1p30},  {"M", 0x1p20},  {"K", 0x1p10},  {"B", 1},
+  };
+  std::string number = text;
+  double scale = 1;
+  for (const Unit& u : kUnits) {
+    const std::string suffix = u.suffix;
+    if (number.size() > suffix.size() &&
+        std::equal(suffix.rbegin(), suffix.rend(), number.rbegin(),
+                   [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); })) {
+      number.resize(number.size() - suffix.size());
+      scale = u.bytes;
+      break;
+    }
+  }
+  double v = 0;
+  try {
+    v = parseNumber(option, number) * scale;
+  } catch (const UsageError&) {
+    throw UsageError(option + ": '" + text + "' is not an amount of memory (for example 600M or 8G)");
+  }
+  if (!(v >= 1) || v > 0x1p62)
+    throw UsageError(option + ": '" + text + "' is not an amount of memory (for example 600M or 8G)");
+  return static_cast<std::size_t>(v);
 }
 
 int runVerb(const char* verb, const std::string& usage, const std::function<bool()>& parse,

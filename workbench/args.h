@@ -1,6 +1,7 @@
 // Reading the command lines of the workbench's verbs: every number checked,
 // every refusal a usage error with a message that names the option.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,10 @@ std::pair<double, double> parsePair(const std::string& option, const std::string
 
 // A whole number.
 long parseWhole(const std::string& option, const std::string& text);
+
+// An amount of memory in bytes: a number with K, M, G or T (powers of 1024;
+// a B after it, or none for bytes), for example 600M, 1.5G, 8GB.
+std::size_t parseBytes(const std::string& option, const std::string& text);
 
 // Runs a verb as every verb runs: `parse` reads its command line (false when
 // --help was asked: the usage is shown), then `work` does the job. Returns

@@ -1,6 +1,6 @@
 // brackwen filter INPUT OUTPUT OPERATION... [--units map|grid]
 //                 [--edges mirror|none] [--geographic] [--format NAME] [--threads N]
-//                 [--quiet]
+//                 [--memory SIZE] [--quiet]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include "brackwen/filter.h"
 #include "brackwen/io.h"
+#include "brackwen/tiles.h"
 #include "workbench/args.h"
 #include "workbench/commands.h"
 #include "workbench/options.h"
@@ -24,7 +25,7 @@ constexpr VerbText kText{
     "filter",
     "INPUT OUTPUT OPERATION... [--units map|grid]\n"
     "                       [--edges mirror|none] [--geographic] [--format NAME]\n"
-    "                       [--threads N] [--quiet]",
+    "                       [--threads N] [--memory SIZE] [--quiet]",
     "Filters a grid in the wavenumber domain; the operations are applied in\n"
     "the order given. Derivatives are per map unit (per grid interval with\n"
     "--units grid), along X east (the columns), Y north (the rows) and Z\n"
@@ -34,7 +35,9 @@ constexpr VerbText kText{
     "double precision; grids are stored as 4-byte reals. The output is\n"
     "written whole or not at all. On a geographic grid every length is in\n"
     "metres, on a flat earth at the grid's middle latitude. To split a grid\n"
-    "into a regional and a residual that add back to it, use separate.",
+    "into a regional and a residual that add back to it, use separate. A\n"
+    "grid whose transform does not fit the memory is filtered in overlapping\n"
+    "tiles.",
 };
 
 struct FilterJob {
@@ -42,6 +45,7 @@ struct FilterJob {
   std::string format;
   std::vector<Operation> ops;
   Treatment treatment;
+  std::size_t memory = defaultMemory();
   bool geographic = false;
   std::optional<double> damping;
   std::optional<Direction> magnetization;
@@ -174,6 +178,10 @@ std::vector<Option> filterOptions(FilterJob& job) {
        "file's extension",
        [&job](const std::string& v) { job.format = v; }},
       threadsOption(job.treatment.threads),
+      {"--memory", "SIZE",
+       "memory to use (600M, 8G, ...; default half of\nwhat is available): a larger grid is filtered in\noverlapping "
+       "tiles",
+       [&job](const std::string& v) { job.memory = parseBytes("--memory", v); }},
       {"--quiet", "", "no summary and no progress bar", [&job](const std::string&) { job.quiet = true; }},
   };
 }
@@ -234,6 +242,17 @@ int filterCommand(int argc, char** argv) {
       kText.verb, usage(kText, options), [&] { return parseFilter(argc, argv, job, options); },
       [&] {
         ProgressBar bar("filter", !job.quiet);
+        if (!fitsWhole(job.input, job.treatment, job.memory)) {
+          // Too large for one transform: in tiles, from the header alone.
+          if (job.geographic)
+            throw Error(ErrorCode::InvalidArgument,
+                        "--geographic: " + job.input + " does not fit the memory in one transform; allow more memory");
+          const Grid header = readGridHeader(job.input);
+          warnOfGain(job, header, bar);
+          if (const std::string w = crsWarning(header, job.output, job.format); !w.empty()) printLines({w});
+          filterFile(job.input, job.output, job.format, job.ops, job.treatment, job.memory, bar.callback(), command);
+          return;
+        }
         bar.at(0, "reading");
         Grid g = readInput(job.input, job.geographic);
         warnOfGain(job, g, bar);

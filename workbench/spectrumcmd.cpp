@@ -1,5 +1,5 @@
-// brackwen spectrum INPUT [--csv FILE] [--png FILE] [--depth K1,K2] [--threads N]
-//                        [--geographic]
+// brackwen spectrum INPUT [--csv FILE] [--png FILE] [--svg FILE] [--depth K1,K2]
+//                        [--threads N] [--geographic]
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -9,14 +9,17 @@
 #include <utility>
 
 #include "brackwen/error.h"
+#include "brackwen/geo.h"
 #include "brackwen/io.h"
 #include "brackwen/spectrum.h"
 #include "core/staged.h"
 #include "workbench/args.h"
-#include "workbench/chart.h"
+#include "workbench/canvas.h"
 #include "workbench/commands.h"
+#include "workbench/labels.h"
 #include "workbench/options.h"
 #include "workbench/progress.h"
+#include "workbench/spectrumplot.h"
 #include "workbench/summary.h"
 
 namespace brackwen::cli {
@@ -25,17 +28,21 @@ namespace {
 
 constexpr VerbText kText{
     "spectrum",
-    "INPUT [--csv FILE] [--png FILE] [--depth K1,K2]\n"
+    "INPUT [--csv FILE] [--png FILE] [--svg FILE] [--depth K1,K2]\n"
     "                         [--threads N] [--geographic]",
-    "The radially averaged power spectrum of the grid (best-fit plane removed,\n"
-    "blanks filled, mirror edges) against radial wavenumber in cycles per map\n"
-    "unit (per metre on a geographic grid). Without --csv or --png the table\n"
-    "goes to standard output.",
+    "The radially averaged power spectrum of the grid against radial wavenumber\n"
+    "in cycles per map unit (per metre on a geographic grid): the best-fit plane\n"
+    "removed, blanks filled, the grid tapered at its edges by a window whose loss\n"
+    "of power is made good, and the power averaged over rings of the grid's own\n"
+    "wavenumber step. Without --csv, --png or --svg the table goes to standard\n"
+    "output.",
     "",
 };
 
+constexpr int kPlotWidth = 900, kPlotHeight = 600;
+
 struct SpectrumJob {
-  std::string input, csv, png;
+  std::string input, csv, png, svg;
   bool depth = false, geographic = false;
   double k1 = 0, k2 = 0;
   int threads = 0;
@@ -46,8 +53,11 @@ std::vector<Option> spectrumOptions(SpectrumJob& job) {
       {"--csv", "FILE", "the table: wavenumber, power, ln power, elements",
        [&job](const std::string& v) { job.csv = v; }},
       {"--png", "FILE", "a plot of ln power against wavenumber", [&job](const std::string& v) { job.png = v; }},
+      {"--svg", "FILE", "the plot as an SVG picture (vector)", [&job](const std::string& v) { job.svg = v; }},
       {"--depth", "K1,K2",
-       "fit ln P = a + b k over K1 <= k <= K2 and print the\ndepth -b / (4 pi) with its standard error",
+       "fit ln P = a + b k over K1 <= k <= K2 (cycles per map\nunit) and print the depth -b / (4 pi) with its "
+       "standard\n"
+       "error, weighted by the elements of each ring and not",
        [&job](const std::string& v) {
          std::tie(job.k1, job.k2) = parsePair("--depth", v);
          if (job.k1 < 0 || !(job.k2 > job.k1))
@@ -87,22 +97,15 @@ void writeText(const std::string& target, const std::string& text) {
   out.commit();
 }
 
-void writePlot(const std::string& target, const std::vector<SpectrumBin>& bins, const SpectrumJob& job,
-               const DepthFit* fit, bool metres) {
-  Series s{{}, {}, 0x1F4FBF};
-  for (const SpectrumBin& b : bins)
-    if (b.power > 0) s.x.push_back(b.k), s.y.push_back(std::log(b.power));
-  if (s.x.size() < 2) throw Error(ErrorCode::ComputeFailed, job.input + ": too few wavenumbers with power to plot");
-  std::vector<Series> all{s};
-  if (fit) all.push_back({{job.k1, job.k2}, {fit->a + fit->b * job.k1, fit->a + fit->b * job.k2}, 0xD02020});
-  const Picture p =
-      drawChart(all,
-                {"Radially averaged power spectrum",
-                 metres ? "wavenumber (cycles per metre)" : "wavenumber (cycles per map unit)", "ln power"},
-                720, 480);
-  StagedOutput out(target);
-  p.writePng(out.path());
-  out.commit();
+// The depth in the units the band was given in: the grid's own.
+std::string depthLine(const DepthFit& f, const Coordinates& c) {
+  const std::string unit = c.mapUnit.empty() ? "map units" : c.mapUnit;
+  const std::string per = c.mapUnit.empty() ? "map unit" : c.mapUnit == "°" ? "degree" : c.mapUnit;
+  char band[96];
+  std::snprintf(band, sizeof band, "%d rings from %g to %g cycles per %s", f.points, f.k1, f.k2, per.c_str());
+  return "depth " + valueWithError(f.weighted.depth, f.weighted.sigma, "+-") + " " + unit +
+         " (weighted by the elements of each ring; unweighted " + valueWithError(f.plain.depth, f.plain.sigma, "+-") +
+         ") over " + band + "\n";
 }
 
 }  // namespace
@@ -114,26 +117,28 @@ int spectrumCommand(int argc, char** argv) {
       kText.verb, usage(kText, options), [&] { return parseSpectrum(argc, argv, job, options); },
       [&] {
         ProgressBar bar("spectrum", true);
-        std::vector<SpectrumBin> bins;
-        bool metres = false;
+        SpectrumPlot plot;
         try {
           Grid g = readInput(job.input, job.geographic);
-          metres = g.crs == CrsKind::Geographic;
-          if (metres) printLines({flatEarthLine(flatEarth(g))});
-          bins = radialSpectrum(std::move(g), bar.callback(), job.threads);
+          if (g.crs == CrsKind::Geographic) printLines({flatEarthLine(flatEarth(g))});
+          plot.title = gridTitle(g, job.input);
+          plot.coordinates = lengthsOf(g);
+          plot.bins = radialSpectrum(std::move(g), bar.callback(), job.threads);
         } catch (const Error& e) {
           const std::string what = e.what();
           throw Error(e.code(), what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);
         }
         DepthFit fit{};
-        if (job.depth) fit = fitDepth(bins, job.k1, job.k2);
-        if (!job.csv.empty()) writeText(job.csv, table(bins));
-        if (!job.png.empty()) writePlot(job.png, bins, job, job.depth ? &fit : nullptr, metres);
-        if (job.csv.empty() && job.png.empty()) std::fputs(table(bins).c_str(), stdout);
-        if (job.depth)
-          std::printf("depth %.6g +- %.2g %s: ln P = %.6g %+.6g k (slope +- %.2g), %d wavenumbers from %g to %g\n",
-                      fit.depth, fit.sigma, metres ? "m" : "map units", fit.a, fit.b, fit.sb, fit.points, job.k1,
-                      job.k2);
+        if (job.depth) {
+          fit = fitDepth(plot.bins, job.k1, job.k2);
+          plot.fit = &fit;
+        }
+        if (!job.csv.empty()) writeText(job.csv, table(plot.bins));
+        const auto draw = [&](cairo_t* cr) { drawSpectrum(cr, plot, kPlotWidth, kPlotHeight); };
+        if (!job.png.empty()) writePicture(job.png, PictureFormat::Png, kPlotWidth, kPlotHeight, draw);
+        if (!job.svg.empty()) writePicture(job.svg, PictureFormat::Svg, kPlotWidth, kPlotHeight, draw);
+        if (job.csv.empty() && job.png.empty() && job.svg.empty()) std::fputs(table(plot.bins).c_str(), stdout);
+        if (job.depth) std::fputs(depthLine(fit, plot.coordinates).c_str(), stdout);
       },
       job.input);
 }

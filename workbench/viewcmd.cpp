@@ -1,21 +1,20 @@
 // brackwen view INPUT --png FILE [--azimuth DEG] [--elevation DEG] [--size WxH]
-#include <cstdio>
+// brackwen view INPUT --map (--png FILE | --svg FILE) [--palette NAME] [--shade AZ,ALT]
+//                     [--panels IN2,IN3] [--size W[xH]]
+#include <algorithm>
 #include <string>
-
-#include <cstdint>
-#include <memory>
+#include <tuple>
+#include <vector>
 
 #include "brackwen/error.h"
 #include "brackwen/io.h"
-#include "core/staged.h"
-#include "screen/vpc/host.h"
-#include "screen/vpc/stop.h"
-#include "surface/surface.h"
 #include "workbench/args.h"
+#include "workbench/canvas.h"
 #include "workbench/commands.h"
+#include "workbench/labels.h"
+#include "workbench/mapview.h"
 #include "workbench/options.h"
-#include "workbench/picture.h"
-#include "workbench/thin.h"
+#include "workbench/wireframe.h"
 
 namespace brackwen::cli {
 
@@ -23,54 +22,107 @@ namespace {
 
 constexpr VerbText kText{
     "view",
-    "INPUT --png FILE [--azimuth DEG] [--elevation DEG]\n"
-    "                     [--size WxH]",
+    "INPUT --png FILE [--azimuth DEG] [--elevation DEG] [--size WxH]\n"
+    "       brackwen view INPUT --map (--png FILE | --svg FILE) [--palette NAME]\n"
+    "                     [--shade AZ,ALT] [--panels IN2,IN3] [--size W[xH]]",
     "Draws the grid as a perspective surface with hidden lines removed, as the\n"
-    "menu does, into a PNG picture. Large grids are thinned to at most 64\n"
-    "profiles each way; heights are measured from the grid's minimum.",
-    "",
+    "menu does, into a PNG picture; large grids are drawn as means of blocks of\n"
+    "nodes, at most 64 profiles each way. With --map, draws it as a map instead:\n"
+    "its values in colour, north up, with axes in map units, the file's name and\n"
+    "a colour bar, into a PNG or an SVG picture (or both).",
+    "Blank nodes are grey on the map. --panels puts more grids beside the first\n"
+    "(an input, its regional and its residual, say) on one colour scale.",
 };
 
-constexpr int kMostNodes = 64;  // the workspace of the surface display
-constexpr int kEga = 9;
-constexpr float kEgaWidth = 425, kEgaHeight = 232, kEgaRelief = 0.8f;
-constexpr int kScreenW = 640, kScreenH = 350, kStrip = 42;
-
-// The 16 colours of the EGA screen as 0xRRGGBB.
-constexpr std::uint32_t kEgaColours[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+// The map's default width: one map, or a width for each of the panels.
+constexpr int kMapWidth = 1000, kPanelWidth = 440, kPanelMargins = 160;
 
 struct ViewJob {
-  std::string input, png;
-  double azimuth = 45, elevation = 45;
-  int width = kScreenW, height = kScreenH + kStrip;
+  std::string input, png, svg;
+  bool map = false;
+  WireView wire;
+  MapStyle style;
+  std::vector<std::string> panels;
+  std::string size;                            // as given, or empty
+  std::vector<std::string> wireOnly, mapOnly;  // the options given that belong to one kind of view
 };
+
+int side(const std::string& v) {
+  const long n = parseWhole("--size", v);
+  if (n < 64 || n > 8192) throw UsageError("--size: each side from 64 to 8192 pixels");
+  return static_cast<int>(n);
+}
+
+std::vector<std::string> split(const std::string& option, const std::string& list) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (std::size_t comma; (comma = list.find(',', from)) != std::string::npos; from = comma + 1)
+    out.push_back(list.substr(from, comma - from));
+  out.push_back(list.substr(from));
+  if (std::find(out.begin(), out.end(), std::string()) != out.end())
+    throw UsageError(option + ": '" + list + "' has an empty file name");
+  return out;
+}
 
 std::vector<Option> viewOptions(ViewJob& job) {
   return {
-      {"--png", "FILE", "the picture to write", [&job](const std::string& v) { job.png = v; }},
+      {"--png", "FILE", "the picture to write, PNG", [&job](const std::string& v) { job.png = v; }},
+      {"--size", "WxH",
+       "size of the picture in pixels (default 640x392; for the\nmap 1000 wide, or 440 a panel; W alone keeps "
+       "the\ngrid's shape)",
+       [&job](const std::string& v) {
+         const std::size_t x = v.find('x');
+         job.size = v;
+         job.wire.width = job.style.width = side(v.substr(0, x));
+         if (x != std::string::npos) job.wire.height = job.style.height = side(v.substr(x + 1));
+       }},
+      {},
       {"--azimuth", "DEG", "direction of the eye, 0 to 360 (default 45)",
        [&job](const std::string& v) {
-         job.azimuth = parseNumber("--azimuth", v);
-         if (job.azimuth < 0 || job.azimuth > 360) throw UsageError("--azimuth: give 0 to 360 degrees, not " + v);
-         if (job.azimuth == 360) job.azimuth = 0;
+         job.wire.azimuth = parseNumber("--azimuth", v);
+         if (job.wire.azimuth < 0 || job.wire.azimuth > 360)
+           throw UsageError("--azimuth: give 0 to 360 degrees, not " + v);
+         if (job.wire.azimuth == 360) job.wire.azimuth = 0;
+         job.wireOnly.emplace_back("--azimuth");
        }},
       {"--elevation", "DEG", "height of the eye, 0 to 89.9 (default 45)",
        [&job](const std::string& v) {
-         job.elevation = parseNumber("--elevation", v);
-         if (job.elevation < 0 || job.elevation > 89.9)
+         job.wire.elevation = parseNumber("--elevation", v);
+         if (job.wire.elevation < 0 || job.wire.elevation > 89.9)
            throw UsageError("--elevation: give 0 to 89.9 degrees, not " + v);
+         job.wireOnly.emplace_back("--elevation");
        }},
-      {"--size", "WxH", "size of the picture in pixels (default 640x392)",
+      {},
+      {"--map", "", "draw a map of the values instead of the surface", [&job](const std::string&) { job.map = true; }},
+      {"--svg", "FILE", "the map as an SVG picture (vector)",
        [&job](const std::string& v) {
-         const std::size_t x = v.find('x');
-         if (x == std::string::npos) throw UsageError("--size: '" + v + "' is not WIDTHxHEIGHT");
-         const long w = parseWhole("--size", v.substr(0, x)), h = parseWhole("--size", v.substr(x + 1));
-         if (w < 64 || h < 64 || w > 8192 || h > 8192) throw UsageError("--size: each side from 64 to 8192 pixels");
-         job.width = static_cast<int>(w);
-         job.height = static_cast<int>(h);
+         job.svg = v;
+         job.mapOnly.emplace_back("--svg");
+       }},
+      {"--palette", "NAME",
+       "viridis (default), or diverging: blue below zero, red\nabove, on a scale centred on zero (for residuals)",
+       [&job](const std::string& v) {
+         if (v == "viridis")
+           job.style.palette = Palette::Viridis;
+         else if (v == "diverging")
+           job.style.palette = Palette::Diverging;
+         else
+           throw UsageError("--palette takes viridis or diverging, not '" + v + "'");
+         job.mapOnly.emplace_back("--palette");
+       }},
+      {"--shade", "AZ,ALT",
+       "hill-shade the map, lit from azimuth AZ (degrees clockwise\nfrom north) at ALT degrees above the horizon",
+       [&job](const std::string& v) {
+         std::tie(job.style.azimuth, job.style.altitude) = parsePair("--shade", v);
+         if (job.style.azimuth < 0 || job.style.azimuth > 360 || job.style.altitude <= 0 || job.style.altitude > 90)
+           throw UsageError("--shade: give an azimuth of 0 to 360 and an altitude above 0 up to 90 degrees");
+         job.style.shade = true;
+         job.mapOnly.emplace_back("--shade");
+       }},
+      {"--panels", "IN2,IN3", "more grids drawn beside INPUT, all on one colour scale",
+       [&job](const std::string& v) {
+         job.panels = split("--panels", v);
+         job.mapOnly.emplace_back("--panels");
        }},
   };
 }
@@ -81,61 +133,39 @@ bool parseView(int argc, char** argv, ViewJob& job, const std::vector<Option>& o
   if (files.empty()) throw UsageError("give an input grid file");
   if (files.size() > 1) throw UsageError("unexpected argument '" + files[1] + "'");
   job.input = files[0];
-  if (job.png.empty()) throw UsageError("give the picture to write with --png FILE");
+  if (job.map) {
+    if (!job.wireOnly.empty()) throw UsageError(job.wireOnly.front() + " turns the surface, not the map");
+    if (job.png.empty() && job.svg.empty()) throw UsageError("give the map to write with --png FILE or --svg FILE");
+    if (job.size.empty())
+      job.style.width =
+          job.panels.empty() ? kMapWidth : kPanelMargins + kPanelWidth * static_cast<int>(job.panels.size() + 1);
+  } else {
+    if (!job.mapOnly.empty()) throw UsageError(job.mapOnly.front() + " draws on the map: add --map");
+    if (job.png.empty()) throw UsageError("give the picture to write with --png FILE");
+    if (!job.size.empty() && job.size.find('x') == std::string::npos)
+      throw UsageError("--size: '" + job.size + "' is not WIDTHxHEIGHT");
+  }
   return true;
 }
 
-// The virtual PC's host while a picture is drawn: nothing is typed, nothing shown.
-class QuietHost : public bw::vpc::Host {
- public:
-  bw::vpc::KeyPress waitKey() override { throw bw::EndOfInput{}; }
-  std::string readLine() override { throw bw::EndOfInput{}; }
-  void errorOutput(std::string_view) override {}
-  void pause(int) override {}
-  void runCommand(const std::string&) override {}
-};
-
-bw::View viewFrom(double azimuth, double elevation) {
-  bw::View v{};
-  v.AZIM = static_cast<float>(azimuth);
-  v.ELEV = elevation == 0 ? 0.00001f : static_cast<float>(elevation);
-  bw::aimEye(v);
-  return v;
-}
-
-std::string fixed(double v) {
-  char s[32];
-  std::snprintf(s, sizeof s, "%.6g", v);
-  return s;
-}
-
-Picture render(const Grid& g, const ViewJob& job) {
-  const Thinned t = thin(g, kMostNodes);
-  // Node (i, j) of the display is row i, column j of the thinned grid.
-  const auto display = std::make_unique<bw::Surface>();
-  for (int i = 1; i <= t.rows; ++i)
-    for (int j = 1; j <= t.cols; ++j)
-      display->WKRE(i, j) = t.z[static_cast<std::size_t>(i - 1) * t.cols + (j - 1)] - t.minimum;
-  QuietHost host;
-  display->pc.attach(&host);
-  int LINCOL = 0;
-  display->drawSurface(viewFrom(job.azimuth, job.elevation), t.rows, t.cols, kEga, kEgaWidth, kEgaHeight, LINCOL,
-                       kEgaRelief, t.minimum);
-  Picture p(kScreenW, kScreenH + kStrip, 0);
-  for (int y = 0; y < kScreenH; ++y)
-    for (int x = 0; x < kScreenW; ++x) p.set(x, y, kEgaColours[display->pc.pixel(x, y) & 15]);
-  display->pc.attach(nullptr);
-
-  // The map-unit axes: the diagrams' x is the first index (rows, Y), their
-  // y the second (columns, X).
-  constexpr std::uint32_t kCyan = 0x55FFFF, kGreen = 0x55FF55, kWhite = 0xAAAAAA;
-  p.line(0, kScreenH, kScreenW - 1, kScreenH, kWhite);
-  p.text(8, kScreenH + 4, "x: Y " + fixed(g.ylo) + " to " + fixed(g.yhi()) + " (rows)", kCyan);
-  p.text(336, kScreenH + 4, "y: X " + fixed(g.xlo) + " to " + fixed(g.xhi()) + " (columns)", kGreen);
-  std::string note = "heights from the minimum " + fixed(t.minimum);
-  if (t.step > 1) note += ", every " + std::to_string(t.step) + "th node";
-  p.text(8, kScreenH + 4 + kCharHeight + 6, note, kWhite);
-  return p;
+void writeMap(const ViewJob& job) {
+  std::vector<std::string> paths{job.input};
+  paths.insert(paths.end(), job.panels.begin(), job.panels.end());
+  std::vector<MapPanel> panels;
+  for (const std::string& path : paths) {
+    Grid g = readGrid(path);
+    std::string title = gridTitle(g, path);
+    panels.push_back({std::move(g), std::move(title)});
+  }
+  try {
+    (void)colourScale(panels, job.style.palette);
+  } catch (const Error& e) {
+    throw Error(e.code(), job.input + ": " + e.what());
+  }
+  const PageSize page = mapPage(panels, job.style);
+  const auto draw = [&](cairo_t* cr) { drawMap(cr, panels, job.style, page); };
+  if (!job.png.empty()) writePicture(job.png, PictureFormat::Png, page.width, page.height, draw);
+  if (!job.svg.empty()) writePicture(job.svg, PictureFormat::Svg, page.width, page.height, draw);
 }
 
 }  // namespace
@@ -146,14 +176,10 @@ int viewCommand(int argc, char** argv) {
   return runVerb(
       kText.verb, usage(kText, options), [&] { return parseView(argc, argv, job, options); },
       [&] {
-        const Grid g = readGrid(job.input);
-        if (countBlanks(g) == g.size())
-          throw Error(ErrorCode::ComputeFailed, job.input + ": every node of the grid is blank");
-        Picture p = render(g, job);
-        if (p.width() != job.width || p.height() != job.height) p = p.scaled(job.width, job.height);
-        StagedOutput out(job.png);
-        p.writePng(out.path());
-        out.commit();
+        if (job.map)
+          writeMap(job);
+        else
+          writeWireframe(readGrid(job.input), job.input, job.wire, job.png);
       },
       job.input);
 }

@@ -24,6 +24,11 @@ std::string outputFormat(const std::string& target, const std::string& name);
 // naming the file, the line or field and the reason; NoMemory).
 Grid readGrid(const std::string& path);
 
+// The grid of the file at `path` without its values (z empty): its size,
+// spacing and georeferencing, the values left unread. Throws Error as
+// readGrid does.
+Grid readGridHeader(const std::string& path);
+
 // True when files of `format` (as outputFormat gives it) hold the grid's
 // coordinate system: false for dsaa, dsbb, dsrb, XYZ and ERS. Changes nothing.
 bool formatKeepsCrs(const std::string& format);

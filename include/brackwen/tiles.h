@@ -35,11 +35,14 @@
 //
 // A chain convolves its kernels, so the reaches of its operations add.
 #pragma once
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "brackwen/error.h"
 #include "brackwen/filter.h"
 #include "brackwen/operations.h"
+#include "brackwen/progress.h"
 
 namespace brackwen {
 
@@ -54,5 +57,36 @@ struct Overlap {
 // and the spacing is not used. Changes nothing. Throws Error
 // (InvalidArgument) when map units are asked and a spacing is not positive.
 Overlap tileOverlap(const std::vector<Operation>& ops, const Treatment& t, double dx, double dy);
+
+// The bytes that filtering a grid of rows x cols nodes takes at most: its
+// values, the extended transform in double precision, and the masks and
+// levels of the blank fill. Changes nothing; throws nothing.
+std::size_t filterBytes(long rows, long cols, const Treatment& t);
+
+// Half the memory the machine has available now (MemAvailable of
+// /proc/meminfo, else half its physical memory), in bytes. Changes nothing;
+// throws nothing.
+std::size_t defaultMemory();
+
+// True when filtering the whole grid of the file `input` in one transform
+// fits `memory` bytes (always for a DSAA file, which is read whole). Reads
+// the file's header; changes nothing; throws nothing.
+bool fitsWhole(const std::string& input, const Treatment& t, std::size_t memory);
+
+// Filters the grid file `input` into `output` in `format` (as outputFormat
+// gives it) with the operations in order, using at most about `memory`
+// bytes: the whole grid in one transform when that fits, else overlapping
+// tiles (with tileOverlap's overlap) read and written a window at a time,
+// the output staged and put in place whole, described as the input (units,
+// names, history with `history` put first when it is not empty). While
+// tiles are done GDAL's block cache, which the process shares, is held to a
+// sixteenth of `memory`. Throws Error: InvalidArgument when `memory` cannot
+// hold one tile with its overlap or the grid is geographic (whose lengths
+// are measured at the middle latitude of the whole), ReadFailed and
+// WriteFailed naming the file, and filterGrid's errors named with the
+// input. Changes nothing but the output, and that only on success.
+void filterFile(const std::string& input, const std::string& output, const std::string& format,
+                const std::vector<Operation>& ops, const Treatment& t, std::size_t memory,
+                const ProgressCallback& progress = {}, const std::string& history = {});
 
 }  // namespace brackwen

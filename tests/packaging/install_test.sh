@@ -104,6 +104,25 @@ if [ "$has_workbench" = yes ]; then
   check "the installed program runs filter, spectrum and view" workbench_runs "$top/bin/brackwen" "$work/installed"
 fi
 
+# The Python module from its installed folder: it finds the installed
+# library, and filters as the installed program does.
+python_module_filters() {
+  local program="$1" dir="$2" site="$3"
+  (cd "$dir" &&
+    "$program" filter low.grd cli.tif --lowpass 8 --quiet &&
+    PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c '
+import numpy as np, brackwen
+assert brackwen.__file__.startswith("'"$site"'/"), brackwen.__file__
+got = brackwen.filter(brackwen.read("low.grd"), lowpass=8)
+assert np.array_equal(got.values, brackwen.read("cli.tif").values, equal_nan=True)')
+}
+if [ -f "$build/CMakeCache.txt" ] && grep -q '^BRACKWEN_PYTHON_BUILD_DIR:INTERNAL=' "$build/CMakeCache.txt" &&
+  [ "$has_workbench" = yes ]; then
+  site="$top/$(sed -n 's/^BRACKWEN_PYTHON_DIR:STRING=//p' "$build/CMakeCache.txt")"
+  check "import brackwen from the install filters as the program does" \
+    python_module_filters "$top/bin/brackwen" "$work/installed" "$site"
+fi
+
 echo "== a fresh clone: scripts/run.sh and the README's examples"
 # A grid in metres and a geographic one, as the README's examples name them,
 # made by GDAL from the grid the session wrote.

@@ -127,8 +127,8 @@ TEST(Analytic, DepthOfABuriedMassFromTheSlopeOfItsSpectrum) {
   constexpr double kDepth = 5;
   const Grid g = sample(sphere(64, 64, kDepth, 1e4).field, 128, 128, 1, 1);
   const brackwen::DepthFit fit = brackwen::fitDepth(brackwen::radialSpectrum(g), 0.03, 0.2);
-  EXPECT_NEAR(fit.depth, kDepth, 0.05 * kDepth);
-  EXPECT_LT(fit.sigma, 0.05 * kDepth);
+  EXPECT_NEAR(fit.weighted.depth, kDepth, 0.05 * kDepth);
+  EXPECT_LT(fit.weighted.sigma, 0.05 * kDepth);
   EXPECT_GT(fit.points, 10);
 }
 

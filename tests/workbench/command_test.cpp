@@ -82,6 +82,14 @@ TEST_F(Command, RefusalsAndFailures) {
       {"view in.grd --png out.png --elevation 95", 2, "--elevation: give 0 to 89.9 degrees"},
       {"view in.grd --png out.png --size 100", 2, "--size: '100' is not WIDTHxHEIGHT"},
       {"view blank.grd --png out.png", 1, "every node of the grid is blank"},
+      {"view in.grd --png out.png --shade 315,45", 2, "--shade draws on the map: add --map"},
+      {"view in.grd --map", 2, "give the map to write with --png FILE or --svg FILE"},
+      {"view in.grd --map --png out.png --azimuth 30", 2, "--azimuth turns the surface, not the map"},
+      {"view in.grd --map --png out.png --palette jet", 2, "--palette takes viridis or diverging, not 'jet'"},
+      {"view in.grd --map --png out.png --shade 315,0", 2, "--shade: give an azimuth of 0 to 360 and an altitude"},
+      {"view in.grd --map --png out.png --panels in.grd,", 2, "--panels: 'in.grd,' has an empty file name"},
+      {"view in.grd --map --png out.png --panels none.grd", 1, "none.grd: no such file"},
+      {"view blank.grd --map --png out.png", 1, "every node of the grid is blank"},
   };
   testing::writeFile(dir.file("out.grd"), "kept\n");
   for (const Row& r : rows) {

@@ -141,8 +141,9 @@ TEST(Geographic, SpectrumInCyclesPerMetreAndDepthInMetres) {
   EXPECT_GT(bins.back().k, 0.4 / e.dy);
   // A point mass 6 km down: ln P falls as -4 pi 6000 k.
   const brackwen::DepthFit fit = brackwen::fitDepth(bins, 2e-5, 1e-4);
-  std::printf("a mass 6000 m down: depth from the spectrum %.0f +- %.0f m\n", fit.depth, fit.sigma);
-  EXPECT_NEAR(fit.depth, 6000, 300);
+  std::printf("a mass 6000 m down: depth from the spectrum %.0f +- %.0f m\n", fit.plain.depth, fit.plain.sigma);
+  EXPECT_NEAR(fit.plain.depth, 6000, 300);
+  EXPECT_NEAR(fit.weighted.depth, 6000, 300);
 }
 
 TEST(Geographic, FlatEarthAndItsStretch) {

@@ -1,0 +1,54 @@
+// The parts of GDAL's module that tiles need: a grid file read a window at
+// a time, and the description and copy of a finished file. Only the module
+// includes this header; it alone sees GDAL.
+#pragma once
+#include <gdal_priv.h>
+
+#include <optional>
+#include <string>
+
+#include "brackwen/error.h"
+#include "brackwen/grid.h"
+
+namespace brackwen {
+
+// Registers GDAL's drivers, once, with its messages kept for the caller.
+void gdalRegister();
+
+// GDAL's reason for the last failure.
+std::string gdalLastError();
+
+// A grid file open for reading a window at a time.
+class GridReader {
+ public:
+  explicit GridReader(const std::string& path);  // throws Error (ReadFailed)
+  ~GridReader();
+  GridReader(const GridReader&) = delete;
+  GridReader& operator=(const GridReader&) = delete;
+
+  // The grid without its values (z empty).
+  const Grid& header() const { return header_; }
+
+  // Fills tile (its rows and cols given) with the window whose node (0, 0)
+  // is node (row, col) of the grid, and sets its xlo and ylo; blanks as NaN.
+  // Throws Error (ReadFailed, NoMemory).
+  void read(int row, int col, Grid& tile);
+
+ private:
+  std::string path_;
+  GDALDatasetUniquePtr ds_;
+  Grid header_;
+  bool northFirst_ = true, eastFirst_ = false;
+};
+
+// Copies the grid file `from` into `path` with the named GDAL driver, a
+// block at a time, described as `header` is (units, names, history), its
+// values between lo and hi. Throws Error (WriteFailed).
+void copyWithGdal(const std::string& from, const std::string& path, const std::string& driver, const Grid& header,
+                  double lo, double hi);
+
+// Puts the description of g (units, names, history) on the dataset, in the
+// terms of the driver that will write it.
+void describeForGdal(GDALDataset& ds, const Grid& g, const std::string& driver);
+
+}  // namespace brackwen

@@ -1,0 +1,121 @@
+// Grids filtered in tiles through the program: the inside of the result as
+// the whole grid's in every output format, blanks, georeferencing and
+// description kept, and the refusals of --memory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "brackwen/io.h"
+#include "brackwen/tiles.h"
+#include "tests/support/session.h"
+#include "tests/workbench/fields.h"
+#include "tests/workbench/support.h"
+
+namespace bw::wbtest {
+namespace {
+
+using brackwen::Grid;
+
+// Enough for the whole transform of the grids here; and so little that
+// they are tiled.
+constexpr const char* kWhole = "--memory 4G";
+constexpr const char* kTiles = "--memory 74M";
+
+class Tiled : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Grid g = sample(withGradient(sphere(27000, 28000, 2500, 4e6), 0.002, -0.001).field, 600, 520, 100, 100);
+    g.projection = "EPSG:32633";
+    g.georeferenced = true;
+    g.units = "nT";
+    g.longName = "magnetic anomaly";
+    g.history = "gridded";
+    for (int r = 300; r < 320; ++r)
+      for (int c = 100; c < 130; ++c) g.at(r, c) = NAN;
+    brackwen::writeGrid(g, dir.file("in.tif"), "GTiff");
+  }
+
+  int run(const std::string& args) { return runProgram(dir.path(), args, output); }
+
+  testing::TempDir dir;
+  std::string output;
+};
+
+// The RMS of the difference over the RMS of `whole`, `border` nodes inside,
+// where both have values; and whether their blanks are the same.
+double relativeRms(const Grid& got, const Grid& whole, int border) {
+  double diff = 0, sum = 0;
+  for (int r = border; r < whole.rows - border; ++r)
+    for (int c = border; c < whole.cols - border; ++c) {
+      if (std::isnan(whole.at(r, c)) || std::isnan(got.at(r, c))) continue;
+      const double d = got.at(r, c) - whole.at(r, c);
+      diff += d * d;
+      sum += double(whole.at(r, c)) * whole.at(r, c);
+    }
+  return std::sqrt(diff / sum);
+}
+
+// The history before the command that wrote the file (whose output names differ).
+std::string olderHistory(const Grid& g) {
+  const std::size_t line = g.history.find('\n');
+  return line == std::string::npos ? std::string() : g.history.substr(line + 1);
+}
+
+TEST_F(Tiled, GivesTheWholeGridsInsideInEveryFormat) {
+  const char* outputs[] = {"out.tif", "out.nc", "out.grd", "out.ers"};
+  for (const char* out : outputs) {
+    const std::string ops = " --lowpass 1500 --quiet ";
+    ASSERT_EQ(run(std::string("filter in.tif whole-") + out + ops + kWhole), 0) << output;
+    ASSERT_EQ(run(std::string("filter in.tif ") + out + ops + kTiles), 0) << output;
+    const Grid whole = brackwen::readGrid(dir.file(std::string("whole-") + out));
+    const Grid tiled = brackwen::readGrid(dir.file(out));
+    ASSERT_EQ(tiled.rows, whole.rows) << out;
+    ASSERT_EQ(tiled.cols, whole.cols) << out;
+    EXPECT_DOUBLE_EQ(tiled.xlo, whole.xlo) << out;
+    EXPECT_DOUBLE_EQ(tiled.ylo, whole.ylo) << out;
+    EXPECT_DOUBLE_EQ(tiled.dx, whole.dx) << out;
+    EXPECT_EQ(tiled.projection, whole.projection) << out;
+    EXPECT_EQ(tiled.units, whole.units) << out;
+    EXPECT_EQ(tiled.longName, whole.longName) << out;
+    EXPECT_EQ(olderHistory(tiled), olderHistory(whole)) << out;
+    for (std::size_t k = 0; k < whole.z.size(); ++k)
+      ASSERT_EQ(std::isnan(tiled.z[k]), std::isnan(whole.z[k])) << out << " node " << k;
+    EXPECT_LT(relativeRms(tiled, whole, 60), 1e-3) << out;
+  }
+  // Nothing staged is left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+TEST_F(Tiled, RefusesAMemoryThatHoldsNoTile) {
+  struct Row {
+    std::string args;
+    int status;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"filter in.tif out.tif --lowpass 20000 --memory 70M", 2,
+       "of memory cannot hold one tile with its overlap of 800 rows and 800 columns"},
+      {"filter in.tif out.tif --lowpass 1500 --memory lots", 2, "--memory: 'lots' is not an amount of memory"},
+      {"filter in.tif out.tif --lowpass 1500 --memory 0", 2, "--memory: '0' is not an amount of memory"},
+      {"filter in.tif out.tif --lowpass 1500 --memory -5G", 2, "--memory: '-5G' is not an amount of memory"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(run(r.args), r.status) << r.args << "\n" << output;
+    EXPECT_NE(output.find(r.message), std::string::npos) << r.args << "\n" << output;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.tif"))) << r.args;
+  }
+}
+
+TEST_F(Tiled, AWholeGridOfBlanksIsRefused) {
+  Grid g = brackwen::readGrid(dir.file("in.tif"));
+  for (float& v : g.z) v = NAN;
+  brackwen::writeGrid(g, dir.file("blank.tif"), "GTiff");
+  EXPECT_EQ(run("filter blank.tif out.tif --lowpass 1500 --memory 74M"), 1) << output;
+  EXPECT_NE(output.find("every node of the grid is blank"), std::string::npos) << output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.tif")));
+}
+
+}  // namespace
+}  // namespace bw::wbtest

@@ -1,0 +1,46 @@
+// The map view of a grid: its values in colour (optionally hill-shaded),
+// north up, with axes in map units, a title and a colour bar. Several
+// grids (an input, its regional and its residual) side by side share one
+// colour scale.
+#pragma once
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "brackwen/grid.h"
+#include "workbench/palettes.h"
+
+namespace brackwen::cli {
+
+struct MapPanel {
+  Grid grid;
+  std::string title;
+};
+
+struct MapStyle {
+  Palette palette = Palette::Viridis;
+  bool shade = false;
+  double azimuth = 315, altitude = 45;  // of the light, degrees clockwise from north and above the horizon
+  int width = 1000, height = 0;         // pixels; a height of 0 follows the grids' shape
+};
+
+// The values the colour table spans: the data's own range over every
+// panel, made symmetric about zero for the diverging table. Throws Error
+// (ComputeFailed) when every node of every panel is blank.
+struct ColourScale {
+  double lo, hi;
+  Palette palette;
+};
+ColourScale colourScale(const std::vector<MapPanel>& panels, Palette palette);
+
+struct PageSize {
+  int width, height;
+};
+// The page the panels take at the style's width (and height, when given).
+PageSize mapPage(const std::vector<MapPanel>& panels, const MapStyle& style);
+
+// Draws the panels on a page of `page` size. Changes nothing else.
+void drawMap(cairo_t* cr, const std::vector<MapPanel>& panels, const MapStyle& style, const PageSize& page);
+
+}  // namespace brackwen::cli
