@@ -404,7 +404,7 @@ bool coarsest(const Pattern& p) { return std::min(p.rows, p.cols) < 2 * kCoarses
 // change grow 2^6 times; the step along the correction is chosen exactly.
 // Returns the largest change of the last sweep.
 double cycle(std::vector<const Pattern*>& patterns, std::vector<Correction>& below, std::size_t l, Field& f,
-           Field& scratch) {
+             Field& scratch) {
   const Pattern& p = *patterns[l];
   if (l == below.size()) return relax(p, f, 0, kCoarsestSweeps);
   relax(p, f, 0, kSmoothing);
