@@ -160,11 +160,12 @@ if [ "$has_workbench" = yes ]; then
 fi
 
 echo "== a fresh clone: scripts/run.sh and the README's examples"
-# A grid in metres and a geographic one, as the README's examples name them,
+# A grid in metres, one in kilometres and a geographic one, as the README's examples name them,
 # made by GDAL from the grid the session wrote.
 readme_grids() {
   local dir="$1"
   quietly gdal_translate -of netCDF -a_ullr 0 32000 32000 0 "$work/built/low.grd" "$dir/bouguer.nc" &&
+    quietly gdal_translate -of netCDF -a_ullr 0 32 32 0 "$work/built/low.grd" "$dir/bouguer_km.nc" &&
     quietly gdal_translate -of netCDF -a_srs EPSG:4326 -a_ullr 10 56 11 55 "$work/built/low.grd" \
       "$dir/gravity_lonlat.nc"
 }
