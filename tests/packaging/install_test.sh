@@ -165,7 +165,8 @@ echo "== a fresh clone: scripts/run.sh and the README's examples"
 readme_grids() {
   local dir="$1"
   quietly gdal_translate -of netCDF -a_ullr 0 32000 32000 0 "$work/built/low.grd" "$dir/bouguer.nc" &&
-    quietly gdal_translate -of netCDF -a_ullr 0 32 32 0 "$work/built/low.grd" "$dir/bouguer_km.nc" &&
+    quietly gdal_translate -of netCDF -a_srs '+proj=tmerc +lon_0=9 +units=km +datum=WGS84' -a_ullr 0 32 32 0 \
+      "$work/built/low.grd" "$dir/bouguer_km.nc" &&
     quietly gdal_translate -of netCDF -a_srs EPSG:4326 -a_ullr 10 56 11 55 "$work/built/low.grd" \
       "$dir/gravity_lonlat.nc"
 }
