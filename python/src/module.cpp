@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <optional>
 #include <utility>
 
 #include "arrays.h"
@@ -61,6 +62,17 @@ py::array_t<float> filter(const Values& values, const py::dict& description, con
     filterGrid(g, ops, Treatment{mapUnits, mirror}, callback);
   }
   return toArray(std::move(g.z), g.rows, g.cols);
+}
+
+void filterFileOf(const std::string& input, const std::string& output, const std::string& format,
+                  const std::vector<Keyword>& operations, bool mirror, bool mapUnits, std::optional<std::size_t> memory,
+                  const std::string& history, const py::object& progress) {
+  const std::vector<Operation> ops = operationsOf(operations);
+  if (ops.empty()) throw Error(ErrorCode::InvalidArgument, "give at least one operation (for example lowpass=8000)");
+  const ProgressCallback callback = progressOf(progress);
+  const py::gil_scoped_release unlocked;
+  filterFile(input, output, outputFormat(output, format), ops, Treatment{mapUnits, mirror},
+             memory.value_or(defaultMemory()), callback, history);
 }
 
 py::tuple separate(const Values& values, const py::dict& description, double wavelength, bool gaussian, bool mirror,
@@ -155,6 +167,10 @@ PYBIND11_MODULE(_brackwen, m) {
         arg("progress"),
         "The filtered values (float32). operations: [(keyword, [numbers])]. Raises ValueError, RuntimeError, "
         "MemoryError.");
+  m.def("filter_file", &bp::filterFileOf, arg("input"), arg("output"), arg("format"), arg("operations"), arg("mirror"),
+        arg("map_units"), arg("memory"), arg("history"), arg("progress"),
+        "Filters the file into the output within about `memory` bytes (None: half of what is available), in "
+        "overlapping tiles when the whole transform does not fit. Raises ValueError, OSError, RuntimeError.");
   m.def("separate", &bp::separate, arg("values"), arg("description"), arg("wavelength"), arg("gaussian"), arg("mirror"),
         arg("map_units"), arg("progress"),
         "(regional, residual) values that add back to the grid. Raises as filter does.");
