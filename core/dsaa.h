@@ -39,14 +39,16 @@ void writeDsaa(const Grid& g, const std::string& path);
 class DsaaWriter {
  public:
   DsaaWriter(const std::string& path, const Grid& header, float lo, float hi);
-  void row(const float* values);  // header.cols values, blanks as NaN
-  void finish();                  // flushes and closes the file
+  void row(const float* values);              // header.cols values, blanks as NaN
+  void rows(const float* values, int count);  // count rows of them, formatted in parallel
+  void finish();                              // flushes and closes the file
 
  private:
   std::string path_;
   int cols_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
   std::string line_;
+  void put(const std::string& text);
 };
 
 }  // namespace brackwen
