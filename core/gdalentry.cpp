@@ -2,8 +2,9 @@
 #include "core/gdalmodule.h"
 
 extern "C" __attribute__((visibility("default"))) const brackwen::GdalFunctions* brackwen_gdal_functions() {
-  static constexpr brackwen::GdalFunctions kFunctions{
-      &brackwen::readWithGdal, &brackwen::writeWithGdal,      &brackwen::gdalDriverForExtension,
-      &brackwen::gdalCanWrite, &brackwen::readHeaderWithGdal, &brackwen::filterTilesWithGdal};
+  static constexpr brackwen::GdalFunctions kFunctions{&brackwen::readWithGdal,           &brackwen::writeWithGdal,
+                                                      &brackwen::gdalDriverForExtension, &brackwen::gdalCanWrite,
+                                                      &brackwen::readHeaderWithGdal,     &brackwen::filterTilesWithGdal,
+                                                      &brackwen::readWindowWithGdal};
   return &kFunctions;
 }

@@ -14,6 +14,7 @@ struct GdalFunctions {
   decltype(&gdalCanWrite) canWrite;
   decltype(&readHeaderWithGdal) header;
   decltype(&filterTilesWithGdal) tiles;
+  decltype(&readWindowWithGdal) window;
 };
 
 // The module's functions, the module opened on the first call (beside the
