@@ -185,7 +185,8 @@ readme_examples_run() {  # each example line of the workbench section, run as wr
 }
 readme_python_runs() {  # the indented block of the section "From Python"
   local clone="$1"
-  sed -n '/^### From Python$/,/^##/{/^    /s/^    //p}' "$clone/README.md" > "$work/example.py" &&
+  quietly cmake --build "$clone/build" --target _brackwen -j "${JOBS:-6}" &&
+    sed -n '/^### From Python$/,/^##/{/^    /s/^    //p}' "$clone/README.md" > "$work/example.py" &&
     grep -q '^import brackwen' "$work/example.py" &&
     (cd "$clone" && PYTHONPATH="$clone/build/python" PYTHONDONTWRITEBYTECODE=1 quietly /usr/bin/python3 "$work/example.py") &&
     [ -s "$clone/residual.tif" ]
