@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include <regex>
 #include <set>
 
@@ -18,11 +19,13 @@
 #include "workbench/palettes.h"
 #include "workbench/spectrumplot.h"
 #include "workbench/thin.h"
+#include "workbench/wireframe.h"
 
 namespace bw::wbtest {
 namespace {
 
 using brackwen::cli::coordinatesOf;
+constexpr double kPi = std::numbers::pi;
 using brackwen::cli::Palette;
 using brackwen::cli::paletteColour;
 
@@ -251,12 +254,18 @@ TEST_F(Pictures, SpectrumPlotShowsTheFitAndItsDepth) {
   EXPECT_EQ(reds(plain), 0);
   EXPECT_GT(reds(fit), 50);
   EXPECT_NE(testing::readFile(dir.file("fit.svg")).find("<svg"), std::string::npos);
+  ASSERT_EQ(run("spectrum gravity.tif --png auto.png --depth auto"), 0) << output;
+  EXPECT_NE(output.find("depth "), std::string::npos) << output;
+  EXPECT_GT(reds(readPng(dir.file("auto.png"))), 50);
 
   brackwen::DepthFit f{};
   f.weighted.depth = 3012.3, f.weighted.sigma = 41.7;
+  f.weighted.b = -4 * kPi * f.weighted.depth, f.weighted.sb = 4 * kPi * f.weighted.sigma;
   brackwen::cli::Coordinates km;
   km.unit = "km", km.scale = 0.001;
   EXPECT_EQ(brackwen::cli::depthText(f, km), "depth 3.012 ± 0.042 km");
+  f.weighted.b = -f.weighted.sb;  // a slope within twice its error of flat
+  EXPECT_EQ(brackwen::cli::depthText(f, km), "no depth (flat or rising)");
 }
 
 TEST(Wireframe, ThinsByBlockMeans) {
@@ -269,6 +278,20 @@ TEST(Wireframe, ThinsByBlockMeans) {
   ASSERT_EQ(t.rows, 64);
   for (int c = 0; c < t.cols; ++c)
     EXPECT_NEAR(t.z[static_cast<std::size_t>(10) * t.cols + c], 0.001 * (4 * c + 1.5), 1e-5);
+}
+
+TEST(Wireframe, CaptionTellsTheAxesAndTheDatasOwnRange) {
+  // A spike that the block means flatten: the caption still gives it.
+  Grid g = sample([](double, double, double) { return 1.0; }, 256, 200, 1000, 1000);
+  g.at(100, 50) = 500;
+  g.xlo = 300000, g.ylo = -78000;
+  g.crs = brackwen::CrsKind::Projected, g.coordinateUnit = "metre";
+  const brackwen::cli::WireCaption c = brackwen::cli::wireCaption(g, "/data/spike.tif");
+  EXPECT_EQ(c.x, "x runs along the northing, -78 to 177 km");
+  EXPECT_EQ(c.y, "y runs along the easting, 300 to 499 km");
+  EXPECT_EQ(c.drawn, "spike.tif: values 1 to 500, drawn as means of blocks of 4 x 4 nodes");
+  g.crs = brackwen::CrsKind::None;
+  EXPECT_EQ(brackwen::cli::wireCaption(g, "spike.grd").x, "x runs along Y, -78000 to 177000");
 }
 
 }  // namespace
