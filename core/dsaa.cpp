@@ -1,9 +1,10 @@
 #include "core/dsaa.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -11,28 +12,25 @@ namespace brackwen {
 
 namespace {
 
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(ErrorCode::ReadFailed, path + ": cannot open the file");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error(ErrorCode::ReadFailed, path + ": cannot read the file");
-  return text;
-}
+bool separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ','; }
 
-// Whitespace-separated fields of a text, with the line each is on.
+// Whitespace-separated fields of a streamed text, with the line each is on.
 class Fields {
  public:
-  Fields(const std::string& path, const std::string& text) : path_(path), p_(text.data()), end_(p_ + text.size()) {}
+  explicit Fields(Input& in) : in_(in) {}
 
-  // The next field, or an empty view at the end of the text.
+  // The next field, or an empty one at the end of the text. A field longer
+  // than any number is cut short (and then is not a number).
   std::string_view next() {
-    while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n' || *p_ == ',')) {
-      if (*p_ == '\n') ++line_;
-      ++p_;
-    }
-    const char* start = p_;
-    while (p_ < end_ && !(*p_ == ' ' || *p_ == '\t' || *p_ == '\r' || *p_ == '\n' || *p_ == ',')) ++p_;
-    return {start, static_cast<std::size_t>(p_ - start)};
+    int c;
+    while ((c = get()) >= 0 && separator(static_cast<char>(c)))
+      if (c == '\n') ++line_;
+    fieldLine_ = line_;
+    field_.clear();
+    for (; c >= 0 && !separator(static_cast<char>(c)); c = get())
+      if (field_.size() < kLongest) field_ += static_cast<char>(c);
+    if (c == '\n') ++line_;
+    return field_;
   }
 
   template <class T>
@@ -41,37 +39,76 @@ class Fields {
     if (f.empty()) fail(what + ": the file ends here");
     T value{};
     const char* first = f.data();
+    const char* last = f.data() + f.size();
     if (*first == '+') ++first;
-    const auto [end, ec] = std::from_chars(first, f.data() + f.size(), value);
-    if (ec == std::errc::result_out_of_range && std::is_floating_point_v<T>) {
-      // Beyond the range of the type: a blank for values, an error elsewhere.
-      value = std::numeric_limits<T>::infinity();
-      if (f.front() == '-') value = -value;
-    } else if (ec != std::errc() || end != f.data() + f.size()) {
-      fail(what + ": '" + std::string(f) + "' is not a number");
-    }
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>)
+      if (ec == std::errc::result_out_of_range) return outOfRange<T>(first, last);
+    if (ec != std::errc() || end != last) fail(what + ": '" + std::string(f) + "' is not a number");
     return value;
   }
 
   [[noreturn]] void fail(const std::string& what) const {
-    throw Error(ErrorCode::ReadFailed, path_ + ": line " + std::to_string(line_) + ": " + what);
+    throw Error(ErrorCode::ReadFailed, in_.path() + ": line " + std::to_string(fieldLine_) + ": " + what);
   }
 
-  int line() const { return line_; }
-
  private:
-  const std::string& path_;
-  const char* p_;
-  const char* end_;
-  int line_ = 1;
+  static constexpr std::size_t kLongest = 64;
+
+  // A number past the type's range: below it, 0 or the nearest subnormal;
+  // beyond it, infinite (a blank for values, an error elsewhere).
+  template <class T>
+  static T outOfRange(const char* first, const char* last) {
+    double wide = 0;
+    const auto [end, ec] = std::from_chars(first, last, wide);
+    const bool negative = *first == '-';
+    const T infinite = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+    if (ec == std::errc() && end == last)
+      return std::fabs(wide) > std::numeric_limits<T>::max() ? infinite : static_cast<T>(wide);
+    const std::string_view text(first, static_cast<std::size_t>(last - first));
+    const bool tiny = text.find("e-") != std::string_view::npos || text.find("E-") != std::string_view::npos;
+    return tiny ? (negative ? -T(0) : T(0)) : infinite;
+  }
+
+  int get() {
+    if (at_ == size_) {
+      size_ = in_.read(buffer_, sizeof buffer_);
+      at_ = 0;
+      if (size_ == 0) return -1;
+    }
+    return static_cast<unsigned char>(buffer_[at_++]);
+  }
+
+  Input& in_;
+  char buffer_[65536];
+  std::size_t at_ = 0, size_ = 0;
+  std::string field_;
+  std::int64_t line_ = 1, fieldLine_ = 1;
 };
+
+// Refuses a header that claims more values than the file can hold (each
+// takes a character and a separator) before memory is set aside for them.
+void checkClaim(const Input& in, const Grid& g, Fields& f) {
+  if (!in.regular()) return;
+  const double least = 2.0 * static_cast<double>(g.cols) * static_cast<double>(g.rows) - 1;
+  if (least > static_cast<double>(in.size()))
+    f.fail("the header claims " + std::to_string(g.cols) + " by " + std::to_string(g.rows) +
+           " values, more than the file's " + std::to_string(in.size()) + " bytes can hold");
+}
 
 }  // namespace
 
+bool looksLikeDsaa(std::string_view head) { return head.substr(0, 4) == "DSAA"; }
+
 bool looksLikeDsaa(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char magic[4] = {};
-  return in.read(magic, 4) && std::string_view(magic, 4) == "DSAA";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  try {
+    Input in(path);
+    return looksLikeDsaa(in.head(4));
+  } catch (const Error&) {
+    return false;
+  }
 }
 
 namespace {
@@ -101,30 +138,39 @@ Grid header(Fields& in) {
 }  // namespace
 
 Grid readDsaaHeader(const std::string& path) {
-  // The header's six lines lie well inside the first 4 KiB.
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw Error(ErrorCode::ReadFailed, path + ": cannot open the file");
-  std::string text(4096, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  Fields in(path, text);
-  return header(in);
+  Input in(path);
+  const auto fields = std::make_unique<Fields>(in);
+  return header(*fields);
 }
 
 Grid readDsaa(const std::string& path) {
-  const std::string text = readWhole(path);
-  Fields in(path, text);
-  Grid g = header(in);
+  Input in(path);
+  return readDsaa(in);
+}
+
+Grid readDsaa(Input& in) {
+  const auto fields = std::make_unique<Fields>(in);
+  Fields& f = *fields;
+  Grid g = header(f);
+  checkClaim(in, g, f);
   try {
-    g.z.resize(g.size());
+    // A pipe gives no size to check the claim against: the values are
+    // stored as they come, so that memory follows what the file holds.
+    g.z.reserve(in.regular() ? g.size() : std::min<std::size_t>(g.size(), 1 << 20));
+    for (int r = 0; r < g.rows; ++r)
+      for (int c = 0; c < g.cols; ++c) {
+        const float v = f.number<float>("row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1));
+        g.z.push_back(isBlank(v) ? std::numeric_limits<float>::quiet_NaN() : v);
+      }
   } catch (const std::bad_alloc&) {
-    in.fail("not enough memory for " + std::to_string(g.cols) + " by " + std::to_string(g.rows) + " values");
+    f.fail("not enough memory for " + std::to_string(g.cols) + " by " + std::to_string(g.rows) + " values");
+  } catch (const std::length_error&) {
+    f.fail("not enough memory for " + std::to_string(g.cols) + " by " + std::to_string(g.rows) + " values");
   }
-  for (int r = 0; r < g.rows; ++r)
-    for (int c = 0; c < g.cols; ++c) {
-      const float v = in.number<float>("row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1));
-      g.at(r, c) = isBlank(v) ? std::numeric_limits<float>::quiet_NaN() : v;
-    }
+  // A DOS end-of-file mark may follow the last row.
+  if (const std::string_view more = f.next(); !more.empty() && more != "\x1a")
+    f.fail("'" + std::string(more) + "' after the last of the " + std::to_string(g.cols) + " by " +
+           std::to_string(g.rows) + " values the header claims");
   return g;
 }
 

@@ -3,7 +3,8 @@
 
 extern "C" __attribute__((visibility("default"))) const brackwen::GdalFunctions* brackwen_gdal_functions() {
   static constexpr brackwen::GdalFunctions kFunctions{
-      &brackwen::readWithGdal, &brackwen::writeWithGdal,      &brackwen::gdalDriverForExtension,
-      &brackwen::gdalCanWrite, &brackwen::readHeaderWithGdal, &brackwen::filterTilesWithGdal};
+      &brackwen::readWithGdal,      &brackwen::writeWithGdal,      &brackwen::gdalDriverForExtension,
+      &brackwen::gdalCanWrite,      &brackwen::readHeaderWithGdal, &brackwen::filterTilesWithGdal,
+      &brackwen::readBytesWithGdal, &brackwen::gdalHoldsReals,     &brackwen::gdalDriversOfReals};
   return &kFunctions;
 }

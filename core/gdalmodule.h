@@ -14,6 +14,9 @@ struct GdalFunctions {
   decltype(&gdalCanWrite) canWrite;
   decltype(&readHeaderWithGdal) header;
   decltype(&filterTilesWithGdal) tiles;
+  decltype(&readBytesWithGdal) readBytes;
+  decltype(&gdalHoldsReals) holdsReals;
+  decltype(&gdalDriversOfReals) driversOfReals;
 };
 
 // The module's functions, the module opened on the first call (beside the
