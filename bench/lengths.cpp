@@ -1,19 +1,18 @@
-// The transform lengths as the workbench plans them (FFTW in double
-// precision, in place, FFTW_ESTIMATE, on the given threads), timed one by
-// one: each length as the rows and as the columns of a thin 2-D transform,
-// forward and back, the median of a few runs. The rate is the time per
-// n log2 n of the n values transformed. Each length is compared with the
-// median rate of its neighbours (the lengths within 15 % of it).
+// The transform lengths as the workbench runs them (its Workspace, on the
+// given threads), timed one by one: each length as the columns (n x W) and
+// as the rows (W x n) of a thin 2-D transform, forward and back, the fastest
+// of R runs and of P passes over all lengths. The rate is the time per
+// m log2 m of the m values transformed (--square: n x n). Each length is
+// compared with the median rate of its neighbours (the lengths within 15 %
+// of it); "slow" marks a ratio above 1.25.
 //
-//   brackwen_lengths [--threads N] [--runs R] [--from A] [--to B] [--candidates]
+//   brackwen_lengths [--threads N] [--runs R] [--passes P] [--side W] [--square]
+//                    [--from A] [--to B] [--candidates]
+//   brackwen_lengths --length N      the transform length for N nodes
 //
-// Without --candidates it times the lengths the workbench can pick between A
-// and B (default 256 and 32768), prints each one's rate against its
-// neighbours', and ends with "worst N ratio R"; with --candidates it times
-// every length of no prime factor above 7 instead, from which the table of
-// fast lengths is chosen (lengths marked "slow" are left out of it).
-#include <fftw3.h>
-
+// It times the lengths the workbench can pick between A and B (default 256
+// and 32768) and ends with "worst N ratio R"; with --candidates, every
+// length of no prime factor above 7, from which those are chosen.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "core/treatment.h"
+#include "core/workspace.h"
 
 namespace {
 
@@ -32,8 +32,10 @@ struct Settings {
   bool square = false;  // n x n instead
   int threads = 8;
   int runs = 3;
+  int passes = 3;
   long from = 256, to = 32768;
   bool candidates = false;
+  long lengthOf = 0;  // --length N: print the transform length for N nodes and end
 };
 
 bool smooth(long n) {
@@ -42,27 +44,20 @@ bool smooth(long n) {
   return n == 1;
 }
 
-// Seconds of one forward and one inverse transform of rows x cols, in place.
+// Seconds of one forward and one inverse transform of rows x cols, the
+// fastest of `runs` (the least disturbed by the other work of the machine).
 double timeTransform(long rows, long cols, int threads, int runs) {
-  const long stride = 2 * (cols / 2 + 1);
-  auto* data = static_cast<double*>(fftw_malloc(sizeof(double) * static_cast<std::size_t>(rows * stride)));
-  for (long k = 0; k < rows * stride; ++k) data[k] = std::sin(0.001 * static_cast<double>(k));
-  fftw_plan_with_nthreads(threads);
-  auto* spectrum = reinterpret_cast<fftw_complex*>(data);
-  fftw_plan f = fftw_plan_dft_r2c_2d(static_cast<int>(rows), static_cast<int>(cols), data, spectrum, FFTW_ESTIMATE);
-  fftw_plan b = fftw_plan_dft_c2r_2d(static_cast<int>(rows), static_cast<int>(cols), spectrum, data, FFTW_ESTIMATE);
+  brackwen::Workspace ws(rows, cols, threads);
+  for (long r = 0; r < rows; ++r)
+    for (long c = 0; c < cols; ++c) ws.row(r)[c] = std::sin(0.001 * static_cast<double>(r * cols + c));
   std::vector<double> times;
   for (int k = 0; k < runs; ++k) {
     const auto t0 = std::chrono::steady_clock::now();
-    fftw_execute(f);
-    fftw_execute(b);
+    ws.forward();
+    ws.inverse();
     times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  fftw_destroy_plan(f);
-  fftw_destroy_plan(b);
-  fftw_free(data);
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return *std::min_element(times.begin(), times.end());
 }
 
 // Nanoseconds per n log2 n for length n as rows and as columns.
@@ -83,9 +78,7 @@ std::vector<long> lengths(const Settings& s) {
       if (smooth(n)) out.push_back(n);
     return out;
   }
-  for (const long n : brackwen::transformLengths())
-    if (n >= s.from && n <= s.to) out.push_back(n);
-  return out;
+  return brackwen::transformLengths(s.from, s.to);
 }
 
 Settings parse(int argc, char** argv) {
@@ -97,6 +90,8 @@ Settings parse(int argc, char** argv) {
       s.threads = std::atoi(argv[++k]);
     } else if (a == "--runs" && valued) {
       s.runs = std::atoi(argv[++k]);
+    } else if (a == "--passes" && valued) {
+      s.passes = std::atoi(argv[++k]);
     } else if (a == "--from" && valued) {
       s.from = std::atol(argv[++k]);
     } else if (a == "--to" && valued) {
@@ -105,10 +100,14 @@ Settings parse(int argc, char** argv) {
       s.side = std::atol(argv[++k]);
     } else if (a == "--square") {
       s.square = true;
+    } else if (a == "--length" && valued) {
+      s.lengthOf = std::atol(argv[++k]);
     } else if (a == "--candidates") {
       s.candidates = true;
     } else {
-      std::fprintf(stderr, "usage: brackwen_lengths [--threads N] [--runs R] [--from A] [--to B] [--candidates]\n");
+      std::fprintf(stderr,
+                   "usage: brackwen_lengths [--threads N] [--runs R] [--passes P] [--side W] [--square]\n"
+                   "                        [--from A] [--to B] [--candidates] | --length N\n");
       std::exit(2);
     }
   }
@@ -119,11 +118,16 @@ Settings parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const Settings s = parse(argc, argv);
-  fftw_init_threads();
+  if (s.lengthOf > 0) {
+    std::printf("%ld\n", brackwen::transformLength(s.lengthOf, true));
+    return 0;
+  }
   const std::vector<long> ns = lengths(s);
-  std::vector<double> rates;
-  rates.reserve(ns.size());
-  for (const long n : ns) rates.push_back(rate(n, s));
+  // Every length once per pass, the passes one after another, so that a
+  // burst of other work on the machine falls on one pass of a length only.
+  std::vector<double> rates(ns.size(), HUGE_VAL);
+  for (int pass = 0; pass < s.passes; ++pass)
+    for (std::size_t k = 0; k < ns.size(); ++k) rates[k] = std::min(rates[k], rate(ns[k], s));
   double worst = 0;
   long worstN = 0;
   for (std::size_t k = 0; k < ns.size(); ++k) {

@@ -123,15 +123,21 @@ TrendPlane trendAfter(const std::vector<Operation>& ops, TrendPlane p, double dx
 // divided out.
 void applyFactors(Transformed& tr, const std::vector<Operation>& ops, const Shape& shape) {
   Workspace& ws = *tr.ws;
+  const long half = ws.halfCols();
+  // Each row's wavenumbers, then each operation's factors for the whole row.
+  std::vector<double> kv(static_cast<std::size_t>(half));
+  for (long b = 0; b < half; ++b) kv[b] = waveAt(tr, 0, b).kv;
   parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
+    std::vector<Wave> waves(static_cast<std::size_t>(half));
+    std::vector<std::complex<double>> f(static_cast<std::size_t>(half));
     for (long a = from; a < to; ++a) {
+      const Wave edge = waveAt(tr, a, 0);
+      for (long b = 0; b < half; ++b)
+        waves[b] = {edge.p, b, edge.ku, kv[b], std::sqrt(edge.ku * edge.ku + kv[b] * kv[b])};
+      std::fill(f.begin(), f.end(), 1 / tr.scale);
+      for (const Operation& op : ops) multiplyFactors(op, waves.data(), half, shape, f.data());
       std::complex<double>* row = ws.spectrumRow(a);
-      for (long b = 0; b < ws.halfCols(); ++b) {
-        const Wave w = waveAt(tr, a, b);
-        std::complex<double> f = 1 / tr.scale;
-        for (const Operation& op : ops) f *= factor(op, w, shape);
-        row[b] *= f;
-      }
+      for (long b = 0; b < half; ++b) row[b] *= f[b];
     }
   });
 }

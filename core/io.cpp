@@ -1,5 +1,7 @@
 #include "brackwen/io.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -104,8 +106,12 @@ Grid readGrid(const std::string& path, int band) {
     if (band > 1) throw Error(ErrorCode::ReadFailed, path + ": a DSAA file holds one band only");
     return readDsaa(in);
   }
-  if (in.regular()) return gdal(ErrorCode::ReadFailed).read(path, band, path);
-  return gdal(ErrorCode::ReadFailed).readBytes(in.rest(), band, path);  // a pipe: read once
+  Grid g = in.regular() ? gdal(ErrorCode::ReadFailed).read(path, band, path)
+                        : gdal(ErrorCode::ReadFailed).readBytes(in.rest(), band, path);  // a pipe: read once
+  // GDAL's block cache, freed when the file closed, goes back to the system
+  // before the transform's array is taken.
+  malloc_trim(0);
+  return g;
 }
 
 std::string gdalDriverOf(const std::string& format) {

@@ -133,6 +133,35 @@ std::complex<double> factor(const Operation& op, const Wave& w, const Shape& s) 
   return 1;
 }
 
+namespace {
+
+template <class Factor>
+void each(const Wave* w, long n, std::complex<double>* f, Factor factorAt) {
+  for (long b = 0; b < n; ++b) f[b] *= factorAt(w[b]);
+}
+
+}  // namespace
+
+void multiplyFactors(const Operation& op, const Wave* w, long n, const Shape& s, std::complex<double>* f) {
+  // The real factors that depend on |k| alone, each its own loop; the rest
+  // through factor().
+  switch (op.kind) {
+    case OpKind::LowPass: each(w, n, f, [&](const Wave& x) { return lowPass(x.k, op.a); }); break;
+    case OpKind::HighPass: each(w, n, f, [&](const Wave& x) { return highPass(x.k, op.a); }); break;
+    case OpKind::BandPass:
+      each(w, n, f, [&](const Wave& x) { return lowPass(x.k, op.b) * highPass(x.k, op.a); });
+      break;
+    case OpKind::BandReject:
+      each(w, n, f, [&](const Wave& x) { return lowPass(x.k, op.a) + highPass(x.k, op.b); });
+      break;
+    case OpKind::Continue: each(w, n, f, [&](const Wave& x) { return continuation(op, x.k); }); break;
+    case OpKind::Derivative: each(w, n, f, [&](const Wave& x) { return std::pow(kTwoPi * x.k, op.order); }); break;
+    case OpKind::GaussianLowPass: each(w, n, f, [&](const Wave& x) { return gaussianLowPass(x.k, op.a); }); break;
+    case OpKind::GaussianHighPass: each(w, n, f, [&](const Wave& x) { return 1 - gaussianLowPass(x.k, op.a); }); break;
+    default: each(w, n, f, [&](const Wave& x) { return factor(op, x, s); });
+  }
+}
+
 double continuationGain(const std::vector<Operation>& ops, double dx, double dy) {
   const double k = 1 / (2 * std::min(dx, dy));
   double gain = 1;

@@ -167,15 +167,44 @@ void fillBlanks(std::vector<float>& z, int rows, int cols) {
   z = std::move(levels.front().z);
 }
 
+namespace {
+
+// The lengths whose transforms run at the rate of their neighbours: no
+// prime factor above 7, and few of the larger ones (at most 3^3, 5^2 and 7,
+// their product at most 315). A sweep of every such length
+// (bench/lengths.cpp) finds the others (441, 525, 675, 945, 1215, 4725,
+// 8575, 15625, 17150, ...) up to 3 times slower per node than their
+// neighbours.
+bool pickable(long n) {
+  while (n % 2 == 0) n /= 2;
+  if (n > 315) return false;
+  struct Factor {
+    long prime;
+    int most;
+  };
+  constexpr Factor kFactors[] = {{3, 3}, {5, 2}, {7, 1}};
+  for (const Factor& f : kFactors)
+    for (int k = 0; n % f.prime == 0; ++k) {
+      if (k == f.most) return false;
+      n /= f.prime;
+    }
+  return n == 1;
+}
+
+}  // namespace
+
 long transformLength(long n, bool extend) {
   if (!extend) return n;
   const long margin = std::max(16L, (n + 1) / 2);
-  for (long N = n + margin;; ++N) {
-    long m = N;
-    for (const long p : {2L, 3L, 5L, 7L})
-      while (m % p == 0) m /= p;
-    if (m == 1) return N;
-  }
+  for (long N = n + margin;; ++N)
+    if (pickable(N)) return N;
+}
+
+std::vector<long> transformLengths(long from, long to) {
+  std::vector<long> out;
+  for (long n = std::max(1L, from); n <= to; ++n)
+    if (pickable(n)) out.push_back(n);
+  return out;
 }
 
 namespace {

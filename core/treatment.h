@@ -36,9 +36,13 @@ TrendPlane leastSquaresPlane(const Grid& g);
 void fillBlanks(std::vector<float>& z, int rows, int cols);
 
 // The transform length for n nodes: n itself without extension, else the
-// smallest length with no prime factor above 7 that leaves a margin of at
-// least half the grid (16 nodes at the least).
+// smallest of the lengths that transform fast (no prime factor above 7, at
+// most 3^3, 5^2 and 7 and their product at most 315) that leaves a margin of
+// at least half the grid (16 nodes at the least).
 long transformLength(long n, bool extend);
+
+// The lengths from..to that transformLength may give, in increasing order.
+std::vector<long> transformLengths(long from, long to);
 
 // The extension along one axis. Node t of the transform is node edge[t] of
 // the grid on the grid (mirror[t] < 0); in the margin it is the grid

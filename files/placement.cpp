@@ -47,6 +47,10 @@ void syncFolder(const std::string& folder) {
 // Gives the new file the extended attributes of the old one (ACLs among
 // them); false when one cannot be kept. A file system without them has none.
 bool copyAttributes(const std::string& from, int to) {
+#ifdef __EMSCRIPTEN__  // the browser's file system keeps none
+  (void)from, (void)to;
+  return true;
+#else
   const ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
   if (size < 0) return errno == ENOTSUP;
   std::string names(static_cast<std::size_t>(size), '\0');
@@ -62,6 +66,7 @@ bool copyAttributes(const std::string& from, int to) {
     if (read < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(read), 0) != 0) return false;
   }
   return true;
+#endif
 }
 
 // Makes the new file the old one's heir: owner, group, mode, attributes.
@@ -73,6 +78,20 @@ bool inherit(int fd, const Target& t) {
   if ((now.st_uid != t.old.st_uid || now.st_gid != t.old.st_gid) && ::fchown(fd, t.old.st_uid, t.old.st_gid) != 0)
     return false;
   return ::fchmod(fd, t.old.st_mode & 07777) == 0 && copyAttributes(t.path, fd);
+}
+
+// Links a named temporary at `path`, never over a file that stands there.
+// A file system without hard links (the browser's, FAT) moves it instead,
+// once nothing stands at `path`.
+bool linkOrMove(const std::string& staged, const std::string& path) {
+  if (::link(staged.c_str(), path.c_str()) == 0) return true;
+  if (errno != EMLINK && errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return errno == ENOENT && ::rename(staged.c_str(), path.c_str()) == 0;
 }
 
 bool linkUnnamed(int fd, const std::string& path) {
@@ -106,8 +125,7 @@ class Placement {
 
  private:
   void create(const Piece& p, Naming naming) {
-    const bool linked =
-        p.staged.empty() ? linkUnnamed(p.fd, p.target.path) : ::link(p.staged.c_str(), p.target.path.c_str()) == 0;
+    const bool linked = p.staged.empty() ? linkUnnamed(p.fd, p.target.path) : linkOrMove(p.staged, p.target.path);
     if (!linked) {
       if (errno == EEXIST && naming == Naming::kMade)
         throw Error(Reason::kTaken, "A file of that name exists; it is not replaced.", EEXIST);

@@ -48,6 +48,7 @@ void onEndingSignal(int sig) {
 // async-signal-safe calls only (the writers make no subfolders).
 void removeFolderAt(int dir, const char* name) {
   const int fd = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+#ifndef __EMSCRIPTEN__  // the browser's file system sends no signals and has no getdents64
   if (fd >= 0) {
     alignas(8) char buffer[4096];
     for (long n; (n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0;) {
@@ -65,8 +66,9 @@ void removeFolderAt(int dir, const char* name) {
         at += e->reclen;
       }
     }
-    ::close(fd);
   }
+#endif
+  if (fd >= 0) ::close(fd);
   ::unlinkat(dir, name, AT_REMOVEDIR);
 }
 

@@ -16,6 +16,10 @@ build="$here/build"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKWEN_TESTS=ON -DBRACKWEN_BENCH=ON > /dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target brackwen_bench
+# The workbench's whole-process benchmarks, where the build has the workbench.
+if [ -f "$build/menu/brackwen-workbench.so" ] || cmake --build "$build" --target help | grep -q brackwen_floor; then
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target brackwen-workbench brackwen-gdal brackwen_floor brackwen_lengths
+fi
 
 # One core, the same one for the whole run, where taskset is at hand.
 pin=()
@@ -40,6 +44,7 @@ if cmake --build "$build" --target presenters_bench > /dev/null 2>&1; then
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 fi
 
-# The workbench as a whole process beside GMT's grdfft.
+# The workbench as a whole process beside GMT's grdfft, the floor of the same
+# job and gdalinfo, its threads and its transform lengths.
 echo
 "$here/scripts/bench-workbench.sh"

@@ -6,13 +6,16 @@
 #   brackwen_VERSION_ARCH.deb            the program, headless and in the terminal
 #   brackwen-window_VERSION_ARCH.deb     its window (SDL2), recommended
 #   brackwen-workbench_VERSION_ARCH.deb  the workbench and its library (GDAL, FFTW)
+#   python3-brackwen_VERSION_ARCH.deb    the Python module, where it is built
+#
+# A package none of whose parts the build has (no SDL2, no pybind11) is left out.
 #
 #   scripts/package.sh [OUTDIR]
 #
 # The maintainer field comes from DEBFULLNAME and DEBEMAIL when they are set.
 set -euo pipefail
 case "${1:-}" in
-  -h | --help) sed -n '2,13s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -h | --help) sed -n '2,16s/^# \{0,1\}//p' "$0"; exit 0 ;;
   -*) echo "usage: $0 [OUTDIR]" >&2; exit 2 ;;
 esac
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -41,11 +44,12 @@ arch="$(dpkg --print-architecture)"
 date_rfc="$(date -u -R -d "@$SOURCE_DATE_EPOCH")"
 
 # The packages and the install components each ships.
-packages=(brackwen brackwen-window brackwen-workbench)
+packages=(brackwen brackwen-window brackwen-workbench python3-brackwen)
 declare -A components=(
   [brackwen]="Unspecified"
   [brackwen-window]="window"
   [brackwen-workbench]="workbench dev"
+  [python3-brackwen]="python"
 )
 
 # dpkg-shlibdeps finds the libraries of the packages of one source in
@@ -83,6 +87,12 @@ elves() { find "$1" -path "$1/DEBIAN" -prune -o -type f -exec sh -c 'head -c 4 "
 
 echo "== package: Debian files"
 for p in "${packages[@]}"; do stage_package "$p"; done
+built=()
+for p in "${packages[@]}"; do
+  if [ -n "$(find "$src/debian/$p" -path "$src/debian/$p/usr/share/doc" -prune -o -path "$src/debian/$p/DEBIAN" -prune \
+    -o -type f -print -quit)" ]; then built+=("$p"); fi
+done
+packages=("${built[@]}")
 gzip -9n "$src/debian/brackwen/usr/share/man/man1/brackwen.1"
 # The shared library brackwen-workbench ships: its soname for dpkg-shlibdeps
 # of other packages, and the linker cache brought up to date.
@@ -92,13 +102,22 @@ echo "activate-noawait ldconfig" > "$lib/triggers"
 chmod 0644 "$lib/shlibs" "$lib/triggers"
 
 mkdir -p "$outdir"
+# The Python version the extension module was built for, from its name
+# (_brackwen.cpython-311-....so): that version and not the next.
+python_depends() {
+  local ext v
+  ext="$(find "$src/debian/python3-brackwen" -name '_brackwen.cpython-*.so' -print -quit 2> /dev/null)"
+  v="$(basename "$ext" | sed -n 's/.*cpython-3\([0-9]*\)-.*/\1/p')"
+  [ -n "$v" ] && echo "python3 (>= 3.$v), python3 (<< 3.$((v + 1)))" || echo python3
+}
+
 for p in "${packages[@]}"; do
   root="$src/debian/$p"
   mapfile -t binaries < <(elves "$root")
   depends="$(cd "$src" && dpkg-shlibdeps -O -x"$p" "${binaries[@]}" | sed -n 's/^shlibs:Depends=//p')"
   size="$(du -sk --apparent-size "$root" | cut -f1)"
   sed -e "s/@VERSION@/$version/g" -e "s/@ARCH@/$arch/" -e "s|@MAINTAINER@|$maintainer|" \
-    -e "s/@SIZE@/$size/" -e "s/@DEPENDS@/$depends/" \
+    -e "s/@SIZE@/$size/" -e "s/@DEPENDS@/$depends/" -e "s/@PYTHON@/$(python_depends)/" \
     "$here/packaging/debian/$p.control.in" > "$root/DEBIAN/control"
   (cd "$root" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | sort -z | xargs -0 md5sum) \
     > "$root/DEBIAN/md5sums"

@@ -31,10 +31,10 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs:/usr/lib/nodejs"
 jobs="${JOBS:-$(nproc)}"
 
 # The character-cell fonts come from their generator, built and run natively.
-echo "== fonts (native)"
+echo "== fonts and the sample grid (native)"
 cmake -S "$here" -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRACKWEN_TESTS=OFF \
   -DBRACKWEN_BENCH=OFF -DBRACKWEN_WINDOW=OFF > /dev/null
-cmake --build "$out/native" --target screen_font -j "$jobs" > /dev/null
+cmake --build "$out/native" --target screen_font brackwen-samplegrid -j "$jobs" > /dev/null
 fontdata="$out/native/screen/font/fontdata.cpp"
 
 echo "== page (emscripten)"
@@ -45,6 +45,8 @@ mkdir -p "$out/page"
 for f in index.html page.js page.css brackwen.js brackwen.wasm; do
   cp "$out/wasm/$f" "$out/page/$f"
 done
+# The sample grid of the page's folder, made by the project's own writer.
+"$out/native/web/sample/brackwen-samplegrid" "$out/page/sample.grd"
 echo "Built $out/page"
 
 if [ "$serve" -eq 1 ]; then

@@ -1,6 +1,7 @@
 #include "workbench/canvas.h"
 
 #include <cairo-svg.h>
+#include <fontconfig/fontconfig.h>
 
 #include <memory>
 #include <numbers>
@@ -49,6 +50,11 @@ void writePicture(const std::string& target, PictureFormat format, int width, in
   if (format == PictureFormat::Png) check(cairo_surface_write_to_png(surface.get(), out.path().c_str()), target);
   cairo_surface_finish(surface.get());
   check(cairo_surface_status(surface.get()), target);
+  surface.reset();
+  // The fonts Cairo opened for the picture, and fontconfig's tables, are
+  // let go with it: a verb draws a picture or two, and leaves nothing held.
+  cairo_debug_reset_static_data();
+  FcFini();
   out.commit();
 }
 

@@ -26,14 +26,32 @@ Coordinates inMetres(double span, const char* xName, const char* yName) {
   return c;
 }
 
+// Options of the verbs that change how the work is told or written, not
+// what the values are, with the number of words after each.
+struct Aside {
+  const char* option;
+  int values;
+};
+constexpr Aside kAsides[] = {
+    {"--quiet", 0}, {"--png", 1}, {"--svg", 1}, {"--format", 1}, {"--threads", 1},
+};
+
 // The operations of a history line of ours, "brackwen VERB IN OUT --opt V
-// ...": "VERB --opt V ..."; empty for anyone else's.
+// ...": "VERB --opt V ..." without the asides; empty for anyone else's.
 std::string operationsOf(const std::string& history) {
   std::istringstream line(history.substr(0, history.find('\n')));
   std::string word, verb, options;
   if (!(line >> word) || word != "brackwen" || !(line >> verb)) return {};
-  while (line >> word)
+  while (line >> word) {
+    const auto aside =
+        std::find_if(std::begin(kAsides), std::end(kAsides), [&](const Aside& a) { return word == a.option; });
+    if (aside != std::end(kAsides)) {
+      std::string value;
+      for (int k = 0; k < aside->values; ++k) line >> value;
+      continue;
+    }
     if (!options.empty() || word.rfind("--", 0) == 0) options += " " + word;
+  }
   return options.empty() ? std::string() : verb + options;
 }
 

@@ -20,7 +20,7 @@ constexpr double kTop = 44, kBottom = 62, kLeft = 84, kRight = 12, kBarArea = 11
 constexpr double kBarGap = 22, kBarWidth = 20;
 constexpr double kTallest = 1.4;  // a map at most this many times as high as the page is wide
 constexpr std::uint32_t kNoData = 0xC8C8C8;
-constexpr double kFont = 13, kTitleFont = 16;
+constexpr double kFont = 13, kTitleFont = 16, kSmallestTitle = 10;
 
 double radians(double deg) { return deg * std::numbers::pi / 180; }
 
@@ -173,7 +173,11 @@ void drawPanel(cairo_t* cr, const MapPanel& panel, const Frame& f, const ColourS
   drawText(cr, f.x + f.w / 2, f.y + f.h + 28, axisLabel(c.xName, c.unit), {kFont, false, Align::Middle});
   drawText(cr, f.x - kLeft + 4, f.y + f.h / 2, axisLabel(c.yName, c.unit),
            {kFont, false, Align::Middle, Align::Start, true});
-  drawText(cr, f.x + f.w / 2, f.y - 10, panel.title, {kTitleFont, true, Align::Middle, Align::End});
+  // A long title (a file's name and its operations) shrinks to its panel.
+  TextStyle title{kTitleFont, true, Align::Middle, Align::End};
+  const double room = f.w + kLeft - 12, wide = textWidth(cr, panel.title, title);
+  if (wide > room) title.size = std::max(kSmallestTitle, title.size * room / wide);
+  drawText(cr, f.x + f.w / 2, f.y - 10, panel.title, title);
 }
 
 void drawColourBar(cairo_t* cr, const ColourScale& scale, double x, double y, double height, const std::string& label) {
@@ -239,6 +243,15 @@ void drawMap(cairo_t* cr, const std::vector<MapPanel>& panels, const MapStyle& s
   }
   const double barX = kLeft + static_cast<double>(panels.size()) * (l.cellWidth + kLeft) - kLeft + kBarGap;
   drawColourBar(cr, scale, barX, kTop, tallest, valueLabel(panels.front().grid));
+}
+
+void writeMap(const std::vector<MapPanel>& panels, const MapStyle& style, const std::string& png,
+              const std::string& svg) {
+  (void)colourScale(panels, style.palette);  // refuses all-blank grids before any file is begun
+  const PageSize page = mapPage(panels, style);
+  const auto draw = [&](cairo_t* cr) { drawMap(cr, panels, style, page); };
+  if (!png.empty()) writePicture(png, PictureFormat::Png, page.width, page.height, draw);
+  if (!svg.empty()) writePicture(svg, PictureFormat::Svg, page.width, page.height, draw);
 }
 
 }  // namespace brackwen::cli

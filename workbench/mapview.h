@@ -43,4 +43,10 @@ PageSize mapPage(const std::vector<MapPanel>& panels, const MapStyle& style);
 // Draws the panels on a page of `page` size. Changes nothing else.
 void drawMap(cairo_t* cr, const std::vector<MapPanel>& panels, const MapStyle& style, const PageSize& page);
 
+// Writes the map of the panels to `png` and to `svg` (either may be empty),
+// each whole or not at all. Throws Error (ComputeFailed when every node is
+// blank, WriteFailed).
+void writeMap(const std::vector<MapPanel>& panels, const MapStyle& style, const std::string& png,
+              const std::string& svg);
+
 }  // namespace brackwen::cli

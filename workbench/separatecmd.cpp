@@ -1,5 +1,5 @@
 // brackwen separate INPUT REGIONAL RESIDUAL --at WL [--gaussian]
-//                   [--edges mirror|none] [--geographic] [--format NAME] [--quiet]
+//                   [--edges mirror|none] [--geographic] [--format NAME] [--png FILE] [--quiet]
 #include <string>
 #include <vector>
 
@@ -7,6 +7,8 @@
 #include "brackwen/separate.h"
 #include "workbench/args.h"
 #include "workbench/commands.h"
+#include "workbench/labels.h"
+#include "workbench/mapview.h"
 #include "workbench/options.h"
 #include "workbench/progress.h"
 #include "workbench/summary.h"
@@ -19,7 +21,7 @@ constexpr VerbText kText{
     "separate",
     "INPUT REGIONAL RESIDUAL --at WL [--gaussian]\n"
     "                         [--edges mirror|none] [--geographic] [--format NAME]\n"
-    "                         [--quiet]",
+    "                         [--png FILE] [--quiet]",
     "Splits a grid into its regional field, low-passed at the wavelength WL,\n"
     "and the residual, the grid minus the regional, so that the two add back\n"
     "to the grid. Both files are written whole, or neither is.",
@@ -28,8 +30,10 @@ constexpr VerbText kText{
     "WL is in metres.",
 };
 
+constexpr int kMapPanels = 160 + 3 * 440;  // pixels: the width of the three maps, as view --panels draws them
+
 struct SeparateJob {
-  std::string input, regional, residual, format;
+  std::string input, regional, residual, format, png;
   double wavelength = 0;
   bool gaussian = false, geographic = false, quiet = false;
   Treatment treatment;
@@ -57,6 +61,8 @@ std::vector<Option> separateOptions(SeparateJob& job) {
        [&job](const std::string&) { job.geographic = true; }},
       {"--format", "NAME", "format of both outputs; default from each\noutput file's extension",
        [&job](const std::string& v) { job.format = v; }},
+      {"--png", "FILE", "a map of the input, the regional and the residual\nside by side, on one colour scale",
+       [&job](const std::string& v) { job.png = v; }},
       {"--quiet", "", "no summary and no progress bar", [&job](const std::string&) { job.quiet = true; }},
   };
 }
@@ -106,7 +112,19 @@ int separateCommand(int argc, char** argv) {
           if (const std::string w = crsWarning(g, output, format); !w.empty()) printLines({w});
         addHistory(s.regional, command);
         addHistory(s.residual, command);
+        // Drawn from the grids as computed: writing may reorder their rows.
+        std::vector<MapPanel> panels;
+        if (!job.png.empty())
+          panels = {{g, gridTitle(g, job.input)},
+                    {s.regional, gridTitle(s.regional, job.regional)},
+                    {s.residual, gridTitle(s.residual, job.residual)}};
         writeGrids({{&s.regional, job.regional, regionalFormat}, {&s.residual, job.residual, residualFormat}});
+        if (!job.png.empty()) {
+          bar.at(0.95, "drawing");
+          MapStyle style;
+          style.width = kMapPanels;
+          writeMap(panels, style, job.png, "");
+        }
       },
       job.input);
 }

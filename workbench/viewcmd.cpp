@@ -9,7 +9,6 @@
 #include "brackwen/error.h"
 #include "brackwen/io.h"
 #include "workbench/args.h"
-#include "workbench/canvas.h"
 #include "workbench/commands.h"
 #include "workbench/labels.h"
 #include "workbench/mapview.h"
@@ -148,7 +147,7 @@ bool parseView(int argc, char** argv, ViewJob& job, const std::vector<Option>& o
   return true;
 }
 
-void writeMap(const ViewJob& job) {
+void drawMaps(const ViewJob& job) {
   std::vector<std::string> paths{job.input};
   paths.insert(paths.end(), job.panels.begin(), job.panels.end());
   std::vector<MapPanel> panels;
@@ -158,14 +157,11 @@ void writeMap(const ViewJob& job) {
     panels.push_back({std::move(g), std::move(title)});
   }
   try {
-    (void)colourScale(panels, job.style.palette);
+    writeMap(panels, job.style, job.png, job.svg);
   } catch (const Error& e) {
+    if (e.code() != ErrorCode::ComputeFailed) throw;
     throw Error(e.code(), job.input + ": " + e.what());
   }
-  const PageSize page = mapPage(panels, job.style);
-  const auto draw = [&](cairo_t* cr) { drawMap(cr, panels, job.style, page); };
-  if (!job.png.empty()) writePicture(job.png, PictureFormat::Png, page.width, page.height, draw);
-  if (!job.svg.empty()) writePicture(job.svg, PictureFormat::Svg, page.width, page.height, draw);
 }
 
 }  // namespace
@@ -177,7 +173,7 @@ int viewCommand(int argc, char** argv) {
       kText.verb, usage(kText, options), [&] { return parseView(argc, argv, job, options); },
       [&] {
         if (job.map)
-          writeMap(job);
+          drawMaps(job);
         else
           writeWireframe(readGrid(job.input), job.input, job.wire, job.png);
       },

@@ -95,6 +95,11 @@ struct Shape {
 // which filterGrid computes from the derivatives).
 std::complex<double> factor(const Operation& op, const Wave& w, const Shape& s);
 
+// The factors of one linear operation for the n elements waves[0..n)
+// multiplied into f[0..n): factor() element by element, the kind of the
+// operation told once for them all. Changes f only.
+void multiplyFactors(const Operation& op, const Wave* waves, long n, const Shape& s, std::complex<double>* f);
+
 // The gain of the operations at the shortest wavelength that a grid of
 // spacing dx, dy holds (two intervals of the finer axis), from their
 // continuations alone; above 1 they continue down. Changes nothing.

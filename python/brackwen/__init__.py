@@ -10,11 +10,12 @@ coordinates evenly spaced, or a numpy array with ``spacing=(dy, dx)`` whose
 row 0 is the southern row. Blank nodes are NaN. Values are computed as the
 ``brackwen filter`` command computes them (the transform in double
 precision, values kept as 4-byte reals), so the results are the same. A
-DataArray backed by dask is filtered lazily in overlapping blocks.
+DataArray backed by dask is filtered lazily in overlapping blocks, and
+``filter_file`` filters a file larger than memory in overlapping tiles.
 """
 from ._brackwen import __version__
-from ._filter import filter, operations, separate
+from ._filter import filter, filter_file, operations, separate
 from ._grid import read, write
 from ._spectrum import spectrum
 
-__all__ = ["read", "write", "filter", "separate", "spectrum", "operations", "__version__"]
+__all__ = ["read", "write", "filter", "filter_file", "separate", "spectrum", "operations", "__version__"]

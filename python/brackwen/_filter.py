@@ -1,6 +1,8 @@
 """brackwen.filter and brackwen.separate: in memory, or lazily on dask."""
 import datetime
 import functools
+import os
+import warnings
 
 import numpy as np
 import xarray as xr
@@ -47,6 +49,7 @@ def filter(grid, *, edges="mirror", units="map", spacing=None, progress=None, **
     mirror, map_units = _treatment(edges, units)
     p = _placement(grid, spacing, map_units)
     about = description(grid, p)
+    _warn(grid, keywords, map_units, about)
     if not isinstance(grid, xr.DataArray):
         return _brackwen.filter(_values(grid, p), about, keywords, mirror, map_units, progress)
     if _is_dask(grid):
@@ -54,6 +57,45 @@ def filter(grid, *, edges="mirror", units="map", spacing=None, progress=None, **
     else:
         data = _brackwen.filter(_values(grid.values, p), about, keywords, mirror, map_units, progress)
     return _like(grid, p.as_given(data), _call_text("filter", ops, edges, units))
+
+
+def filter_file(input, output, *, format=None, memory=None, edges="mirror", units="map", progress=None, **ops):
+    """Filters the grid file ``input`` into ``output`` as ``brackwen filter``
+    does, within about ``memory`` bytes (an int, or text such as "600M" or
+    "8G"; by default half the memory available): in one transform when that
+    fits, else in overlapping tiles read and written a window at a time, so
+    that a grid larger than memory can be filtered. The output is written
+    whole or not at all, described as the input, with a line of history.
+    Operations and options as for filter. Raises ValueError (also when
+    ``memory`` cannot hold one tile with its overlap), OSError, RuntimeError.
+    """
+    keywords = _keywords(ops)
+    mirror, map_units = _treatment(edges, units)
+    history = f"{_stamp()}: {_call_text('filter_file', ops, edges, units)}"
+    _brackwen.filter_file(os.fspath(input), os.fspath(output), format or "", keywords, mirror, map_units,
+                          _bytes(memory), history, progress)
+
+
+# Suffixes of an amount of memory, as the command line's --memory takes them.
+_UNITS = {"TB": 2**40, "GB": 2**30, "MB": 2**20, "KB": 2**10, "T": 2**40, "G": 2**30, "M": 2**20, "K": 2**10, "B": 1}
+
+
+def _bytes(memory):
+    """An amount of memory in bytes, or None for the default."""
+    if memory is None:
+        return None
+    if isinstance(memory, str):
+        text = memory.strip().upper()
+        unit = next((u for u in _UNITS if text.endswith(u) and len(text) > len(u)), None)
+        try:
+            number = float(text[: -len(unit)] if unit else text) * (_UNITS[unit] if unit else 1)
+        except ValueError:
+            raise ValueError(f"memory: {memory!r} is not an amount of memory (for example '600M' or '8G')") from None
+    else:
+        number = float(memory)
+    if not (number >= 1 and np.isfinite(number)):
+        raise ValueError(f"memory: {memory!r} is not an amount of memory (for example '600M' or '8G')")
+    return int(number)
 
 
 def separate(grid, *, at, gaussian=False, edges="mirror", units="map", spacing=None, progress=None):
@@ -76,6 +118,27 @@ def separate(grid, *, at, gaussian=False, edges="mirror", units="map", spacing=N
     text = _call_text("separate", args, edges, units)
     return (_like(grid, p.as_given(regional), text + ": regional"),
             _like(grid, p.as_given(residual), text + ": residual"))
+
+
+# Above this gain at the shortest wavelength, a downward continuation without
+# damping is mostly noise.
+_NOISY_GAIN = 100
+
+
+def _warn(grid, keywords, map_units, about):
+    """Warns, as the command line notes, of a downward continuation that
+    swamps the result with noise, and of a grid mostly blank."""
+    rows, cols = np.shape(grid)[:2] if np.ndim(grid) == 2 else (2, 2)
+    if any(name == "continuation" and v and v[0] < 0 for name, v in keywords):
+        gain = _brackwen.continuation_gain(keywords, map_units, rows, cols, about)
+        if gain > _NOISY_GAIN:
+            warnings.warn(f"continuing down multiplies the shortest wavelength of the grid by {gain:.3g}; noise will "
+                          "swamp the result: damping=A (try 0.001) keeps it bounded", RuntimeWarning, stacklevel=3)
+    if isinstance(grid, np.ndarray) or (isinstance(grid, xr.DataArray) and not _is_dask(grid)):
+        blank = float(np.mean(np.isnan(np.asarray(grid, dtype=np.float32)))) if np.size(grid) else 0.0
+        if 0.5 < blank < 1:  # a wholly blank grid is refused
+            warnings.warn(f"{100 * blank:.3g} % of the grid is blank: the smooth fill decides much of the result",
+                          RuntimeWarning, stacklevel=3)
 
 
 def _placement(grid, spacing, map_units):
@@ -172,6 +235,9 @@ def _call_text(verb, args, edges, units):
 def _add_history(da, text):
     """Puts a dated line first in the history (newest first, as the command
     line, NCO and CDO write it)."""
-    stamp = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
     lines = str(da.attrs.get("history", "")).splitlines()
-    da.attrs["history"] = "\n".join([f"{stamp}: {text}"] + lines)
+    da.attrs["history"] = "\n".join([f"{_stamp()}: {text}"] + lines)
+
+
+def _stamp():
+    return datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")

@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <optional>
 #include <utility>
 
 #include "arrays.h"
@@ -63,6 +64,17 @@ py::array_t<float> filter(const Values& values, const py::dict& description, con
   return toArray(std::move(g.z), g.rows, g.cols);
 }
 
+void filterFileOf(const std::string& input, const std::string& output, const std::string& format,
+                  const std::vector<Keyword>& operations, bool mirror, bool mapUnits, std::optional<std::size_t> memory,
+                  const std::string& history, const py::object& progress) {
+  const std::vector<Operation> ops = operationsOf(operations);
+  if (ops.empty()) throw Error(ErrorCode::InvalidArgument, "give at least one operation (for example lowpass=8000)");
+  const ProgressCallback callback = progressOf(progress);
+  const py::gil_scoped_release unlocked;
+  filterFile(input, output, outputFormat(output, format), ops, Treatment{mapUnits, mirror},
+             memory.value_or(defaultMemory()), callback, history);
+}
+
 py::tuple separate(const Values& values, const py::dict& description, double wavelength, bool gaussian, bool mirror,
                    bool mapUnits, const py::object& progress) {
   const Grid g = toGrid(values, description);
@@ -102,6 +114,13 @@ py::tuple lengthSpacingOf(int rows, int cols, const py::dict& description) {
   g.cols = cols;
   const Spacing s = lengthSpacing(g, false);
   return py::make_tuple(s.dx, s.dy);
+}
+
+double gainOf(const std::vector<Keyword>& operations, bool mapUnits, int rows, int cols, const py::dict& description) {
+  const std::vector<Operation> ops = operationsOf(operations);
+  if (!mapUnits) return continuationGain(ops, 1, 1);
+  const auto [dx, dy] = lengthSpacingOf(rows, cols, description).cast<std::pair<double, double>>();
+  return continuationGain(ops, dx, dy);
 }
 
 py::tuple overlap(const std::vector<Keyword>& operations, bool mapUnits, double dx, double dy) {
@@ -148,6 +167,10 @@ PYBIND11_MODULE(_brackwen, m) {
         arg("progress"),
         "The filtered values (float32). operations: [(keyword, [numbers])]. Raises ValueError, RuntimeError, "
         "MemoryError.");
+  m.def("filter_file", &bp::filterFileOf, arg("input"), arg("output"), arg("format"), arg("operations"), arg("mirror"),
+        arg("map_units"), arg("memory"), arg("history"), arg("progress"),
+        "Filters the file into the output within about `memory` bytes (None: half of what is available), in "
+        "overlapping tiles when the whole transform does not fit. Raises ValueError, OSError, RuntimeError.");
   m.def("separate", &bp::separate, arg("values"), arg("description"), arg("wavelength"), arg("gaussian"), arg("mirror"),
         arg("map_units"), arg("progress"),
         "(regional, residual) values that add back to the grid. Raises as filter does.");
@@ -155,6 +178,10 @@ PYBIND11_MODULE(_brackwen, m) {
         "The radially averaged power spectrum: arrays of wavenumber (cycles per unit of length), power, elements.");
   m.def("length_spacing", &bp::lengthSpacingOf, arg("rows"), arg("cols"), arg("description"),
         "(dx, dy) in the units of lengths: metres on the flat earth of a geographic grid. Raises ValueError.");
+  m.def("continuation_gain", &bp::gainOf, arg("operations"), arg("map_units"), arg("rows"), arg("cols"),
+        arg("description"),
+        "The operations' gain at the grid's shortest wavelength from their continuations; above 1 down. Raises "
+        "ValueError.");
   m.def("overlap", &bp::overlap, arg("operations"), arg("map_units"), arg("dx"), arg("dy"),
         "(rows, columns) of neighbours a block needs around it for the operations. Raises ValueError.");
   m.def("operation_names", &bp::operationNames, "The keywords of the operations, in the command line's order.");

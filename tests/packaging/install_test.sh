@@ -280,18 +280,25 @@ if [ ${#debs[@]} -gt 0 ]; then
       check "the packaged program shows what the built one shows" \
         cmp -s "$work/apt/transcript" "$work/built/transcript"
       modules=()
-      for p in brackwen-window brackwen-workbench; do [ -n "${debs[$p]:-}" ] && modules+=("${debs[$p]}"); done
-      [ ${#modules[@]} -gt 0 ] && check "apt install the window and the workbench" quietly apt-get install -y "${modules[@]}"
+      for p in brackwen-window brackwen-workbench python3-brackwen; do
+        [ -n "${debs[$p]:-}" ] && modules+=("${debs[$p]}")
+      done
+      [ ${#modules[@]} -gt 0 ] && check "apt install the window, the workbench and the Python module" \
+        quietly apt-get install -y "${modules[@]}"
       if [ "$has_window" = yes ] && [ -n "${debs[brackwen-window]:-}" ]; then
         check "the packaged program opens its window module" window_module_loads /usr/bin/brackwen
       fi
       if [ "$has_workbench" = yes ] && [ -n "${debs[brackwen-workbench]:-}" ]; then
         check "the packaged program runs filter, spectrum and view" workbench_runs /usr/bin/brackwen "$work/apt"
       fi
+      if [ -n "${debs[python3-brackwen]:-}" ]; then
+        check "the packaged Python module filters as the packaged program does" \
+          python_module_filters /usr/bin/brackwen "$work/apt" /usr/lib/python3/dist-packages
+      fi
       version_ok() { [ "$(/usr/bin/brackwen --version)" = "brackwen $(dpkg-deb -f "${debs[brackwen]}" Version)" ]; }
       check "the packaged program tells its version" version_ok
       check "apt remove --purge brackwen and its modules" \
-        quietly apt-get remove --purge -y brackwen brackwen-window brackwen-workbench
+        quietly apt-get remove --purge -y brackwen brackwen-window brackwen-workbench python3-brackwen
       removed() { [ ! -e /usr/bin/brackwen ] && [ ! -e /usr/share/doc/brackwen ] && [ ! -e /usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || echo x)/brackwen ]; }
       check "nothing of it is left" removed
     fi

@@ -10,6 +10,9 @@ from distributed import Client, LocalCluster
 import brackwen
 from conftest import make_field
 
+# The distributed scheduler's event loop, on Debian 12's tornado.
+pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
+
 CHAINS = [dict(lowpass=1500), dict(highpass=1000), dict(bandpass=(2000, 600)), dict(continuation=200, derivative=1)]
 
 

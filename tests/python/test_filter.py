@@ -1,6 +1,7 @@
 """brackwen.filter, separate and spectrum give the command line's numbers,
 keep what the grid carries, and refuse what the command line refuses."""
 import subprocess
+import warnings
 
 import numpy as np
 import pytest
@@ -135,6 +136,19 @@ def test_refusals(field, kwargs, error, words):
 def test_refused_grids(grid, kwargs, words):
     with pytest.raises(ValueError, match=words):
         brackwen.filter(grid, **kwargs)
+
+
+def test_warnings_as_the_command_line_notes(field):
+    with pytest.warns(RuntimeWarning, match="damping=A"):
+        brackwen.filter(field, continuation=-300)
+    mostly_blank = field.copy()
+    mostly_blank[:70] = np.nan
+    with pytest.warns(RuntimeWarning, match="of the grid is blank"):
+        brackwen.filter(mostly_blank, lowpass=1500)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        brackwen.filter(field, continuation=-300, damping=0.001)
+        brackwen.filter(field, continuation=-20)
 
 
 def test_progress_is_told_in_order(field):

@@ -7,7 +7,7 @@ import { readFileSync, writeFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   freshDir, runNative, snapshotPath, servePage, launchBrowser, openPage, state, step,
-  canvasDiffers, comparePictures, downloaded,
+  canvasDiffers, comparePictures, downloaded, pageDir,
 } from './support.mjs';
 
 let server, url, browser;
@@ -98,7 +98,7 @@ test('refused files: a bad grid at N, and a name N cannot take', async () => {
   assert.ok(atPause.line, 'the pause prompt reads a line');
   const screen = await page.evaluate(() => window.brackwen.screenText());
   for (const line of refusal) assert.ok(screen.includes(line), `missing on the page: ${line}`);
-  assert.match(screen, /A web page has no command interpreter\. The page's folder holds:\n\s*bad\.grd\n/);
+  assert.match(screen, /A web page has no command interpreter\. The page's folder holds:\n.*\bbad\.grd\b/);
 
   // A command is answered with the listing, and Enter alone goes on.
   await step(page, 'DIR/W', 'Enter');
@@ -107,6 +107,65 @@ test('refused files: a bad grid at N, and a name N cannot take', async () => {
   const menu = await step(page, 'Enter');
   assert.ok(!menu.line && !menu.ended);
   assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('the sample grid ships in the page\'s folder, and N reads it as natively', async () => {
+  const sample = readFileSync(join(pageDir, 'sample.grd'));
+  assert.match(sample.subarray(0, 16).toString(), /^DSAA\r?\n64 64\r?\n/);
+  const native = freshDir('native-sample');
+  writeFileSync(join(native, 'sample.grd'), sample);
+  runNative('Nsample.grd\n1', native);
+
+  const page = await openPage(browser, url, freshDir('downloads'));
+  await page.waitForFunction(() => document.querySelector('#files li[data-name="sample.grd"]'));
+  // The page says what it is, the first keys, and N's limits before any file is opened.
+  const intro = await page.$eval('#intro', (n) => n.textContent);
+  assert.match(intro, /gravity or magnetic grid/);
+  assert.match(intro.replace(/\s+/g, ' '), /N, sample\.grd Enter/);
+  const limits = await page.$eval('#limits', (n) => n.textContent.replace(/\s+/g, ' '));
+  assert.match(limits, /DSAA.*4, 8, 16, 32 or 64 nodes each way.*brackwen menugrid/);
+
+  await step(page, 'N');
+  await step(page, 'sample.grd', 'Enter');
+  const s = await step(page, '1');
+  assert.ok(s.graphics);
+  assert.equal(await canvasDiffers(page, snapshotPath(native, 1)), '');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a GeoTIFF or netCDF file is refused at the door, naming menugrid and the workbench', async () => {
+  const page = await openPage(browser, url, freshDir('downloads'));
+  const files = freshDir('upload-foreign');
+  writeFileSync(join(files, 'survey.tif'), Buffer.from('II*\0\x08\0\0\0\0\0', 'latin1'));
+  writeFileSync(join(files, 'survey.nc'), Buffer.from('CDF\x01\0\0\0\0\0\0\0\x0a', 'latin1'));
+  await (await page.$('#open')).uploadFile(join(files, 'survey.tif'), join(files, 'survey.nc'));
+  await page.waitForFunction(() => /survey\.nc/.test(document.querySelector('#notice').textContent));
+  const said = await page.$eval('#notice', (n) => n.textContent);
+  assert.match(said, /survey\.tif is a GeoTIFF \(TIFF\) file, not a DSAA grid/);
+  assert.match(said, /survey\.nc is a netCDF file, not a DSAA grid/);
+  assert.match(said, /brackwen menugrid survey\.nc grid\.grd makes one of it; the workbench \(brackwen filter\)/);
+  assert.equal(await page.$('#files li[data-name="survey.tif"]'), null);
+  assert.equal(await page.$('#files li[data-name="survey.nc"]'), null);
+  await page.close();
+});
+
+test('on a phone held upright the text screen takes the width, with a hint and the folder below', async () => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+  await page.goto(url);
+  await page.waitForFunction(() => window.brackwen && window.brackwen.waits > 0);
+  const width = await page.$eval('#screen', (c) => c.getBoundingClientRect().width);
+  assert.ok(width >= 380, `the screen is ${width} px wide of 390`);
+  assert.ok(await page.$eval('#turn-hint', (n) => n.offsetParent !== null), 'no hint to turn the phone');
+  // The folder list is reached by scrolling, above the row of touch keys.
+  await page.$eval('#files', (n) => n.scrollIntoView({ block: 'center' }));
+  const files = await page.$eval('#files', (n) => n.getBoundingClientRect().toJSON());
+  const keys = await page.$eval('#touch-row', (n) => n.getBoundingClientRect().top);
+  assert.ok(files.top >= 0 && files.top < keys, `the folder list is at ${files.top}, the touch keys at ${keys}`);
+  await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true });
+  assert.ok(await page.$eval('#turn-hint', (n) => n.offsetParent === null), 'the hint stays when turned');
   await page.close();
 });
 

@@ -150,6 +150,41 @@ TEST_F(Pictures, PanelsShareTheDivergingScaleAndShadingChangesTheColours) {
   EXPECT_EQ(shaded.width, 900);
 }
 
+// The brightness of the first and the last pixel of the table's colours
+// down column x: the top and the bottom of the map there.
+std::pair<int, int> topAndBottom(const Image& im, int x) {
+  auto brightness = [](std::uint32_t c) {
+    return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF));
+  };
+  std::vector<int> seen;
+  for (int y = 0; y < im.height; ++y) {
+    const std::uint32_t c = im.rgb[static_cast<std::size_t>(y) * im.width + x];
+    for (int k = 0; k < 256; k += 5)
+      if (near(c, paletteColour(Palette::Viridis, k / 255.0), 3)) {
+        seen.push_back(brightness(c));
+        break;
+      }
+  }
+  return seen.empty() ? std::pair{0, 0} : std::pair{seen.front(), seen.back()};
+}
+
+TEST_F(Pictures, NorthIsUpInEveryPanelOfSeparate) {
+  // Values rising to the north, with a bump to the west.
+  Grid g = sample(withGradient(sphere(15000, 25000, 5000, 2e9), 0, 1e-3).field, 50, 60, 1000, 1000);
+  g.projection = kUtm32;
+  g.georeferenced = true;
+  brackwen::writeGrid(g, dir.file("north.tif"), "GTiff");
+  ASSERT_EQ(run("separate north.tif reg.tif res.tif --at 20000 --png sep.png --quiet"), 0) << output;
+  const Image im = readPng(dir.file("sep.png"));
+  EXPECT_EQ(im.width, 160 + 3 * 440);
+  EXPECT_GE(tableColoursIn(im, Palette::Viridis), 250);
+  for (const int panel : {0, 1}) {  // the input and the regional; the residual is flat
+    SCOPED_TRACE(panel);
+    const auto [top, bottom] = topAndBottom(im, im.width * (2 * panel + 1) / 6);
+    EXPECT_GT(top, bottom + 100);
+  }
+}
+
 TEST(Labels, UnitsAndTitlesOfGrids) {
   using brackwen::CrsKind;
   struct Row {
@@ -194,7 +229,7 @@ TEST(Labels, UnitsAndTitlesOfGrids) {
   EXPECT_EQ(brackwen::cli::valueLabel(g), "mGal");
   g.longName = "free-air anomaly";
   EXPECT_EQ(brackwen::cli::valueLabel(g), "free-air anomaly (mGal)");
-  g.history = "brackwen separate in.nc reg.nc res.nc --at 50000\nbrackwen filter a.nc in.nc --lowpass 4000";
+  g.history = "brackwen separate in.nc reg.nc res.nc --at 50000 --png m.png --quiet\nbrackwen filter a.nc in.nc";
   EXPECT_EQ(brackwen::cli::gridTitle(g, "res.nc"), "res.nc: separate --at 50000");
   g.history = "gdal_translate a.tif b.tif";
   EXPECT_EQ(brackwen::cli::gridTitle(g, "b.tif"), "b.tif");

@@ -34,15 +34,19 @@
 
   // ---- the screen ----
 
-  // The canvas at the largest 4:3 rectangle that fits beside the side panel.
+  // The canvas at the largest 4:3 rectangle that fits beside the side panel;
+  // on a narrow screen, where the side panel goes below, the whole width.
+  const narrow = window.matchMedia('(max-width: 760px)');
   function fit() {
     const area = canvas.parentElement;
     const room = area.clientHeight - statusLine.offsetHeight * 2 - 24;
-    const width = Math.max(160, Math.min(area.clientWidth - 16, room * 4 / 3));
+    const width = narrow.matches ? area.clientWidth
+      : Math.max(160, Math.min(area.clientWidth - 16, room * 4 / 3));
     canvas.style.width = Math.floor(width) + 'px';
     canvas.style.height = Math.floor(width * 3 / 4) + 'px';
   }
   window.addEventListener('resize', fit);
+  narrow.addEventListener('change', fit);
 
   function show(pixels, w, h) {
     if (canvas.width !== w || canvas.height !== h) {
@@ -234,18 +238,42 @@
     notice(`Written to the page's folder: ${written.join(', ')}. `, ...buttons);
   }
 
+  // Grid formats of other programs, by their first bytes: N reads DSAA only.
+  const FOREIGN = [
+    ['CDF\x01', 'a netCDF file'], ['CDF\x02', 'a netCDF file'], ['CDF\x05', 'a netCDF file'],
+    ['\x89HDF\r\n\x1a\n', 'an HDF5 (netCDF-4) file'], ['\x0e\x03\x13\x01', 'an HDF4 file'],
+    ['II*\0', 'a GeoTIFF (TIFF) file'], ['MM\0*', 'a GeoTIFF (TIFF) file'],
+    ['II+\0', 'a BigTIFF file'], ['MM\0+', 'a BigTIFF file'],
+    ['DSBB', 'a Surfer 6 binary grid'], ['DSRB', 'a Surfer 7 grid'], ['GRIB', 'a GRIB file'],
+    ['ncols', 'an ESRI ASCII grid'], ['NCOLS', 'an ESRI ASCII grid'],
+  ];
+
+  // What a file is when it is a grid of another format, or ''.
+  function foreignFormat(head) {
+    const text = String.fromCharCode(...head);
+    if (text.startsWith('DSAA')) return '';
+    const known = FOREIGN.find(([bytes]) => text.startsWith(bytes));
+    if (known) return known[1];
+    return head.includes(0) ? 'a binary file' : '';
+  }
+
   // Why a picked or dropped file cannot go in the folder, or ''.
-  function refusal(file) {
+  async function refusal(file) {
     if (file.name.length > NAME_LIMIT)
       return `${file.name}: the name is longer than the ${NAME_LIMIT} characters N can take; rename it first.`;
     if (file.size > SIZE_LIMIT) return `${file.name}: ${file.size} bytes is too large for a grid file.`;
+    const format = foreignFormat(new Uint8Array(await file.slice(0, 64).arrayBuffer()));
+    if (format)
+      return `${file.name} is ${format}, not a DSAA grid, which is all the menu reads (64 x 64 nodes at ` +
+        `most). On your computer, brackwen menugrid ${file.name} grid.grd makes one of it; the workbench ` +
+        `(brackwen filter) filters it as it is.`;
     return '';
   }
 
   async function place(files) {
     const messages = [];
     for (const file of files) {
-      const why = refusal(file);
+      const why = await refusal(file);
       if (why) {
         messages.push(why);
         continue;
@@ -279,6 +307,21 @@
 
   // ---- the program ----
 
+  // The sample grid shipped beside the page goes into the folder once the
+  // program has started, for N to read at once.
+  const sample = fetch('sample.grd').then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null);
+  let sampled = false;
+  function placeSample() {
+    if (sampled) return;
+    sampled = true;
+    sample.then((data) => {
+      if (!data || Module.FS.analyzePath('sample.grd').exists) return;
+      Module.FS.writeFile('sample.grd', new Uint8Array(data));
+      known.set('sample.grd', stampOf('sample.grd'));
+      offer('sample.grd', false);
+    });
+  }
+
   // The demonstration script of the address: bytes, percent-encoded.
   let script = location.hash.startsWith('#keys=') ? location.hash.slice(1) : '';
   if (/%(?![0-9A-Fa-f]{2})/.test(script)) {
@@ -304,6 +347,7 @@
         if (state.firstWaitMs === null) state.firstWaitMs = performance.now();
         Object.assign(state, { graphics, generation, line, ended: false, waits: state.waits + 1 });
         statusLine.textContent = line ? 'Type a line, then Enter.' : 'Waiting for a key.';
+        placeSample();
         scanFolder();
       },
       ended(status) {
