@@ -91,8 +91,10 @@ TEST_P(HostileCases, AreRefusedAndChangeNothing) {
 // A Surfer 7 grid made by GDAL from in.grd, then one of its header's fields
 // patched: the rotation (a double at byte 76) or the rows and columns (at 20).
 const std::string kSurfer7 = "gdal_translate -q -of GS7BG in.grd s7.grd && ";
-const std::string kRotate45 = "printf '\\000\\000\\000\\000\\000\\200\\106\\100' | dd of=s7.grd bs=1 seek=76 conv=notrunc 2>/dev/null";
-const std::string kClaimHuge = "printf '\\060\\165\\000\\000\\060\\165\\000\\000' | dd of=s7.grd bs=1 seek=20 conv=notrunc 2>/dev/null";
+const std::string kRotate45 =
+    "printf '\\000\\000\\000\\000\\000\\200\\106\\100' | dd of=s7.grd bs=1 seek=76 conv=notrunc 2>/dev/null";
+const std::string kClaimHuge =
+    "printf '\\060\\165\\000\\000\\060\\165\\000\\000' | dd of=s7.grd bs=1 seek=20 conv=notrunc 2>/dev/null";
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, HostileCases,
@@ -117,13 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Formats that would lose the values or write nothing.
         Hostile{"format_mem", "", "$B filter in.grd out.x --lowpass 4 --format MEM", 2,
                 "MEM cannot hold 4-byte reals as they are; the formats that hold 4-byte reals: dsaa, dsbb, dsrb, "},
-        Hostile{"format_vrt", "", "$B filter in.grd out.vrt --lowpass 4 --format VRT", 2, "VRT cannot hold 4-byte reals"},
+        Hostile{"format_vrt", "", "$B filter in.grd out.vrt --lowpass 4 --format VRT", 2,
+                "VRT cannot hold 4-byte reals"},
         Hostile{"format_png", "", "$B filter in.grd out.png --lowpass 4", 2, "PNG files cannot hold 4-byte reals"},
         Hostile{"format_hf2", "", "$B filter in.grd out.hf2 --lowpass 4 --format HF2", 2, "GTiff"},
         Hostile{"format_nwt_grd", "", "$B filter in.grd out.x --lowpass 4 --format NWT_GRD", 2, "cannot hold"},
         // Inputs that would be read wrongly or not whole.
-        Hostile{"complex_input", "gdal_translate -q -ot CFloat32 in.grd c.tif", "$B filter c.tif out.grd --lowpass 4", 1,
-                "c.tif: the grid holds complex values"},
+        Hostile{"complex_input", "gdal_translate -q -ot CFloat32 in.grd c.tif", "$B filter c.tif out.grd --lowpass 4",
+                1, "c.tif: the grid holds complex values"},
         Hostile{"two_bands", "gdalbuildvrt -q -separate m.vrt in.grd in.grd && gdal_translate -q m.vrt m.tif",
                 "$B filter m.tif out.grd --lowpass 4", 1, "m.tif: the file holds 2 bands: choose one with --band N"},
         Hostile{"band_past_the_last", "gdalbuildvrt -q -separate m.vrt in.grd in.grd && gdal_translate -q m.vrt m.tif",
@@ -141,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "setpriv --reuid=65534 --regid=65534 --clear-groups $B spectrum secret.grd", 1,
                 "secret.grd: permission denied"},
         // Numbers and operations that mean nothing.
-        Hostile{"hexadecimal_number", "", "$B filter in.grd out.grd --lowpass 0x10", 2, "--lowpass: '0x10' is not a number"},
+        Hostile{"hexadecimal_number", "", "$B filter in.grd out.grd --lowpass 0x10", 2,
+                "--lowpass: '0x10' is not a number"},
         Hostile{"continuation_to_nothing", "", "$B filter in.grd out.grd --continue 1e308", 2,
                 "upward continuation of 1e308 leaves nothing"}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -152,9 +156,10 @@ TEST(HostileOutputs, KeepWhatTheyReplace) {
   testing::TempDir dir;
   Grid g = sample(withGradient(sphere(20, 15, 4, 400), 0.2, 0.1).field, 30, 41, 0.5, 0.5);
   brackwen::writeDsaa(g, dir.file("in.grd"));
-  ASSERT_TRUE(shell(dir.path(), "cp in.grd real.tif && ln -s real.tif link.tif && chmod 640 real.tif && "
-                                "cp in.grd hard.grd && ln hard.grd other.grd" +
-                                    std::string(root() ? " && chown 12345:54321 real.tif" : "")));
+  ASSERT_TRUE(shell(dir.path(),
+                    "cp in.grd real.tif && ln -s real.tif link.tif && chmod 640 real.tif && "
+                    "cp in.grd hard.grd && ln hard.grd other.grd" +
+                        std::string(root() ? " && chown 12345:54321 real.tif" : "")));
   std::string output;
   ASSERT_EQ(runProgram(dir.path(), "filter in.grd link.tif --lowpass 4 --quiet", output), 0) << output;
   EXPECT_TRUE(fs::is_symlink(dir.file("link.tif")));
@@ -210,7 +215,8 @@ TEST(HostileInputs, AreReadAsTheUserMeantThem) {
   // on the program's own.
   ASSERT_TRUE(shell(dir.path(), "chmod 777 ."));
   const std::string nobody = root() ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  EXPECT_EQ(run(dir.path(), nobody + "sh -c \"ulimit -u 1; exec $B filter in.grd out.grd --lowpass 4 --quiet\"", output), 0)
+  EXPECT_EQ(
+      run(dir.path(), nobody + "sh -c \"ulimit -u 1; exec $B filter in.grd out.grd --lowpass 4 --quiet\"", output), 0)
       << output;
   EXPECT_EQ(output.find("Resource temporarily unavailable"), std::string::npos) << output;
   EXPECT_TRUE(fs::exists(dir.file("out.grd")));
