@@ -169,6 +169,7 @@ void SummaryReporter::printGoals() const {
     verdict("start to the menu and exit, of gmt grdinfo's (in turn)", start, value, goal, start <= 1.0 / kGmtShare);
   }
   ratioGoal("FFT2D fwd+inv 64x64 with progress, times FFTW's", pairedRatio("FFT2D_PairedWithFFTW/64"), 1.5);
+  ratioGoal("blank fill's share of a 4096^2 filter, 10 % blank", pairedRatio("FillShareOfFilter4096"), 0.2);
   ratioGoal("FFT2D fwd+inv 64x64 without progress, times FFTW's",
             pairedRatio("FFT2D_PairedWithFFTW/64", "ratio_without_progress"), 1.1);
   for (const char* op : kMenuOperations) {

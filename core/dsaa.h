@@ -27,11 +27,13 @@ bool looksLikeDsaa(std::string_view head);
 // pipe is not looked into: it could be read only once).
 bool looksLikeDsaa(const std::string& path);
 
-// Reads a DSAA file as it streams in: memory is the grid's, whatever the
-// file's size. Values below the range of 4-byte reals read as 0 (or the
-// nearest subnormal), values beyond it as blanks. Throws Error naming the
-// line, row and column of a value that cannot be read, a header that claims
-// more values than the file holds, and values after the last row.
+// Reads a DSAA file: a regular file a slice at a time, parsed in parallel,
+// so that memory is the grid's and a slice, whatever the file's size; a
+// pipe as it streams in, read once. Values below the range of 4-byte reals
+// read as 0 (or the nearest subnormal), values beyond it as blanks. Throws
+// Error naming the line, row and column of a value that cannot be read, a
+// header that claims more values than the file holds, and values after the
+// last row.
 Grid readDsaa(Input& in);
 Grid readDsaa(const std::string& path);
 
@@ -49,14 +51,16 @@ void writeDsaa(const Grid& g, const std::string& path);
 class DsaaWriter {
  public:
   DsaaWriter(const std::string& path, const Grid& header, float lo, float hi);
-  void row(const float* values);  // header.cols values, blanks as NaN
-  void finish();                  // flushes and closes the file
+  void row(const float* values);              // header.cols values, blanks as NaN
+  void rows(const float* values, int count);  // count rows of them, formatted in parallel
+  void finish();                              // flushes and closes the file
 
  private:
   std::string path_;
   int cols_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
   std::string line_;
+  void put(const std::string& text);
 };
 
 }  // namespace brackwen

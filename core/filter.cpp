@@ -55,7 +55,7 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
     });
   }
   report(progress, 0.1, "filling blanks");
-  fillBlanks(g.z, g.rows, g.cols);
+  fillBlanks(g.z, g.rows, g.cols, threads);
 
   out.ws = std::make_unique<Workspace>(N1, N2, threads);
   Workspace& ws = *out.ws;

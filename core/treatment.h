@@ -29,11 +29,14 @@ TrendPlane fitPlane(const Grid& g);
 // lie on one line). Needs at least one non-blank node.
 TrendPlane leastSquaresPlane(const Grid& g);
 
-// Replaces every NaN of the rows x cols values by a smooth fill from the
-// values around it: coarser and coarser averages of the data reach every
-// hole, and each finer level relaxes its filled nodes towards the mean of
-// their neighbours. Needs at least one value that is not NaN.
-void fillBlanks(std::vector<float>& z, int rows, int cols);
+// Replaces every NaN of the rows x cols values by the surface through the
+// data whose curvature (its Laplacian) changes least from node to node: a
+// spline one order smoother than minimum curvature, which keeps the rounded
+// shape of an anomaly across a hole. Solved iteratively from coarser
+// averages of the data, to a fraction of a percent of the data's range;
+// the data are not changed. Works on `threads` threads (0: as many as the
+// process may run on). Needs at least one value that is not NaN.
+void fillBlanks(std::vector<float>& z, int rows, int cols, int threads = 0);
 
 // The transform length for n nodes: n itself without extension, else the
 // smallest of the lengths that transform fast (no prime factor above 7, at

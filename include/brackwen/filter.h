@@ -2,7 +2,8 @@
 // multiplied together and applied to the grid's spectrum in one pass.
 //
 // On the way the best-fit plane is removed (with mirror edges), the blanks
-// are filled, the grid is extended and transformed; after the operations it
+// are filled (by the smoothest surface through the data around them, whose
+// curvature changes least), the grid is extended and transformed; after the operations it
 // is transformed back, cut back to the grid, its blanks made blank again and
 // (after operations that keep the zero wavenumber) its plane put back.
 //

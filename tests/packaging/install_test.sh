@@ -7,7 +7,8 @@
 # install with apt of the program alone, then of its window and workbench,
 # the same session, and a removal.
 # Before all that, a fresh clone of the source is built by scripts/run.sh,
-# and the README's workbench examples are run in it as written.
+# and the README's workbench examples are run in it as written; and the
+# README's C++ example is built against the installed library.
 #
 #   tests/packaging/install_test.sh BUILD_DIR [PACKAGE.deb...]
 set -uo pipefail
@@ -121,6 +122,41 @@ if [ -f "$build/CMakeCache.txt" ] && grep -q '^BRACKWEN_PYTHON_BUILD_DIR:INTERNA
   site="$top/$(sed -n 's/^BRACKWEN_PYTHON_DIR:STRING=//p' "$build/CMakeCache.txt")"
   check "import brackwen from the install filters as the program does" \
     python_module_filters "$top/bin/brackwen" "$work/installed" "$site"
+fi
+
+# The README's C++ example, as examples/ holds it, built against the
+# installed library with its CMake package and with pkg-config (its prefix
+# moved to the DESTDIR), and run on the grid the session wrote: it writes
+# what the program's filter writes.
+example_in_readme() {
+  python3 - "$here/README.md" "$here/examples/lowpass.cpp" "$here/examples/CMakeLists.txt" <<'PY'
+import sys
+readme = open(sys.argv[1]).read()
+for path, fence in ((sys.argv[2], "```cpp\n"), (sys.argv[3], "```cmake\n")):
+    if fence + open(path).read() + "```\n" not in readme:
+        sys.exit(path + " is not in the README as it stands")
+PY
+}
+example_builds() {
+  local how="$1" dir="$work/example-$1" lib pc
+  lib="$(dirname "$(find "$top" -name 'libbrackwen.so.*' -type f | head -n 1)")"
+  pc="$(dirname "$(find "$top" -name brackwen.pc | head -n 1)")"
+  mkdir -p "$dir"
+  case "$how" in
+    cmake) quietly cmake -S "$here/examples" -B "$dir" -DCMAKE_PREFIX_PATH="$top" && quietly cmake --build "$dir" ;;
+    pkg-config)
+      # shellcheck disable=SC2046  # the flags are words
+      quietly c++ -std=c++20 -Wall -Wextra -Werror -o "$dir/lowpass" "$here/examples/lowpass.cpp" \
+        $(PKG_CONFIG_PATH="$pc" pkg-config --define-variable=prefix="$top" --cflags --libs brackwen) ;;
+  esac &&
+    (cd "$work/installed" && LD_LIBRARY_PATH="$lib" "$dir/lowpass" low.grd "example-$how.grd" 8 > "$dir/said") &&
+    grep -qx "example-$how.grd: 32 by 32 nodes low-passed at 8" "$dir/said" &&
+    cmp -s "$work/installed/example-$how.grd" "$work/installed/filtered.grd"
+}
+if [ "$has_workbench" = yes ]; then
+  check "the README's C++ example is examples/ as it stands" example_in_readme
+  check "the C++ example builds with find_package(Brackwen) and filters as the program does" example_builds cmake
+  check "the C++ example builds with pkg-config and filters as the program does" example_builds pkg-config
 fi
 
 echo "== a fresh clone: scripts/run.sh and the README's examples"

@@ -4,6 +4,7 @@
 // the grid and at its edges.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,15 +37,16 @@ std::vector<Case> cases() {
   };
 }
 
-// GMT's grdfft on the grid: -C H or -D, with -N `sizing`. The grid goes to
-// GMT as a table of nodes, which GMT makes into a Cartesian grid of its own.
-Grid gmtResult(const Grid& input, const std::string& operation, const std::string& sizing,
-               const testing::TempDir& dir) {
-  const std::string xyz = dir.file("in.xyz"), in = dir.file("in.nc"), out = dir.file("out.nc");
+// The grid as a GMT grid file in `dir`: GMT gets a table of nodes (blank
+// nodes left out, which GMT leaves NaN) and makes a Cartesian grid of it.
+std::string gmtGrid(const Grid& input, const testing::TempDir& dir) {
+  const std::string xyz = dir.file("in.xyz");
+  std::string in = dir.file("in.nc");
   std::string table;
   char line[96];
   for (int r = 0; r < input.rows; ++r)
     for (int c = 0; c < input.cols; ++c) {
+      if (std::isnan(input.at(r, c))) continue;
       std::snprintf(line, sizeof line, "%.17g %.17g %.9g\n", input.xlo + c * input.dx, input.ylo + r * input.dy,
                     static_cast<double>(input.at(r, c)));
       table += line;
@@ -55,6 +57,13 @@ Grid gmtResult(const Grid& input, const std::string& operation, const std::strin
                 input.yhi(), input.dx, input.dy);
   const std::string make = "gmt xyz2grd " + xyz + " " + region + " -G" + in + " 2>&1";
   EXPECT_EQ(std::system(make.c_str()), 0) << make;
+  return in;
+}
+
+// GMT's grdfft on the grid: -C H or -D, with -N `sizing`.
+Grid gmtResult(const Grid& input, const std::string& operation, const std::string& sizing,
+               const testing::TempDir& dir) {
+  const std::string in = gmtGrid(input, dir), out = dir.file("out.nc");
   const std::string command = "gmt grdfft " + in + " " + operation + " -N" + sizing + " -G" + out + " 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return brackwen::readGrid(out);
@@ -126,6 +135,70 @@ TEST(AgainstGmt, ContinuationAndDerivative) {
       expectAtLeastAsGood({label(", up 2, -N"), oursUp, errors(gmtUp, up, kBorder)});
       expectAtLeastAsGood({label(", dz, -N"), oursDz, errors(gmtResult(data, "-D", sizing, dir), dz, kBorder)});
     }
+  }
+}
+
+}  // namespace
+}  // namespace bw::wbtest
+
+namespace bw::wbtest {
+namespace {
+
+// The RMS difference over the nodes where `where` holds.
+template <class Where>
+double rmsWhere(const Grid& a, const Grid& b, Where where) {
+  double sum = 0;
+  long n = 0;
+  for (int r = 0; r < a.rows; ++r)
+    for (int c = 0; c < a.cols; ++c)
+      if (where(r, c)) sum += std::pow(double(a.at(r, c)) - b.at(r, c), 2), ++n;
+  return std::sqrt(sum / static_cast<double>(n));
+}
+
+// Holes on the flank of an anomaly, filled by us and by GMT's spline
+// (grdfill -As), then filtered the same way (ours blanks the hole again):
+// next to the hole ours is as close to the filtered truth as GMT's, or
+// closer. The fill inside the hole is shown beside it.
+TEST(AgainstGmt, FillNextToAHole) {
+  if (!haveGmt()) GTEST_SKIP() << "gmt is not installed (Debian package gmt)";
+  testing::TempDir dir;
+  struct Hole {
+    int r0, r1, c0, c1;  // rows r0..r1-1, columns c0..c1-1
+  };
+  struct Case {
+    Body body;
+    Hole hole;
+  };
+  const Body central = withGradient(sphere(48, 44, 7, 5000), 0.2, -0.1);
+  const Case cases[] = {
+      {central, {36, 44, 52, 60}},                                           // small
+      {central, {30, 50, 50, 66}},                                           // large, reaching the crest
+      {withGradient(sphere(82, 40, 7, 5000), 0.2, -0.1), {36, 50, 86, 96}},  // at the grid's edge
+  };
+  for (const Case& k : cases) {
+    const Hole h = k.hole;
+    SCOPED_TRACE(::testing::Message() << "hole rows " << h.r0 << ".." << h.r1 << ", columns " << h.c0 << ".." << h.c1);
+    const Grid truth = sample(k.body.field, 96, 96, 1, 1);
+    auto inHole = [&](int r, int c) { return r >= h.r0 && r < h.r1 && c >= h.c0 && c < h.c1; };
+    auto nextTo = [&](int r, int c) {
+      return !inHole(r, c) && r >= h.r0 - 6 && r < h.r1 + 6 && c >= h.c0 - 6 && c < h.c1 + 6;
+    };
+    Grid holed = truth;
+    for (int r = h.r0; r < h.r1; ++r)
+      for (int c = h.c0; c < h.c1; ++c) holed.at(r, c) = NAN;
+    const std::string filled = dir.file("filled.nc");
+    const std::string command = "gmt grdfill " + gmtGrid(holed, dir) + " -As -G" + filled + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const Grid gmt = brackwen::readGrid(filled);
+    Grid ours = holed;
+    brackwen::fillBlanks(ours.z, ours.rows, ours.cols);
+    const std::vector<brackwen::Operation> ops = {continuation(2), derivative(1)};
+    const Grid exact = filtered(truth, ops);
+    const double oursNear = rmsWhere(filtered(holed, ops), exact, nextTo);
+    const double gmtNear = rmsWhere(filtered(gmt, ops), exact, nextTo);
+    std::printf("fill: next to the hole, filtered, ours %.3g gmt %.3g; in the hole ours %.3g gmt %.3g\n", oursNear,
+                gmtNear, rmsWhere(ours, truth, inHole), rmsWhere(gmt, truth, inHole));
+    EXPECT_LE(oursNear, gmtNear);
   }
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/dsaa.h"
+#include "tests/support/session.h"
 #include "tests/workbench/support.h"
 
 namespace bw::wbtest {
@@ -92,9 +94,10 @@ const std::vector<Case>& cases() {
        [] {
          return std::vector{continuation(15), bandPass(200, 40)};
        },
-       {0.130254251873,
-        1.31092566163,
-        {1.38185275, -0.127691701, -1.94461036, -0.252455205, -0.407168031, -0.574868441, 0.915327668, 2.00590062}}},
+       // Since the blank fill became the smoothest surface through the data.
+       {0.131136965079,
+        1.31032270588,
+        {2.35315847, -0.152404234, -1.94559705, -0.252827108, -0.416455269, -0.500034094, 0.908345878, 2.00874543}}},
       {"azimuth in grid units",
        {300, 256, 1, 1},
        {false, false, true},
@@ -108,9 +111,10 @@ const std::vector<Case>& cases() {
        [] {
          return std::vector{lowPass(500), bandReject(300, 120)};
        },
-       {23.9407963552,
-        88.7560836646,
-        {34.4221306, 42.4883919, -57.770134, -47.4660606, 49.7162933, 38.4296913, 37.3075562, 140.240082}}},
+       // Since the blank fill became the smoothest surface through the data.
+       {23.9408322338,
+        88.7566879565,
+        {34.6206398, 42.4902878, -57.771534, -47.4675026, 49.7165489, 38.4296265, 37.3072548, 140.241547}}},
   };
   return table;
 }
@@ -191,6 +195,43 @@ TEST(Results, SameOnAnyNumberOfThreads) {
     for (std::size_t k = 0; k < g.size(); ++k)
       differ += !(g.z[k] == one.z[k] || (std::isnan(g.z[k]) && std::isnan(one.z[k])));
     EXPECT_EQ(differ, 0u) << threads << " threads";
+  }
+}
+
+// A DSAA file of several megabytes is read in pieces in parallel: its values
+// come back as written, and a bad or missing value far into it is still
+// refused with its line, row and column.
+TEST(LargeDsaa, ReadsInPiecesAsInTurn) {
+  testing::TempDir dir;
+  Grid g = field(700, 650, 25, 25, true);
+  brackwen::writeDsaa(g, dir.file("big.grd"));
+  const Grid back = brackwen::readDsaa(dir.file("big.grd"));
+  ASSERT_EQ(back.size(), g.size());
+  std::size_t differ = 0;
+  for (std::size_t k = 0; k < g.size(); ++k)
+    differ += !(back.z[k] == g.z[k] || (std::isnan(back.z[k]) && std::isnan(g.z[k])));
+  EXPECT_EQ(differ, 0u);
+
+  const std::string text = testing::readFile(dir.file("big.grd"));
+  // Row 601 starts after 5 header lines and 600 rows of 65 lines and a blank line each.
+  const std::size_t line = 5 + 600 * 66;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < line; ++k) at = text.find('\n', at) + 1;
+  testing::writeFile(dir.file("bad.grd"), std::string(text).insert(at, "x"));
+  try {
+    brackwen::readDsaa(dir.file("bad.grd"));
+    ADD_FAILURE() << "a bad value is taken";
+  } catch (const brackwen::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("line " + std::to_string(line + 1) + ": row 601, column 1: 'x"),
+              std::string::npos)
+        << e.what();
+  }
+  testing::writeFile(dir.file("short.grd"), text.substr(0, at));
+  try {
+    brackwen::readDsaa(dir.file("short.grd"));
+    ADD_FAILURE() << "a file without its last rows is taken";
+  } catch (const brackwen::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("row 601, column 1: the file ends here"), std::string::npos) << e.what();
   }
 }
 

@@ -1,0 +1,65 @@
+// The blank fill's share of a workbench filter run: a 4096 x 4096 grid of
+// a smooth field with a tenth of its nodes blank, in holes of many sizes,
+// low-passed; and the fill alone on the same grid, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "brackwen/filter.h"
+#include "core/treatment.h"
+
+namespace bw::bench {
+namespace {
+
+constexpr int kSize = 4096;
+
+brackwen::Grid holedGrid() {
+  brackwen::Grid g;
+  g.rows = g.cols = kSize;
+  g.dx = g.dy = 25;
+  g.z.resize(g.size());
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c)
+      g.at(r, c) = static_cast<float>(100 * std::sin(r * 0.004) * std::cos(c * 0.003) + 0.01 * r);
+  // Square holes of 2 to 64 nodes a side until a tenth of the nodes is blank.
+  std::mt19937 random(25);
+  std::uniform_int_distribution<int> side(2, 64), at(0, kSize - 1);
+  std::size_t blank = 0;
+  while (blank < g.size() / 10) {
+    const int s = side(random), r0 = at(random), c0 = at(random);
+    for (int r = r0; r < std::min(kSize, r0 + s); ++r)
+      for (int c = c0; c < std::min(kSize, c0 + s); ++c)
+        if (!std::isnan(g.at(r, c))) g.at(r, c) = NAN, ++blank;
+  }
+  return g;
+}
+
+// Each iteration times the fill, then the whole filter run, on fresh copies;
+// "ratio" is the fill's share of the run.
+void FillShareOfFilter4096(benchmark::State& state) {
+  const brackwen::Grid holed = holedGrid();
+  const std::vector<brackwen::Operation> ops = {{brackwen::OpKind::LowPass, 2000, 0, 0, {}}};
+  double fill = 0, run = 0;
+  for (auto _ : state) {
+    std::vector<float> z = holed.z;
+    const auto t0 = std::chrono::steady_clock::now();
+    brackwen::fillBlanks(z, kSize, kSize);
+    const auto t1 = std::chrono::steady_clock::now();
+    brackwen::Grid g = holed;
+    brackwen::filterGrid(g, ops, {});
+    const auto t2 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(z.data());
+    fill += std::chrono::duration<double>(t1 - t0).count();
+    run += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["ratio"] = fill / run;
+  state.counters["fill_s"] = fill / static_cast<double>(state.iterations());
+  state.counters["run_s"] = run / static_cast<double>(state.iterations());
+}
+BENCHMARK(FillShareOfFilter4096)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace bw::bench

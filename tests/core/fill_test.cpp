@@ -1,0 +1,62 @@
+// The blank fill against surfaces it must give back exactly: a plane, in
+// holes on the edges too, and a quadratic surface in holes away from the
+// edges (its curvature is the same everywhere, so no change
+// of curvature is the least there is). The data are never moved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/treatment.h"
+
+namespace bw::wbtest {
+namespace {
+
+struct Hole {
+  int r0, r1, c0, c1;  // rows r0..r1-1, columns c0..c1-1
+};
+
+TEST(Fill, GivesBackPlanesAndQuadraticsAndKeepsTheData) {
+  constexpr int kRows = 70, kCols = 90;
+  struct Case {
+    std::string what;
+    std::function<double(int r, int c)> surface;
+    std::vector<Hole> holes;
+    double worst;  // as a fraction of the surface's range: the relaxation stops short of exact
+  };
+  const Case cases[] = {
+      {"plane, holes on edges and inside",
+       [](int r, int c) { return 20 + 0.5 * c - 0.25 * r; },
+       {{30, 41, 84, 90}, {64, 70, 40, 52}, {20, 26, 20, 30}},
+       0.005},
+      {"quadratic, holes inside",
+       [](int r, int c) { return 0.01 * (c - 40) * (c - 40) - 0.02 * r * c + 0.03 * r * r; },
+       {{10, 18, 10, 22}, {40, 52, 50, 60}, {30, 31, 70, 71}},
+       0.005},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<float> z(static_cast<std::size_t>(kRows) * kCols);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) z[static_cast<std::size_t>(r) * kCols + c] = static_cast<float>(k.surface(r, c));
+    const std::vector<float> exact = z;
+    for (const Hole& h : k.holes)
+      for (int r = h.r0; r < h.r1; ++r)
+        for (int c = h.c0; c < h.c1; ++c) z[static_cast<std::size_t>(r) * kCols + c] = NAN;
+    const std::vector<float> holed = z;
+    const auto [lo, hi] = std::minmax_element(exact.begin(), exact.end());
+    brackwen::fillBlanks(z, kRows, kCols);
+    for (std::size_t n = 0; n < z.size(); ++n) {
+      if (std::isnan(holed[n]))
+        ASSERT_NEAR(z[n], exact[n], k.worst * (*hi - *lo)) << "node " << n;
+      else
+        ASSERT_EQ(z[n], holed[n]) << "node " << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bw::wbtest
