@@ -93,8 +93,10 @@ std::vector<std::string> workLines(const std::vector<Operation>& ops, const Trea
   for (const Operation& op : ops) {
     std::vector<double> lengths = wavelengthsOf(op);
     if (op.kind == OpKind::Continue) lengths = {op.a};
-    std::string line = describe(op);
+    // The unit after the lengths: "continuation -500 m damped 0.01".
+    std::string line = op.kind == OpKind::Continue ? "continuation " + number(op.a) : describe(op);
     if (!lengths.empty() && !f.lengthUnit.empty() && f.lengthUnit != "cells") line += " " + f.lengthUnit;
+    if (op.kind == OpKind::Continue && op.b > 0) line += " damped " + number(op.b);
     if (!lengths.empty() && f.lengthUnit != "cells") {
       auto cells = [&lengths](double spacing) {
         std::string s;
@@ -124,9 +126,16 @@ std::vector<std::string> gridWarnings(const GridFacts& f) {
 }
 
 std::string crsWarning(const Grid& g, const std::string& output, const std::string& format) {
-  if (g.crs == CrsKind::None || formatKeepsCrs(format)) return {};
-  return "warning: " + output + ": the " + format + " format cannot hold the coordinate system (" + crsName(g.crs) +
-         "); it is left out";
+  if (g.crs == CrsKind::None) return {};
+  if (!formatKeepsCrs(format))
+    return "warning: " + output + ": the " + format + " format cannot hold the coordinate system (" + crsName(g.crs) +
+           "); it is left out";
+  // Longitude and latitude without a datum: netCDF says so with its axes,
+  // other formats need a full definition, which is not invented here.
+  if (g.crs == CrsKind::Geographic && g.projection.empty() && format != "netCDF")
+    return "warning: " + output + ": the input gives longitude and latitude without a datum; " + output +
+           " carries no coordinate system: give it one (gdal_edit.py -a_srs EPSG:4326) or read it with --geographic";
+  return {};
 }
 
 std::string commandLine(int argc, char** argv) {

@@ -28,7 +28,8 @@ std::vector<std::string> workLines(const std::vector<Operation>& ops, const Trea
 std::vector<std::string> gridWarnings(const GridFacts& f);
 
 // The warning for an output whose format cannot hold the grid's coordinate
-// system, or empty.
+// system, or that gets none because the input's was longitude and latitude
+// without a datum; or empty.
 std::string crsWarning(const Grid& g, const std::string& output, const std::string& format);
 
 // The command as typed, for the output's history: "brackwen filter in.nc

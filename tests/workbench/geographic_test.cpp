@@ -13,6 +13,7 @@
 #include "brackwen/facts.h"
 #include "brackwen/geo.h"
 #include "brackwen/io.h"
+#include "brackwen/spectrum.h"
 #include "tests/support/session.h"
 #include "tests/workbench/fields.h"
 #include "tests/workbench/support.h"
@@ -129,6 +130,21 @@ TEST(Geographic, AgreesWithGmtGrdfft) {
                 100 * relativeError(theirs, up, original, kBorder));
     EXPECT_LE(apart, 0.10);
   }
+}
+
+TEST(Geographic, SpectrumInCyclesPerMetreAndDepthInMetres) {
+  const GeoCase c = geoCases().front();
+  const Grid data = sampleGeographic(c, 0);
+  const std::vector<brackwen::SpectrumBin> bins = brackwen::radialSpectrum(data);
+  const brackwen::FlatEarth e = brackwen::flatEarth(data);
+  ASSERT_FALSE(bins.empty());
+  EXPECT_LE(bins.back().k, 0.5 / e.dy);
+  EXPECT_GT(bins.back().k, 0.4 / e.dy);
+  // A point mass 6 km down: ln P falls as -4 pi 6000 k.
+  const brackwen::DepthFit fit = brackwen::fitDepth(bins, 2e-5, 1e-4);
+  std::printf("a mass 6000 m down: depth from the spectrum %.0f +- %.0f m\n", fit.plain.depth, fit.plain.sigma);
+  EXPECT_NEAR(fit.plain.depth, 6000, 300);
+  EXPECT_NEAR(fit.weighted.depth, 6000, 300);
 }
 
 TEST(Geographic, FlatEarthAndItsStretch) {
