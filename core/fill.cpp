@@ -39,7 +39,8 @@ constexpr int kSmoothing = 3;             // sweeps before and after each correc
 constexpr int kCoarsest = 8;              // levels below twice this size are solved outright
 constexpr std::size_t kFewestHoles = 64;  // and so are levels of fewer holes
 constexpr int kCoarsestSweeps = 2000;     // the most sweeps there
-constexpr int kCycles = 8;                // cycles of corrections
+constexpr int kCycles = 8;                // cycles of corrections, at the most
+constexpr double kSettled = 1e-6;         // of the data's spread: a change small enough to end them
 constexpr int kRefresh = 16;              // sweeps between curvatures computed afresh (the updates drift)
 
 // Runs body(begin, end) over 0..n, on the worker threads when n is large
@@ -283,14 +284,16 @@ class Relaxation {
 };
 
 // Relaxes until the largest change falls below `tolerance` or the sweeps
-// run out.
-void relax(const Pattern& p, Field& f, double tolerance, int sweeps) {
+// run out; returns the largest change of the last sweep.
+double relax(const Pattern& p, Field& f, double tolerance, int sweeps) {
   Relaxation relaxation(p, f);
   relaxation.refresh();
+  double change = 0;
   for (int s = 1; s <= sweeps; ++s) {
-    if (relaxation.sweep(kOmega) < tolerance) return;
+    if ((change = relaxation.sweep(kOmega)) < tolerance) break;
     if (s % kRefresh == 0) relaxation.refresh();
   }
+  return change;
 }
 
 // The holes of `fine` from the coarser field, interpolated bilinearly
@@ -399,13 +402,11 @@ bool coarsest(const Pattern& p) { return std::min(p.rows, p.cols) < 2 * kCoarses
 // relaxed, its residual's correction solved on the level below and added,
 // relaxed again. Half the size, the sum's derivatives for the same smooth
 // change grow 2^6 times; the step along the correction is chosen exactly.
-void cycle(std::vector<const Pattern*>& patterns, std::vector<Correction>& below, std::size_t l, Field& f,
-           Field& scratch) {
+// Returns the largest change of the last sweep.
+double cycle(std::vector<const Pattern*>& patterns, std::vector<Correction>& below, std::size_t l, Field& f,
+             Field& scratch) {
   const Pattern& p = *patterns[l];
-  if (l == below.size()) {
-    relax(p, f, 0, kCoarsestSweeps);
-    return;
-  }
+  if (l == below.size()) return relax(p, f, 0, kCoarsestSweeps);
   relax(p, f, 0, kSmoothing);
   const std::vector<double> res = Relaxation(p, f).residual();
   Correction& next = below[l];
@@ -421,7 +422,15 @@ void cycle(std::vector<const Pattern*>& patterns, std::vector<Correction>& below
   for (std::size_t i = 0; i < p.holes.size(); ++i) along += res[i] * scratch.z[p.holes[i]];
   if (curvature > 0)
     for (const std::size_t k : p.holes) f.z[k] = static_cast<float>(f.z[k] + along / curvature * scratch.z[k]);
-  relax(p, f, 0, kSmoothing);
+  return relax(p, f, 0, kSmoothing);
+}
+
+// The spread of the data, the scale of the change that ends the cycles.
+double spread(const std::vector<float>& z) {
+  float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+  for (const float v : z)
+    if (!std::isnan(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+  return hi > lo ? static_cast<double>(hi) - lo : 1.0;
 }
 
 }  // namespace
@@ -429,6 +438,7 @@ void cycle(std::vector<const Pattern*>& patterns, std::vector<Correction>& below
 void fillBlanks(std::vector<float>& z, int rows, int cols, int threads) {
   const Pattern top = patternOf(rows, cols, threadsFor(threads), holesOf(z));
   if (top.holes.empty()) return;
+  const double settledAt = kSettled * spread(z);
   Field field = fieldOf(top, std::move(z));
   start(top, field);
 
@@ -444,7 +454,8 @@ void fillBlanks(std::vector<float>& z, int rows, int cols, int threads) {
   Field topScratch = fieldOf(top, std::vector<float>(field.z.size(), 0.0f));
   for (std::size_t l = 0; l + 1 < below.size(); ++l)
     below[l].scratch = fieldOf(below[l].p, std::vector<float>(below[l].f.z.size(), 0.0f));
-  for (int n = 0; n < kCycles; ++n) cycle(patterns, below, 0, field, topScratch);
+  for (int n = 0; n < kCycles; ++n)
+    if (cycle(patterns, below, 0, field, topScratch) < settledAt) break;
   z = std::move(field.z);
 }
 
