@@ -135,6 +135,13 @@ bool formatKeepsCrs(const std::string& format) {
 void writeGrid(Grid& g, const std::string& target, const std::string& format) { writeGrids({{&g, target, format}}); }
 
 void writeGrids(const std::vector<GridOutput>& outputs) {
+  // A folder at a target would refuse its file only when the files are put
+  // in place, after the ones before it: refused before anything is written.
+  for (const GridOutput& o : outputs) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(o.target, ec))
+      throw Error(ErrorCode::WriteFailed, o.target + ": is a folder, not a grid file");
+  }
   std::vector<std::unique_ptr<StagedOutput>> staged;
   for (const GridOutput& o : outputs) {
     const std::string driver = gdalDriverOf(o.format);

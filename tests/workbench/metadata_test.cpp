@@ -119,6 +119,7 @@ TEST_F(Files, UnitsNamesAndProvenanceSurvive) {
     EXPECT_TRUE(contains(again, "brackwen filter out.tif again.nc --lowpass 50000 --quiet\\n")) << again;
   }
   const std::string tif = shell(dir.path(), "gdalinfo out.tif");
+  EXPECT_FALSE(contains(tif, ".brackwen-")) << "a temporary name";
   for (const std::string part : {"Unit Type: m", "Description = depth of the sea floor",
                                  "history=brackwen filter in.nc out.tif --lowpass 50000 --quiet"})
     EXPECT_TRUE(contains(tif, part)) << part << "\n" << tif;
@@ -261,16 +262,13 @@ TEST_F(Files, SeparateAddsBackToTheInput) {
         "separate%s: %zu nodes exact by construction, %zu others, of which %zu not exact (within half an ulp)\n",
         kind.c_str(), exact, within, missed);
   }
-  // Both outputs or neither: an unwritable second output leaves no first.
-  std::filesystem::create_directory(dir.file("locked"));
-  std::filesystem::permissions(dir.file("locked"),
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  // Both outputs or neither: a second output that cannot be put in place
+  // leaves no first.
   std::filesystem::remove(dir.file("regional.tif"));
-  if (std::system(("touch '" + dir.file("locked") + "/probe' 2>/dev/null").c_str()) != 0) {
-    EXPECT_EQ(run("separate in.tif regional.tif locked/residual.tif --at 20000 --quiet"), 1) << output;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("regional.tif")));
-  }
-  std::filesystem::permissions(dir.file("locked"), std::filesystem::perms::owner_all);
+  std::filesystem::create_directory(dir.file("folder.tif"));
+  EXPECT_EQ(run("separate in.tif regional.tif folder.tif --at 20000 --quiet"), 1) << output;
+  EXPECT_TRUE(contains(output, "folder.tif: is a folder")) << output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("regional.tif")));
 }
 
 TEST(Separate, RegionalIsTheLowPassAndTheSumIsTheInput) {
