@@ -142,16 +142,19 @@ void writeGrids(const std::vector<GridOutput>& outputs) {
     if (std::filesystem::is_directory(o.target, ec))
       throw Error(ErrorCode::WriteFailed, o.target + ": is a folder, not a grid file");
   }
+  // Every target (and the files its format writes beside it) is checked
+  // before any is written.
   std::vector<std::unique_ptr<StagedOutput>> staged;
-  for (const GridOutput& o : outputs) {
-    const std::string driver = gdalDriverOf(o.format);
-    staged.push_back(std::make_unique<StagedOutput>(o.target, companionsOf(o.target, driver)));
-    const StagedOutput& out = *staged.back();
+  for (const GridOutput& o : outputs)
+    staged.push_back(std::make_unique<StagedOutput>(o.target, companionsOf(o.target, gdalDriverOf(o.format))));
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    const GridOutput& o = outputs[k];
+    const StagedOutput& out = *staged[k];
     try {
       if (o.format == "dsaa")
         writeDsaa(*o.grid, out.path());
       else
-        gdal(ErrorCode::WriteFailed).write(*o.grid, out.path(), driver);
+        gdal(ErrorCode::WriteFailed).write(*o.grid, out.path(), gdalDriverOf(o.format));
     } catch (const Error& e) {
       throw Error(e.code(), out.told(e.what()));  // the writer names its temporary file
     }
