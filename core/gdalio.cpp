@@ -330,6 +330,15 @@ std::string gdalDriversOfReals() {
   return list;
 }
 
+Grid readWindowWithGdal(const std::string& path, int row, int col, int rows, int cols) {
+  GridReader in(path);
+  Grid g = in.header();
+  g.rows = rows;
+  g.cols = cols;
+  in.read(row, col, g);
+  return g;
+}
+
 void gdalRegister() { registerOnce(); }
 
 std::string gdalLastError() { return lastError(); }

@@ -25,6 +25,10 @@ Grid readHeaderWithGdal(const std::string& path, int band);
 // The same as readWithGdal from a file's bytes held in memory (a pipe's).
 Grid readBytesWithGdal(const std::string& bytes, int band, const std::string& name);
 
+// The window of rows x cols nodes from node (row, col) (row 0 southern),
+// which must lie in the grid; throws as readWithGdal does.
+Grid readWindowWithGdal(const std::string& path, int row, int col, int rows, int cols);
+
 // Writes the grid as 4-byte reals with the named GDAL driver, keeping the
 // georeferencing and the NoData value (Surfer's blank value when the grid
 // has blanks and no NoData of its own). Changes g.z: the rows are put in

@@ -14,6 +14,7 @@ struct GdalFunctions {
   decltype(&gdalCanWrite) canWrite;
   decltype(&readHeaderWithGdal) header;
   decltype(&filterTilesWithGdal) tiles;
+  decltype(&readWindowWithGdal) window;
   decltype(&readBytesWithGdal) readBytes;
   decltype(&gdalHoldsReals) holdsReals;
   decltype(&gdalDriversOfReals) driversOfReals;

@@ -120,6 +120,26 @@ std::string gdalDriverOf(const std::string& format) {
   return format;
 }
 
+Grid readGridWindow(const std::string& path, int row, int col, int rows, int cols) {
+  const Grid header = readGridHeader(path);
+  if (row < 0 || col < 0 || rows < 1 || cols < 1 || rows > header.rows - row || cols > header.cols - col)
+    throw Error(ErrorCode::InvalidArgument, path + ": the window of " + std::to_string(rows) + " by " +
+                                                std::to_string(cols) + " nodes from row " + std::to_string(row) +
+                                                ", column " + std::to_string(col) + " does not lie in the grid of " +
+                                                std::to_string(header.rows) + " by " + std::to_string(header.cols));
+  if (!looksLikeDsaa(path)) return gdal(ErrorCode::ReadFailed).window(path, row, col, rows, cols);
+  const Grid whole = readGrid(path);
+  Grid g = whole;
+  g.rows = rows;
+  g.cols = cols;
+  g.xlo = whole.xlo + col * whole.dx;
+  g.ylo = whole.ylo + row * whole.dy;
+  g.z.resize(g.size());
+  for (int r = 0; r < rows; ++r)
+    std::copy_n(whole.z.begin() + static_cast<std::ptrdiff_t>(row + r) * whole.cols + col, cols, &g.at(r, 0));
+  return g;
+}
+
 Grid readGridHeader(const std::string& path, int band) {
   refuseMissing(path);
   if (looksLikeDsaa(path)) return readDsaaHeader(path);

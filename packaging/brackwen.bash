@@ -22,8 +22,9 @@ _brackwen() {
     --size) [[ $verb == menugrid ]] && COMPREPLY=($(compgen -W '4 8 16 32 64' -- "$cur")); return ;;
     --csv | --png | --svg | --panels) _filedir; return ;;
     --palette) COMPREPLY=($(compgen -W 'viridis diverging' -- "$cur")); return ;;
+    --depth) COMPREPLY=($(compgen -W 'auto' -- "$cur")); return ;;
     --format | --lowpass | --highpass | --bandpass | --bandreject | --continue | \
-      --azimuth | --elevation | --depth | --region | --gaussian-lowpass | --gaussian-highpass | \
+      --azimuth | --elevation | --region | --gaussian-lowpass | --gaussian-highpass | \
       --rtp | --magnetization | --damping | --at | --shade) return ;;
   esac
 

@@ -1,4 +1,4 @@
-// brackwen spectrum INPUT [--csv FILE] [--png FILE] [--svg FILE] [--depth K1,K2]
+// brackwen spectrum INPUT [--csv FILE] [--png FILE] [--svg FILE] [--depth K1,K2|auto]
 //                        [--threads N] [--geographic]
 #include <cmath>
 #include <cstdio>
@@ -28,7 +28,7 @@ namespace {
 
 constexpr VerbText kText{
     "spectrum",
-    "INPUT [--csv FILE] [--png FILE] [--svg FILE] [--depth K1,K2]\n"
+    "INPUT [--csv FILE] [--png FILE] [--svg FILE] [--depth K1,K2|auto]\n"
     "                         [--threads N] [--geographic]",
     "The radially averaged power spectrum of the grid against radial wavenumber\n"
     "in cycles per map unit (per metre on a geographic grid): the best-fit plane\n"
@@ -44,7 +44,7 @@ constexpr int kPlotWidth = 900, kPlotHeight = 600;
 struct SpectrumJob {
   std::string input, csv, png, svg;
   int band = 0;
-  bool depth = false, geographic = false;
+  bool depth = false, autoDepth = false, geographic = false;
   double k1 = 0, k2 = 0;
   int threads = 0;
 };
@@ -58,14 +58,18 @@ std::vector<Option> spectrumOptions(SpectrumJob& job) {
       {"--png", "FILE", "a plot of ln power against wavenumber", [&job](const std::string& v) { job.png = v; }},
       {"--svg", "FILE", "the plot as an SVG picture (vector)", [&job](const std::string& v) { job.svg = v; }},
       {"--depth", "K1,K2",
-       "fit ln P = a + b k over K1 <= k <= K2 (cycles per map\nunit) and print the depth -b / (4 pi) with its "
-       "standard\n"
-       "error, weighted by the elements of each ring and not",
+       "fit ln P = a + b k over K1 <= k <= K2 (cycles per map\n"
+       "unit) and print the depth -b / (4 pi) with its standard\n"
+       "error, weighted by the elements of each ring and not;\n"
+       "--depth auto cuts the spectrum into its straight\n"
+       "segments and prints the depth of each",
        [&job](const std::string& v) {
+         job.depth = true;
+         job.autoDepth = v == "auto";
+         if (job.autoDepth) return;
          std::tie(job.k1, job.k2) = parsePair("--depth", v);
          if (job.k1 < 0 || !(job.k2 > job.k1))
            throw UsageError("--depth: the band K1,K2 needs 0 <= K1 < K2 (cycles per map unit)");
-         job.depth = true;
        }},
       threadsOption(job.threads),
       {"--geographic", "",
@@ -105,7 +109,8 @@ std::string depthLine(const DepthFit& f, const Coordinates& c) {
   const std::string unit = c.mapUnit.empty() ? "map units" : c.mapUnit;
   const std::string per = c.mapUnit.empty() ? "map unit" : c.mapUnit == "°" ? "degree" : c.mapUnit;
   char band[96];
-  std::snprintf(band, sizeof band, "%d rings from %g to %g cycles per %s", f.points, f.k1, f.k2, per.c_str());
+  std::snprintf(band, sizeof band, "%d rings from %.3g to %.3g cycles per %s", f.points, f.k1, f.k2, per.c_str());
+  if (!falls(f)) return std::string("no depth: ln P flat within its error, or rising, over ") + band + "\n";
   return "depth " + valueWithError(f.weighted.depth, f.weighted.sigma, "+-") + " " + unit +
          " (weighted by the elements of each ring; unweighted " + valueWithError(f.plain.depth, f.plain.sigma, "+-") +
          ") over " + band + "\n";
@@ -131,17 +136,16 @@ int spectrumCommand(int argc, char** argv) {
           const std::string what = e.what();
           throw Error(e.code(), what.rfind(job.input, 0) == 0 ? what : job.input + ": " + what);
         }
-        DepthFit fit{};
-        if (job.depth) {
-          fit = fitDepth(plot.bins, job.k1, job.k2);
-          plot.fit = &fit;
-        }
+        if (job.autoDepth)
+          plot.fits = depthSegments(plot.bins);
+        else if (job.depth)
+          plot.fits = {fitDepth(plot.bins, job.k1, job.k2)};
         if (!job.csv.empty()) writeText(job.csv, table(plot.bins));
         const auto draw = [&](cairo_t* cr) { drawSpectrum(cr, plot, kPlotWidth, kPlotHeight); };
         if (!job.png.empty()) writePicture(job.png, PictureFormat::Png, kPlotWidth, kPlotHeight, draw);
         if (!job.svg.empty()) writePicture(job.svg, PictureFormat::Svg, kPlotWidth, kPlotHeight, draw);
         if (job.csv.empty() && job.png.empty() && job.svg.empty()) std::fputs(table(plot.bins).c_str(), stdout);
-        if (job.depth) std::fputs(depthLine(fit, plot.coordinates).c_str(), stdout);
+        for (const DepthFit& f : plot.fits) std::fputs(depthLine(f, plot.coordinates).c_str(), stdout);
       },
       job.input);
 }

@@ -69,18 +69,23 @@ void drawLegend(cairo_t* cr, const Scale& s, const SpectrumPlot& plot, double sc
     TextStyle style;
   };
   std::vector<Entry> entries{{kData, "ln P, the mean power of each ring", {kFont}}};
-  if (plot.fit) {
-    const DepthFit& f = *plot.fit;
-    const double k1 = f.k1 / scale, k2 = f.k2 / scale;
-    char band[64];
-    std::snprintf(band, sizeof band, "fit over %.3g to %.3g ", k1, k2);
-    entries.push_back({kFit, band + wavenumberUnit(plot.coordinates), {kFont}});
+  auto band = [&](const DepthFit& f, const char* lead) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s%.3g to %.3g ", lead, f.k1 / scale, f.k2 / scale);
+    return text + wavenumberUnit(plot.coordinates);
+  };
+  if (plot.fits.size() == 1) {
+    const DepthFit& f = plot.fits.front();
+    entries.push_back({kFit, band(f, "fit over "), {kFont}});
     entries.push_back({0, depthText(f, plot.coordinates), {kFont + 3, true}});
     entries.push_back(
         {0,
          "weighted by each ring's elements; unweighted " +
              valueWithError(f.plain.depth * plot.coordinates.scale, f.plain.sigma * plot.coordinates.scale),
          {kFont - 1}});
+  } else {
+    for (const DepthFit& f : plot.fits)
+      entries.push_back({kFit, depthText(f, plot.coordinates) + ", " + band(f, "k "), {kFont, true}});
   }
   constexpr double kSwatch = 26, kPad = 10, kLine = 24;
   double widest = 0;
@@ -114,7 +119,10 @@ std::string wavenumberUnit(const Coordinates& c) {
   return "cycles per " + (c.unit == "°" ? std::string("degree") : c.unit);
 }
 
+bool falls(const DepthFit& fit) { return fit.weighted.b < -2 * fit.weighted.sb; }
+
 std::string depthText(const DepthFit& fit, const Coordinates& c) {
+  if (!falls(fit)) return "no depth (flat or rising)";
   return "depth " + valueWithError(fit.weighted.depth * c.scale, fit.weighted.sigma * c.scale) + " " +
          wavelengthUnit(c);
 }
@@ -136,10 +144,10 @@ void drawSpectrum(cairo_t* cr, const SpectrumPlot& plot, int width, int height) 
   std::vector<SpectrumBin> shown = plot.bins;
   for (SpectrumBin& b : shown) b.k /= scale;
 
-  if (plot.fit) {
+  if (plot.fits.size() == 1) {  // the band of a single fit
+    const DepthFit& f = plot.fits.front();
     setColour(cr, kBand);
-    cairo_rectangle(cr, s.px(plot.fit->k1 / scale), s.top, s.px(plot.fit->k2 / scale) - s.px(plot.fit->k1 / scale),
-                    s.h);
+    cairo_rectangle(cr, s.px(f.k1 / scale), s.top, s.px(f.k2 / scale) - s.px(f.k1 / scale), s.h);
     cairo_fill(cr);
   }
   const std::vector<double> xs = niceTicks(s.x0, s.x1, 8), ys = niceTicks(s.y0, s.y1, 7);
@@ -155,12 +163,12 @@ void drawSpectrum(cairo_t* cr, const SpectrumPlot& plot, int width, int height) 
   cairo_rectangle(cr, s.left, s.top, s.w, s.h);
   cairo_clip(cr);
   drawCurve(cr, s, shown);
-  if (plot.fit) {
-    const LineFit& f = plot.fit->weighted;  // ln P = a + b k, k per map unit
-    setColour(cr, kFit);
-    cairo_set_line_width(cr, 2.2);
-    cairo_move_to(cr, s.px(plot.fit->k1 / scale), s.py(f.a + f.b * plot.fit->k1));
-    cairo_line_to(cr, s.px(plot.fit->k2 / scale), s.py(f.a + f.b * plot.fit->k2));
+  setColour(cr, kFit);
+  cairo_set_line_width(cr, 2.2);
+  for (const DepthFit& fit : plot.fits) {
+    const LineFit& f = fit.weighted;  // ln P = a + b k, k per map unit
+    cairo_move_to(cr, s.px(fit.k1 / scale), s.py(f.a + f.b * fit.k1));
+    cairo_line_to(cr, s.px(fit.k2 / scale), s.py(f.a + f.b * fit.k2));
     cairo_stroke(cr);
   }
   cairo_restore(cr);

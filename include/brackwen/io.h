@@ -35,6 +35,14 @@ Grid readGrid(const std::string& path, int band = 0);
 // readGrid does.
 Grid readGridHeader(const std::string& path, int band = 0);
 
+// The window of `rows` x `cols` nodes of the file at `path` whose node
+// (0, 0) is node (row, col) of the grid (row 0 the southern row), with the
+// grid's description and the window's own xlo and ylo; blanks as NaN. Reads
+// only the window from a GDAL file (a DSAA file is read whole). Throws Error
+// (InvalidArgument when the window does not lie in the grid; as readGrid
+// does).
+Grid readGridWindow(const std::string& path, int row, int col, int rows, int cols);
+
 // True when files of `format` (as outputFormat gives it) hold the grid's
 // coordinate system: false for dsaa, dsbb, dsrb, XYZ and ERS. Changes nothing.
 bool formatKeepsCrs(const std::string& format);

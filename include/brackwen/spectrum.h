@@ -55,4 +55,12 @@ struct DepthFit {
 // with power fall in the band.
 DepthFit fitDepth(const std::vector<SpectrumBin>& bins, double k1, double k2);
 
+// The spectrum cut into the straight segments that fit it best (at most
+// four, each of at least six rings; a segment more only where it lowers the
+// weighted misfit by more than its cost in parameters), each fitted as
+// fitDepth fits a band. A segment of rising or flat power (a noise floor)
+// has a negative or zero depth. Changes nothing. Throws Error
+// (ComputeFailed) when fewer than six rings have power.
+std::vector<DepthFit> depthSegments(const std::vector<SpectrumBin>& bins);
+
 }  // namespace brackwen

@@ -1,4 +1,5 @@
 """Grids between files, DataArrays and the compiled extension."""
+import functools
 import os
 
 import numpy as np
@@ -15,7 +16,7 @@ def is_geographic(wkt):
     return wkt.lstrip().upper().startswith(_GEOGRAPHIC)
 
 
-def read(path):
+def read(path, chunks=None):
     """The grid of the file at ``path`` as an ``xarray.DataArray``.
 
     Dims (y, x), or (lat, lon) for a geographic grid, ascending as stored;
@@ -23,13 +24,23 @@ def read(path):
     the file has them: ``units``, ``long_name``, ``history``, ``crs_wkt``
     (the CRS as well-known text) and ``nodata`` (the file's NoData value,
     also in the encoding as ``_FillValue``). Packed values come unpacked.
-    Raises OSError when the file cannot be read.
+    With ``chunks`` (as dask takes them: 4096, (4096, 2048), {"y": 4096,
+    "x": 2048}, "auto") the values are a dask array, each block read from
+    the file, a window at a time, only when it is computed, so that a grid
+    larger than memory can be worked on. Raises OSError when the file
+    cannot be read.
     """
-    g = _brackwen.read(os.fspath(path))
-    values = g.pop("values")
-    rows, cols = values.shape
+    path = os.fspath(path)
+    g = _brackwen.read(path) if chunks is None else _brackwen.read_header(path)
     geographic = g["crs"] == "geographic"
     ydim, xdim = ("lat", "lon") if geographic else ("y", "x")
+    if chunks is None:
+        values = g.pop("values")
+    else:
+        if isinstance(chunks, dict):
+            chunks = (chunks.get(ydim, -1), chunks.get(xdim, -1))
+        values = _lazy_values(path, g.pop("shape"), chunks)
+    rows, cols = values.shape
     y = g["ylo"] + g["dy"] * np.arange(rows)
     x = g["xlo"] + g["dx"] * np.arange(cols)
     da = xr.DataArray(values, dims=(ydim, xdim), coords={ydim: y, xdim: x}, name=g["variable"] or "z")
@@ -48,6 +59,20 @@ def read(path):
         da.attrs["nodata"] = g["nodata"]
         da.encoding["_FillValue"] = np.float32(g["nodata"])
     return da
+
+
+def _lazy_values(path, shape, chunks):
+    """A dask array of the file's values whose blocks read their windows."""
+    import dask.array as dsa
+
+    chunks = dsa.core.normalize_chunks(chunks, shape, dtype=np.float32)
+    return dsa.map_blocks(functools.partial(_read_block, path), chunks=chunks, dtype=np.float32,
+                          meta=np.empty((0, 0), dtype=np.float32))
+
+
+def _read_block(path, block_info=None):
+    (r0, r1), (c0, c1) = block_info[None]["array-location"]
+    return _brackwen.read_window(path, r0, c0, r1 - r0, c1 - c0)
 
 
 def write(grid, path, format=None):

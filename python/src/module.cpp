@@ -45,6 +45,26 @@ py::dict read(const std::string& path) {
   return d;
 }
 
+py::dict readHeader(const std::string& path) {
+  Grid g;
+  {
+    const py::gil_scoped_release unlocked;
+    g = readGridHeader(path);
+  }
+  py::dict d = describe(g);
+  d["shape"] = py::make_tuple(g.rows, g.cols);
+  return d;
+}
+
+py::array_t<float> readWindow(const std::string& path, int row, int col, int rows, int cols) {
+  Grid g;
+  {
+    const py::gil_scoped_release unlocked;
+    g = readGridWindow(path, row, col, rows, cols);
+  }
+  return toArray(std::move(g.z), g.rows, g.cols);
+}
+
 void write(const Values& values, const py::dict& description, const std::string& path, const std::string& format) {
   Grid g = toGrid(values, description);
   const py::gil_scoped_release unlocked;
@@ -161,6 +181,11 @@ PYBIND11_MODULE(_brackwen, m) {
   m.def("read", &bp::read, arg("path"),
         "The grid of the file: its description with its values (float32, rows south first, blanks NaN) under "
         "'values'. Raises OSError.");
+  m.def("read_header", &bp::readHeader, arg("path"),
+        "The description of the file's grid with its 'shape' (rows, cols), the values left unread. Raises OSError.");
+  m.def("read_window", &bp::readWindow, arg("path"), arg("row"), arg("col"), arg("rows"), arg("cols"),
+        "The values of the window from node (row, col), row 0 southern. Raises ValueError (outside the grid), "
+        "OSError.");
   m.def("write", &bp::write, arg("values"), arg("description"), arg("path"), arg("format"),
         "Writes the grid whole or not at all; format '' from the extension. Raises ValueError, OSError.");
   m.def("filter", &bp::filter, arg("values"), arg("description"), arg("operations"), arg("mirror"), arg("map_units"),

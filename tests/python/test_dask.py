@@ -5,6 +5,7 @@ import dask
 import dask.array as da
 import numpy as np
 import pytest
+import xarray as xr
 from distributed import Client, LocalCluster
 
 import brackwen
@@ -67,10 +68,22 @@ def test_geographic_blocks_use_the_whole_grids_flat_earth():
     assert interior_error(got, want, ops, brackwen._brackwen.length_spacing(200, 240, about)) <= 1e-3
 
 
-def test_distributed_cluster_of_processes(grid):
+@pytest.mark.parametrize("name", ["g.tif", "g.grd"])
+def test_lazy_read_reads_a_window_a_block(tmp_path, grid, name):
+    brackwen.write(grid, tmp_path / name)
+    lazy = brackwen.read(tmp_path / name, chunks={"x": 100, "y": 128})
+    assert isinstance(lazy.data, da.Array) and lazy.data.chunks == ((128,) * 3, (100,) * 4 + (48,))
+    whole = brackwen.read(tmp_path / name)
+    xr.testing.assert_identical(lazy.compute(), whole)
+    assert isinstance(brackwen.read(tmp_path / name, chunks="auto").data, da.Array)
+
+
+def test_distributed_cluster_of_processes(tmp_path, grid):
+    # The workers read their own windows of the file, filter them, and send back the blocks.
+    brackwen.write(grid, tmp_path / "g.tif")
     with LocalCluster(n_workers=3, threads_per_worker=1, processes=True, dashboard_address=None,
                       silence_logs=50) as cluster, Client(cluster) as client:
-        lazy = brackwen.filter(grid.chunk({"y": 128, "x": 160}), bandpass=(2000, 600))
+        lazy = brackwen.filter(brackwen.read(tmp_path / "g.tif", chunks=(128, 160)), bandpass=(2000, 600))
         got = client.compute(lazy).result()
         workers = client.run(lambda: __import__("os").getpid())
     assert len(set(workers.values())) == 3

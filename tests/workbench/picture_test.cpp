@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numbers>
 #include <regex>
 #include <set>
 
@@ -23,6 +24,7 @@ namespace bw::wbtest {
 namespace {
 
 using brackwen::cli::coordinatesOf;
+constexpr double kPi = std::numbers::pi;
 using brackwen::cli::Palette;
 using brackwen::cli::paletteColour;
 
@@ -251,12 +253,18 @@ TEST_F(Pictures, SpectrumPlotShowsTheFitAndItsDepth) {
   EXPECT_EQ(reds(plain), 0);
   EXPECT_GT(reds(fit), 50);
   EXPECT_NE(testing::readFile(dir.file("fit.svg")).find("<svg"), std::string::npos);
+  ASSERT_EQ(run("spectrum gravity.tif --png auto.png --depth auto"), 0) << output;
+  EXPECT_NE(output.find("depth "), std::string::npos) << output;
+  EXPECT_GT(reds(readPng(dir.file("auto.png"))), 50);
 
   brackwen::DepthFit f{};
   f.weighted.depth = 3012.3, f.weighted.sigma = 41.7;
+  f.weighted.b = -4 * kPi * f.weighted.depth, f.weighted.sb = 4 * kPi * f.weighted.sigma;
   brackwen::cli::Coordinates km;
   km.unit = "km", km.scale = 0.001;
   EXPECT_EQ(brackwen::cli::depthText(f, km), "depth 3.012 ± 0.042 km");
+  f.weighted.b = -f.weighted.sb;  // a slope within twice its error of flat
+  EXPECT_EQ(brackwen::cli::depthText(f, km), "no depth (flat or rising)");
 }
 
 TEST(Wireframe, ThinsByBlockMeans) {

@@ -3,6 +3,7 @@
 // exp(-4 pi z k), so that the fitted depth and its error can be checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -93,6 +94,32 @@ TEST(Spectrum, DepthsOfPointSourceEnsemblesWithAnHonestError) {
     const double rms = std::sqrt(squares / kSeeds), quoted = sigmas / kSeeds;
     EXPECT_GT(quoted, 0.8 * rms);
     EXPECT_LT(quoted, 3 * rms);
+  }
+}
+
+TEST(Spectrum, StraightSegmentsFindEachEnsemblesDepth) {
+  const Grid shallow = ensemble(256, 400, 1, 101), deep = ensemble(256, 400, 3, 1);
+  Grid both = deep;  // the deep sources ten times as massive: they rule the long wavelengths
+  for (std::size_t k = 0; k < both.z.size(); ++k) both.z[k] = 10 * deep.z[k] + shallow.z[k];
+  struct Row {
+    const char* name;
+    const Grid& grid;
+    double first, tolerance;  // the depth of the first segment (km) and how near
+    bool shallowToo;          // a later segment at 1 km
+  };
+  for (const Row& r : {Row{"1 km", shallow, 1, 0.04, false}, Row{"3 km", deep, 3, 0.04, false},
+                       Row{"3 km over 1 km", both, 3, 0.1, true}}) {
+    SCOPED_TRACE(r.name);
+    const std::vector<brackwen::DepthFit> segments = brackwen::depthSegments(brackwen::radialSpectrum(r.grid));
+    ASSERT_GE(segments.size(), 1u);
+    EXPECT_LE(segments.size(), 4u);
+    EXPECT_NEAR(segments.front().weighted.depth, r.first, r.tolerance * r.first);
+    EXPECT_GT(segments.front().points, 30);
+    for (std::size_t k = 1; k < segments.size(); ++k) EXPECT_GT(segments[k].k1, segments[k - 1].k2);
+    if (r.shallowToo) {
+      EXPECT_TRUE(std::any_of(segments.begin() + 1, segments.end(),
+                              [](const brackwen::DepthFit& f) { return std::fabs(f.weighted.depth - 1) < 0.04; }));
+    }
   }
 }
 
