@@ -61,11 +61,14 @@ struct Pattern {
   std::vector<std::size_t> holes;    // in order
   std::vector<std::size_t> touched;  // within two steps of a hole (|dr| + |dc| <= 2), in order
   std::vector<char> near;            // 1 at the touched nodes
+  std::vector<char> holeInside;      // per hole: 1 two nodes or more inside every edge
+  std::vector<char> touchedInside;   // per touched node: 1 off every edge
   std::size_t index(int r, int c) const { return static_cast<std::size_t>(r) * cols + c; }
 };
 
 Pattern patternOf(int rows, int cols, int threads, std::vector<std::size_t> holes) {
-  Pattern p{rows, cols, threads, std::move(holes), {}, std::vector<char>(static_cast<std::size_t>(rows) * cols, 0)};
+  Pattern p{rows, cols, threads, std::move(holes), {}, std::vector<char>(static_cast<std::size_t>(rows) * cols, 0),
+            {},   {}};
   for (const std::size_t k : p.holes) {
     const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
     for (int dr = -2; dr <= 2; ++dr)
@@ -74,6 +77,14 @@ Pattern patternOf(int rows, int cols, int threads, std::vector<std::size_t> hole
   }
   for (std::size_t k = 0; k < p.near.size(); ++k)
     if (p.near[k]) p.touched.push_back(k);
+  auto off = [&](std::size_t k, int d) {
+    const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
+    return static_cast<char>(r >= d && c >= d && r + d < rows && c + d < cols);
+  };
+  p.holeInside.reserve(p.holes.size());
+  for (const std::size_t k : p.holes) p.holeInside.push_back(off(k, 2));
+  p.touchedInside.reserve(p.touched.size());
+  for (const std::size_t k : p.touched) p.touchedInside.push_back(off(k, 1));
   return p;
 }
 
@@ -98,7 +109,13 @@ class Relaxation {
     inParts(p_.touched.size(), p_.threads, [&](long from, long to) {
       for (long i = from; i < to; ++i) {
         const std::size_t k = p_.touched[static_cast<std::size_t>(i)];
-        f_.curv[k] = static_cast<float>(curvatureOf(static_cast<int>(k / p_.cols), static_cast<int>(k % p_.cols)));
+        if (p_.touchedInside[static_cast<std::size_t>(i)]) {
+          const float* u = &f_.z[k];
+          const std::size_t w = static_cast<std::size_t>(p_.cols);
+          f_.curv[k] = u[-1] + u[1] + u[-w] + u[w] - 4 * u[0];
+        } else {
+          f_.curv[k] = static_cast<float>(curvatureOf(static_cast<int>(k / p_.cols), static_cast<int>(k % p_.cols)));
+        }
       }
     });
   }
@@ -167,12 +184,21 @@ class Relaxation {
 
   double sweepHoles(std::size_t from, std::size_t to, double omega) {
     double largest = 0;
+    const std::size_t w = static_cast<std::size_t>(p_.cols);
     for (std::size_t i = from; i < to; ++i) {
       const std::size_t k = p_.holes[i];
-      const int r = static_cast<int>(k / p_.cols), c = static_cast<int>(k % p_.cols);
-      const double change = omega * step(r, c, k, want(i));
+      double change;
+      if (p_.holeInside[i]) {
+        change = omega * (want(i) - interiorSlope(k)) / kInteriorDiagonal;
+        float* q = &f_.curv[k];
+        const auto d = static_cast<float>(change);
+        q[0] -= 4 * d, q[-1] += d, q[1] += d, q[-w] += d, q[w] += d;
+      } else {
+        const int r = static_cast<int>(k / p_.cols), c = static_cast<int>(k % p_.cols);
+        change = omega * step(r, c, k, want(i));
+        moveCurvatures(r, c, change);
+      }
       f_.z[k] = static_cast<float>(f_.z[k] + change);
-      moveCurvatures(r, c, change);
       largest = std::max(largest, std::fabs(change));
     }
     return largest;

@@ -221,6 +221,22 @@ void warnOfGain(const FilterJob& job, const Grid& g, ProgressBar& bar) {
   bar.note(text);
 }
 
+// Tells when a reduction to the pole holds its amplitude at the stated
+// inclination.
+void warnOfLowInclination(const FilterJob& job, ProgressBar& bar) {
+  const bool low = std::any_of(job.ops.begin(), job.ops.end(), [](const Operation& o) {
+    return o.kind == OpKind::ReduceToPole && (std::fabs(o.field.inc) < kPoleAmplitudeInclination ||
+                                              std::fabs(o.magnetization.inc) < kPoleAmplitudeInclination);
+  });
+  if (!low) return;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "--rtp: below %g degrees of inclination the amplitude is held at %g degrees, which keeps the "
+                "reduction stable but not exact near the magnetic equator",
+                kPoleAmplitudeInclination, kPoleAmplitudeInclination);
+  bar.note(text);
+}
+
 // Reads the command line into a job; throws UsageError. Returns false for --help.
 bool parseFilter(int argc, char** argv, FilterJob& job, const std::vector<Option>& options) {
   std::vector<std::string> files;
@@ -252,6 +268,7 @@ int filterCommand(int argc, char** argv) {
                         "--geographic: " + job.input + " does not fit the memory in one transform; allow more memory");
           const Grid header = readGridHeader(job.input, job.band);
           warnOfGain(job, header, bar);
+          warnOfLowInclination(job, bar);
           if (const std::string w = crsWarning(header, job.output, job.format); !w.empty()) printLines({w});
           filterFile(job.input, job.output, job.format, job.ops, job.treatment, job.memory, bar.callback(), command);
           return;
@@ -259,6 +276,7 @@ int filterCommand(int argc, char** argv) {
         bar.at(0, "reading");
         Grid g = readInput(job.input, job.geographic, job.band);
         warnOfGain(job, g, bar);
+        warnOfLowInclination(job, bar);
         try {
           const GridFacts facts = gridFacts(g, !job.treatment.mapUnits);
           if (!job.quiet) {

@@ -60,12 +60,16 @@ std::string flatEarthLine(const FlatEarth& e) {
 std::vector<std::string> gridLines(const std::string& path, const Grid& g, const GridFacts& f) {
   std::vector<std::string> lines{"grid: " + path, "size: " + std::to_string(g.cols) + " by " + std::to_string(g.rows) +
                                                       " nodes (columns by rows)"};
-  const std::string unit = g.coordinateUnit.empty() ? "map units" : g.coordinateUnit;
+  const double perUnit = metresPer(g.coordinateUnit);
+  const std::string unit = g.coordinateUnit.empty() ? "map units"
+                           : perUnit == 1           ? "m"
+                           : perUnit == 1e3         ? "km"
+                                                    : g.coordinateUnit;
   std::string spacing = "spacing: " + number(g.dx) + " by " + number(g.dy) + " " + unit;
   if (f.earth) {
     spacing += " (" + number(f.earth->dx, 4) + " by " + number(f.earth->dy, 4) + " m at the middle latitude)";
-  } else if (const double m = metresPer(g.coordinateUnit); m > 0 && m != 1) {
-    spacing += " (" + number(g.dx * m) + " by " + number(g.dy * m) + " m)";
+  } else if (perUnit > 0 && perUnit != 1) {
+    spacing += " (" + number(g.dx * perUnit) + " by " + number(g.dy * perUnit) + " m)";
   }
   lines.push_back(spacing);
   lines.push_back(std::string("crs: ") + crsName(g.crs));
@@ -82,7 +86,8 @@ std::vector<std::string> gridLines(const std::string& path, const Grid& g, const
   lines.push_back(std::isnan(f.zmin)
                       ? "range: every node blank"
                       : "range: " + number(f.zmin) + " to " + number(f.zmax) + (g.units.empty() ? "" : " " + g.units));
-  lines.push_back("wavelengths: " + length(f.shortest, f.lengthUnit) + " (two cells) to " +
+  const char* twoCells = f.lengthUnit == "cells" ? "" : " (two cells)";
+  lines.push_back("wavelengths: " + length(f.shortest, f.lengthUnit) + twoCells + " to " +
                   length(f.longest, f.lengthUnit) + " (the grid's longer side)");
   return lines;
 }

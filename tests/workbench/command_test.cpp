@@ -126,6 +126,11 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
   ASSERT_EQ(run("filter in.grd out.grd --continue -0.1 --quiet"), 0) << output;
   EXPECT_NE(output.find("by 1.87\n"), std::string::npos) << output;
   ASSERT_EQ(run("filter in.grd out.grd --rtp 60,20 --magnetization 30,5 --derivative-x --tilt --quiet"), 0) << output;
+  EXPECT_EQ(output, "");
+  ASSERT_EQ(run("filter in.grd out.grd --rtp 8,20 --quiet"), 0) << output;
+  EXPECT_NE(output.find("--rtp: below 20 degrees of inclination the amplitude is held at 20 degrees"),
+            std::string::npos)
+      << output;
 
   ASSERT_EQ(run("spectrum in.grd --csv s.csv --png s.png --depth 0.05,0.4 --threads 2"), 0) << output;
   EXPECT_EQ(testing::readFile(dir.file("s.csv")).substr(0, 33), "wavenumber,power,ln_power,element");
