@@ -54,8 +54,10 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
           g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - out.plane.at(r, c));
     });
   }
-  report(progress, 0.1, "filling blanks");
-  fillBlanks(g.z, g.rows, g.cols, threads);
+  if (blanks) {
+    report(progress, 0.1, "filling blanks");
+    fillBlanks(g.z, g.rows, g.cols, threads);
+  }
 
   out.ws = std::make_unique<Workspace>(N1, N2, threads);
   Workspace& ws = *out.ws;

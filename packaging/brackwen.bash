@@ -39,7 +39,7 @@ _brackwen() {
                    --help' ;;
     menugrid) options='--size --region --quiet --help' ;;
     info) options='--geographic --help' ;;
-    separate) options='--at --gaussian --edges --geographic --format --png --quiet --help' ;;
+    separate) options='--at --gaussian --edges --geographic --format --png --threads --quiet --help' ;;
     *)
       # The menu program: options, and one grid file to start with; the
       # first word may also be a workbench command.

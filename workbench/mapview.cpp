@@ -63,14 +63,15 @@ Frame frameOf(const Layout& l, std::size_t k, const Grid& g) {
 // more, whatever the units of the values.
 std::vector<float> shading(const Grid& g, double azimuth, double altitude) {
   std::vector<double> gx(g.size(), 0.0), gy(g.size(), 0.0), steep;
+  // Slopes over the ground as drawn: a degree of longitude shrunk as in aspectOf.
+  const double dx = g.dx * (coordinatesOf(g).geographic ? std::cos(radians(0.5 * (g.ylo + g.yhi()))) : 1.0);
   auto value = [&](int r, int c) {
     return static_cast<double>(g.at(std::clamp(r, 0, g.rows - 1), std::clamp(c, 0, g.cols - 1)));
   };
   for (int r = 0; r < g.rows; ++r)
     for (int c = 0; c < g.cols; ++c) {
       const std::size_t k = static_cast<std::size_t>(r) * g.cols + c;
-      const double sx =
-          (value(r, c + 1) - value(r, c - 1)) / ((std::min(c + 1, g.cols - 1) - std::max(c - 1, 0)) * g.dx);
+      const double sx = (value(r, c + 1) - value(r, c - 1)) / ((std::min(c + 1, g.cols - 1) - std::max(c - 1, 0)) * dx);
       const double sy =
           (value(r + 1, c) - value(r - 1, c)) / ((std::min(r + 1, g.rows - 1) - std::max(r - 1, 0)) * g.dy);
       gx[k] = std::isfinite(sx) ? sx : 0, gy[k] = std::isfinite(sy) ? sy : 0;

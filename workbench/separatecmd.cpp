@@ -1,5 +1,6 @@
 // brackwen separate INPUT REGIONAL RESIDUAL --at WL [--gaussian]
-//                   [--edges mirror|none] [--geographic] [--format NAME] [--png FILE] [--quiet]
+//                   [--edges mirror|none] [--geographic] [--format NAME] [--png FILE]
+//                   [--threads N] [--quiet]
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ constexpr VerbText kText{
     "separate",
     "INPUT REGIONAL RESIDUAL --at WL [--gaussian]\n"
     "                         [--edges mirror|none] [--geographic] [--format NAME]\n"
-    "                         [--png FILE] [--quiet]",
+    "                         [--png FILE] [--threads N] [--quiet]",
     "Splits a grid into its regional field, low-passed at the wavelength WL,\n"
     "and the residual, the grid minus the regional, so that the two add back\n"
     "to the grid. Both files are written whole, or neither is.",
@@ -63,6 +64,7 @@ std::vector<Option> separateOptions(SeparateJob& job) {
        [&job](const std::string& v) { job.format = v; }},
       {"--png", "FILE", "a map of the input, the regional and the residual\nside by side, on one colour scale",
        [&job](const std::string& v) { job.png = v; }},
+      threadsOption(job.treatment.threads),
       {"--quiet", "", "no summary and no progress bar", [&job](const std::string&) { job.quiet = true; }},
   };
 }
