@@ -42,7 +42,18 @@ int runMeasured(const std::string& folder, const std::vector<std::string>& args,
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The sanitizers' shadow memory and quarantine are part of a process's
+// resident size: a budget can only be measured without them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(LargeGrid, FilteredIn600MBMatchesTheWholeGrid) {
+  if (kSanitized) GTEST_SKIP() << "peak memory is not the program's own under the address sanitizer";
   constexpr int kSize = 8192;
   constexpr double kSpacing = 100;
   constexpr double kPi = std::numbers::pi;

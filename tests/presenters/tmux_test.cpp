@@ -120,10 +120,11 @@ TEST(TerminalEndToEnd, MenuStandsWhereTheTextScreenHasItAndXRestoresTheTerminal)
 
   if (surfaceDisplayBuilt()) {
     run.keys("T1");
-    const std::string picture = run.waitForText("\xe2\xa0", true);  // braille cells
-    // The band colours of the surface: yellow, light red, light blue.
+    run.waitForText("\xe2\xa0", true);  // braille cells
+    // The band colours of the surface: yellow, light red, light blue, each
+    // waited for, as the picture is drawn band by band.
     for (const char* colour : {"38;2;255;255;85", "38;2;255;85;85", "38;2;85;85;255"})
-      EXPECT_NE(picture.find(colour), std::string::npos) << colour;
+      EXPECT_NE(run.waitForText(colour, true).find(colour), std::string::npos) << colour;
     // Braille only within the picture, 133 columns of the 170, centred.
     for (const std::string& line : linesOf(run.screen())) EXPECT_LT(lastBrailleColumn(line), 18 + 133) << line;
     run.key("Enter");
