@@ -95,16 +95,10 @@ std::vector<std::uint32_t> drawEga(const Thinned& t, const Range& data, const Wi
   return pixels;
 }
 
-// The caption: which way the diagram's x and y run over the map, and what
-// was drawn.
-struct Caption {
-  std::string x, y, drawn;
-};
-
-Caption captionOf(const Grid& g, const Thinned& t, const Range& data, const std::string& path) {
+WireCaption captionOf(const Grid& g, const Thinned& t, const Range& data, const std::string& path) {
   const Coordinates c = coordinatesOf(g);
   const std::string unit = c.unit.empty() ? "" : " " + c.unit;
-  Caption k;
+  WireCaption k;
   // The diagram's x is the first index of the grid (its rows, along Y),
   // its y the second (the columns, along X).
   const std::string article = c.unit.empty() ? "" : "the ";
@@ -123,12 +117,16 @@ Caption captionOf(const Grid& g, const Thinned& t, const Range& data, const std:
 
 }  // namespace
 
+WireCaption wireCaption(const Grid& g, const std::string& path) {
+  return captionOf(g, thin(g, kMostNodes), rangeOf(g), path);
+}
+
 void writeWireframe(const Grid& g, const std::string& path, const WireView& view, const std::string& target) {
   if (countBlanks(g) == g.size()) throw Error(ErrorCode::ComputeFailed, path + ": every node of the grid is blank");
   const Thinned t = thin(g, kMostNodes);
   const Range data = rangeOf(g);
   std::vector<std::uint32_t> pixels = drawEga(t, data, view);
-  const Caption caption = captionOf(g, t, data, path);
+  const WireCaption caption = captionOf(g, t, data, path);
   const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> ega(
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, kScreenW,
                                           kScreenH, kScreenW * 4),

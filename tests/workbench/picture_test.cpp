@@ -19,6 +19,7 @@
 #include "workbench/palettes.h"
 #include "workbench/spectrumplot.h"
 #include "workbench/thin.h"
+#include "workbench/wireframe.h"
 
 namespace bw::wbtest {
 namespace {
@@ -277,6 +278,20 @@ TEST(Wireframe, ThinsByBlockMeans) {
   ASSERT_EQ(t.rows, 64);
   for (int c = 0; c < t.cols; ++c)
     EXPECT_NEAR(t.z[static_cast<std::size_t>(10) * t.cols + c], 0.001 * (4 * c + 1.5), 1e-5);
+}
+
+TEST(Wireframe, CaptionTellsTheAxesAndTheDatasOwnRange) {
+  // A spike that the block means flatten: the caption still gives it.
+  Grid g = sample([](double, double, double) { return 1.0; }, 256, 200, 1000, 1000);
+  g.at(100, 50) = 500;
+  g.xlo = 300000, g.ylo = -78000;
+  g.crs = brackwen::CrsKind::Projected, g.coordinateUnit = "metre";
+  const brackwen::cli::WireCaption c = brackwen::cli::wireCaption(g, "/data/spike.tif");
+  EXPECT_EQ(c.x, "x runs along the northing, -78 to 177 km");
+  EXPECT_EQ(c.y, "y runs along the easting, 300 to 499 km");
+  EXPECT_EQ(c.drawn, "spike.tif: values 1 to 500, drawn as means of blocks of 4 x 4 nodes");
+  g.crs = brackwen::CrsKind::None;
+  EXPECT_EQ(brackwen::cli::wireCaption(g, "spike.grd").x, "x runs along Y, -78000 to 177000");
 }
 
 }  // namespace
