@@ -80,6 +80,11 @@ stage_package() {
   local doc="$root/usr/share/doc/$p"
   install -d "$doc" "$root/DEBIAN"
   install -m 0644 "$here/packaging/debian/copyright" "$doc/copyright"
+  local overrides="$here/packaging/debian/$p.lintian-overrides"
+  if [ -f "$overrides" ]; then
+    install -d "$root/usr/share/lintian/overrides"
+    install -m 0644 "$overrides" "$root/usr/share/lintian/overrides/$p"
+  fi
   sed -e "s/@VERSION@/$version/g" -e "s|@MAINTAINER@|$maintainer|" -e "s/@DATE@/$date_rfc/" \
     "$here/packaging/debian/changelog.in" | gzip -9n > "$doc/changelog.gz"
 }

@@ -160,11 +160,13 @@ if [ "$has_workbench" = yes ]; then
 fi
 
 echo "== a fresh clone: scripts/run.sh and the README's examples"
-# A grid in metres and a geographic one, as the README's examples name them,
+# A grid in metres, one in kilometres and a geographic one, as the README's examples name them,
 # made by GDAL from the grid the session wrote.
 readme_grids() {
   local dir="$1"
   quietly gdal_translate -of netCDF -a_ullr 0 32000 32000 0 "$work/built/low.grd" "$dir/bouguer.nc" &&
+    quietly gdal_translate -of netCDF -a_srs '+proj=tmerc +lon_0=9 +units=km +datum=WGS84' -a_ullr 0 32 32 0 \
+      "$work/built/low.grd" "$dir/bouguer_km.nc" &&
     quietly gdal_translate -of netCDF -a_srs EPSG:4326 -a_ullr 10 56 11 55 "$work/built/low.grd" \
       "$dir/gravity_lonlat.nc"
 }
@@ -179,7 +181,7 @@ readme_examples_run() {  # each example line of the workbench section, run as wr
   while IFS= read -r line; do
     (cd "$clone" && quietly bash -c "$line") || { echo "failed: $line"; return 1; }
     n=$((n + 1))
-  done < <(sed -n '/^## Filtering your own grid$/,/^## /s/^    \(build\/menu\/brackwen \(filter\|spectrum\|view\|menugrid\) .*\)$/\1/p' \
+  done < <(sed -n '/^## Filtering your own grid$/,/^## /s/^    \(build\/menu\/brackwen \(filter\|separate\|spectrum\|info\|view\|menugrid\) .*\)$/\1/p' \
     "$clone/README.md")
   [ "$n" -ge 5 ] && [ -s "$clone/regional.tif" ] && [ -s "$clone/power.csv" ] && [ -s "$clone/menu.grd" ]
 }
@@ -274,8 +276,8 @@ fi
 if [ ${#debs[@]} -gt 0 ]; then
   for p in "${!debs[@]}"; do
     echo "== package $(basename "${debs[$p]}")"
-    # Warnings and notes are shown; only errors fail.
-    check "lintian reports no error" lintian --fail-on error --info "${debs[$p]}"
+    # Notes are shown; errors and warnings fail.
+    check "lintian reports no error or warning" lintian --fail-on error,warning --info "${debs[$p]}"
   done
   # The program alone needs none of the libraries of the window or the
   # workbench; those come with the packages of the modules.
