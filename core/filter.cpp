@@ -63,8 +63,9 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
   Workspace& ws = *out.ws;
   const AxisExtension e1 = extendAxis(g.rows, N1), e2 = extendAxis(g.cols, N2);
   report(progress, 0.2, "extending");
-  // The rows of the grid extended along X, then the margin rows made from
-  // them; then the taper.
+  // The rows of the grid extended along X and tapered there (the taper is 1
+  // on the grid), then the margin rows made from them and tapered along Y:
+  // one pass over the array.
   auto reflected = [](const AxisExtension& e, long t, auto&& value) {
     const auto k = static_cast<std::size_t>(t);
     return e.mirror[k] < 0 ? value(e.edge[k]) : 2 * value(e.edge[k]) - value(e.mirror[k]);
@@ -73,23 +74,18 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
     for (long a = from; a < to; ++a) {
       double* row = ws.row(a);
       const float* src = &g.at(static_cast<int>(a), 0);
-      for (long b = 0; b < N2; ++b) row[b] = reflected(e2, b, [src](int c) { return static_cast<double>(src[c]); });
+      for (long b = 0; b < N2; ++b)
+        row[b] = reflected(e2, b, [src](int c) { return static_cast<double>(src[c]); }) *
+                 e2.weight[static_cast<std::size_t>(b)];
     }
   });
   parallelRows(N1 - g.rows, threads, [&](long from, long to) {
     for (long a = g.rows + from; a < g.rows + to; ++a) {
       double* row = ws.row(a);
-      for (long b = 0; b < N2; ++b) row[b] = reflected(e1, a, [&](int r) { return ws.row(r)[b]; });
+      const double wa = e1.weight[static_cast<std::size_t>(a)];
+      for (long b = 0; b < N2; ++b) row[b] = reflected(e1, a, [&](int r) { return ws.row(r)[b]; }) * wa;
     }
   });
-  if (t.mirror)
-    parallelRows(N1, threads, [&](long from, long to) {
-      for (long a = from; a < to; ++a) {
-        double* row = ws.row(a);
-        const double wa = e1.weight[static_cast<std::size_t>(a)];
-        for (long b = 0; b < N2; ++b) row[b] *= wa * e2.weight[static_cast<std::size_t>(b)];
-      }
-    });
   report(progress, 0.3, "transforming");
   ws.forward();
   out.scale = static_cast<double>(N1) * static_cast<double>(N2);
