@@ -108,6 +108,20 @@ TEST_F(Tiled, RefusesAMemoryThatHoldsNoTile) {
   }
 }
 
+TEST_F(Tiled, AGeographicGridIsNotTiled) {
+  Grid g = brackwen::readGrid(dir.file("in.tif"));
+  g.projection.clear();
+  g.xlo = 10, g.ylo = 50, g.dx = g.dy = 0.001;
+  g.crs = brackwen::CrsKind::Geographic;
+  g.coordinateUnit = "degree";
+  brackwen::writeGrid(g, dir.file("lonlat.nc"), "netCDF");
+  EXPECT_EQ(run("filter lonlat.nc out.nc --lowpass 1500 --memory 74M"), 2) << output;
+  EXPECT_NE(output.find("geographic grid"), std::string::npos) << output;
+  EXPECT_EQ(run("filter in.tif out.nc --lowpass 1500 --geographic --memory 74M"), 2) << output;
+  EXPECT_NE(output.find("does not fit the memory in one transform"), std::string::npos) << output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.nc")));
+}
+
 TEST_F(Tiled, AWholeGridOfBlanksIsRefused) {
   Grid g = brackwen::readGrid(dir.file("in.tif"));
   for (float& v : g.z) v = NAN;
