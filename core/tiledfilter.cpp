@@ -59,9 +59,10 @@ std::optional<TilePlan> planTiles(const Grid& h, const Overlap& o, const Treatme
 // The grid of the file without its values, or none when only the DSAA
 // reader of io.h takes it.
 std::optional<Grid> probe(const std::string& input) {
-  if (looksLikeDsaa(input)) return std::nullopt;
+  std::error_code ec;
+  if (looksLikeDsaa(input) || !std::filesystem::is_regular_file(input, ec)) return std::nullopt;  // a pipe: read once
   try {
-    return gdal(ErrorCode::ReadFailed).header(input);
+    return gdal(ErrorCode::ReadFailed).header(input, 0);
   } catch (const Error&) {
     return std::nullopt;
   }
@@ -109,7 +110,7 @@ void filterFile(const std::string& input, const std::string& output, const std::
     filterWhole(input, output, format, ops, t, progress, history);
     return;
   }
-  const Grid header = gdal(ErrorCode::ReadFailed).header(input);
+  const Grid header = gdal(ErrorCode::ReadFailed).header(input, 0);
   if (header.crs == CrsKind::Geographic && t.mapUnits)
     throw Error(ErrorCode::InvalidArgument, input + ": " + mib(memory) +
                                                 " of memory cannot hold the transform of this geographic grid, whose "

@@ -49,6 +49,7 @@ struct FilterJob {
   bool geographic = false;
   std::optional<double> damping;
   std::optional<Direction> magnetization;
+  int band = 0;
   bool quiet = false;
 };
 
@@ -174,9 +175,11 @@ std::vector<Option> filterOptions(FilterJob& job) {
        "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
        [&job](const std::string&) { job.geographic = true; }},
       {"--format", "NAME",
-       "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "
-       "file's extension",
+       "output format: dsaa, dsbb, dsrb or a GDAL driver\nthat stores 4-byte reals as they are (GTiff,\nnetCDF, HFA, "
+       "ERS, XYZ, ...; not PNG, JPEG, MEM,\nVRT and the like); default from the output\nfile's extension",
        [&job](const std::string& v) { job.format = v; }},
+      {"--band", "N", "the band to read of an input of several bands",
+       [&job](const std::string& v) { job.band = parseBand(v); }},
       threadsOption(job.treatment.threads),
       {"--memory", "SIZE",
        "memory to use (600M, 8G, ...; default half of\nwhat is available): a larger grid is filtered in\noverlapping "
@@ -263,7 +266,7 @@ int filterCommand(int argc, char** argv) {
           if (job.geographic)
             throw Error(ErrorCode::InvalidArgument,
                         "--geographic: " + job.input + " does not fit the memory in one transform; allow more memory");
-          const Grid header = readGridHeader(job.input);
+          const Grid header = readGridHeader(job.input, job.band);
           warnOfGain(job, header, bar);
           warnOfLowInclination(job, bar);
           if (const std::string w = crsWarning(header, job.output, job.format); !w.empty()) printLines({w});
@@ -271,7 +274,7 @@ int filterCommand(int argc, char** argv) {
           return;
         }
         bar.at(0, "reading");
-        Grid g = readInput(job.input, job.geographic);
+        Grid g = readInput(job.input, job.geographic, job.band);
         warnOfGain(job, g, bar);
         warnOfLowInclination(job, bar);
         try {
