@@ -1,6 +1,7 @@
 // filterFile: the whole grid in one transform when it fits the memory
 // given, else overlapping tiles (done by GDAL's module, gdaltiles.cpp).
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
