@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "brackwen/io.h"
 #include "brackwen/tiles.h"

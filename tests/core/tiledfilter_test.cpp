@@ -31,8 +31,8 @@ class Tiled : public ::testing::Test {
     g.units = "nT";
     g.longName = "magnetic anomaly";
     g.history = "gridded";
-    for (int r = 300; r < 320; ++r)
-      for (int c = 100; c < 130; ++c) g.at(r, c) = NAN;
+    for (int r = 245; r < 270; ++r)  // across the corner of four tiles
+      for (int c = 240; c < 275; ++c) g.at(r, c) = NAN;
     brackwen::writeGrid(g, dir.file("in.tif"), "GTiff");
   }
 
