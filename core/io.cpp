@@ -165,6 +165,7 @@ void writeGrids(const std::vector<GridOutput>& outputs) {
   // Every target (and the files its format writes beside it) is checked
   // before any is written.
   std::vector<std::unique_ptr<StagedOutput>> staged;
+  staged.reserve(outputs.size());
   for (const GridOutput& o : outputs)
     staged.push_back(std::make_unique<StagedOutput>(o.target, companionsOf(o.target, gdalDriverOf(o.format))));
   for (std::size_t k = 0; k < outputs.size(); ++k) {
