@@ -59,7 +59,7 @@ void tiffToDsaa(const std::string& from, const std::string& to, const Grid& head
 void filterTilesWithGdal(const TileJob& job, const ProgressCallback& progress) {
   gdalRegister();
   const CacheLimit cache(job.memory);
-  GridReader in(job.input);
+  GridReader in(job.input, job.band);
   const Grid& h = in.header();
   Grid described = h;  // the output's description
   addHistoryLine(described, job.history);

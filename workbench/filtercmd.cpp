@@ -237,6 +237,15 @@ void warnOfLowInclination(const FilterJob& job, ProgressBar& bar) {
   bar.note(text);
 }
 
+// What the tiles are: "in.tif, 8192 x 8192 nodes: 9 tiles of 2816 x 2816,
+// each read with 800 x 800 nodes of overlap".
+std::string tileLine(const std::string& input, const TileLayout& l) {
+  return input + ", " + std::to_string(l.gridCols) + " x " + std::to_string(l.gridRows) +
+         " nodes: " + std::to_string(l.count) + " tiles of " + std::to_string(l.cols) + " x " + std::to_string(l.rows) +
+         ", each read with " + std::to_string(l.overlap.cols) + " x " + std::to_string(l.overlap.rows) +
+         " nodes of overlap";
+}
+
 // Reads the command line into a job; throws UsageError. Returns false for --help.
 bool parseFilter(int argc, char** argv, FilterJob& job, const std::vector<Option>& options) {
   std::vector<std::string> files;
@@ -261,16 +270,19 @@ int filterCommand(int argc, char** argv) {
       kText.verb, usage(kText, options), [&] { return parseFilter(argc, argv, job, options); },
       [&] {
         ProgressBar bar("filter", !job.quiet);
-        if (!fitsWhole(job.input, job.treatment, job.memory)) {
+        if (const TileLayout layout = tileLayout(job.input, job.ops, job.treatment, job.memory, job.band);
+            !layout.whole) {
           // Too large for one transform: in tiles, from the header alone.
           if (job.geographic)
             throw Error(ErrorCode::InvalidArgument,
                         "--geographic: " + job.input + " does not fit the memory in one transform; allow more memory");
           const Grid header = readGridHeader(job.input, job.band);
+          if (!job.quiet) printLines({tileLine(job.input, layout)});
           warnOfGain(job, header, bar);
           warnOfLowInclination(job, bar);
           if (const std::string w = crsWarning(header, job.output, job.format); !w.empty()) printLines({w});
-          filterFile(job.input, job.output, job.format, job.ops, job.treatment, job.memory, bar.callback(), command);
+          filterFile(job.input, job.output, job.format, job.ops, job.treatment, job.memory, bar.callback(), command,
+                     job.band);
           return;
         }
         bar.at(0, "reading");

@@ -83,6 +83,11 @@ TEST_F(Tiled, GivesTheWholeGridsInsideInEveryFormat) {
       ASSERT_EQ(std::isnan(tiled.z[k]), std::isnan(whole.z[k])) << out << " node " << k;
     EXPECT_LT(relativeRms(tiled, whole, 60), 1e-3) << out;
   }
+  // Unless --quiet, the program says how it tiles the grid.
+  ASSERT_EQ(run(std::string("filter in.tif out.tif --lowpass 1500 ") + kTiles), 0) << output;
+  EXPECT_NE(output.find("in.tif, 520 x 600 nodes: 9 tiles of 256 x 256, each read with 60 x 60 nodes of overlap"),
+            std::string::npos)
+      << output;
   // Nothing staged is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
