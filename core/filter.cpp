@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 
@@ -140,7 +141,8 @@ void applyFactors(Transformed& tr, const std::vector<Operation>& ops, const Shap
 }
 
 // Writes value(r, c) of every node into g, blank where g was blank; throws
-// when a value does not fit 4-byte reals.
+// when a value does not fit 4-byte reals as a grid file holds them (from
+// Surfer's blank value up, a value reads back as a blank).
 template <class Value>
 void store(Grid& g, const Transformed& tr, Value value) {
   std::atomic<bool> overflow = false;
@@ -153,15 +155,15 @@ void store(Grid& g, const Transformed& tr, Value value) {
           continue;
         }
         const double v = value(r, c);
-        if (!(std::fabs(v) <= FLT_MAX)) over = true;
+        if (!(std::fabs(v) < kSurferBlank)) over = true;
         g.at(r, c) = static_cast<float>(v);
       }
     if (over) overflow = true;
   });
   if (overflow)
     throw Error(ErrorCode::ComputeFailed,
-                "the result does not fit 4-byte reals (continuing that far down amplifies the short "
-                "wavelengths without bound)");
+                "the result does not fit 4-byte reals as grid files hold them, below 1.70141e+38 (a far "
+                "downward continuation amplifies the short wavelengths without bound)");
 }
 
 // The magnitude from the first derivatives of the filtered spectrum, each
@@ -205,6 +207,21 @@ void magnitude(Grid& g, Transformed& tr, OpKind kind, const TrendPlane& trend, c
   });
 }
 
+// Refuses an upward continuation so high that it damps the longest
+// wavelength of the transform to nothing: only the mean would be left.
+void refuseEmptyContinuation(const std::vector<Operation>& ops, const Transformed& tr, const Shape& shape) {
+  const Wave across = waveAt(tr, 1, 0), along = waveAt(tr, 0, 1);
+  const Wave& longest = across.k < along.k ? across : along;
+  for (const Operation& op : ops)
+    if (op.kind == OpKind::Continue && op.a > 0 && !(std::abs(factor(op, longest, shape)) > 0)) {
+      char height[32];
+      std::snprintf(height, sizeof height, "%g", op.a);
+      std::string h = height;
+      if (const std::size_t plus = h.find("e+"); plus != std::string::npos) h.erase(plus + 1, 1);
+      throw Error(ErrorCode::InvalidArgument, "upward continuation of " + h + " leaves nothing");
+    }
+}
+
 }  // namespace
 
 void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, const ProgressCallback& progress) {
@@ -218,6 +235,7 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
   Transformed tr = transformForward(g, t, progress);
   Workspace& ws = *tr.ws;
   const Shape shape{ws.rows(), ws.cols(), !t.mapUnits};
+  refuseEmptyContinuation(linear, tr, shape);
   report(progress, 0.55, "filtering");
   applyFactors(tr, linear, shape);
   const TrendPlane trend = trendAfter(linear, tr.plane, tr.dx, tr.dy);

@@ -64,6 +64,7 @@ double dampedDown(double h, double damping, double k) {
 }
 
 double continuation(const Operation& op, double k) {
+  if (k == 0) return 1;  // the mean stays, however far (and inf * 0 would not be 1)
   return op.a >= 0 ? std::exp(-kTwoPi * op.a * k) : dampedDown(-op.a, op.b, k);
 }
 
