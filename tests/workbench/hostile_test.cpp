@@ -238,6 +238,32 @@ TEST(HostileOutputs, RefuseResultsPastTheBlankValue) {
   }
 }
 
+// A run ended by INT, TERM, HUP or QUIT while it writes leaves no temporary
+// file behind, and the output it was replacing as it was or whole.
+TEST(HostileOutputs, SignalsLeaveNoTemporaryFiles) {
+  testing::TempDir dir;
+  const Grid g = sample(withGradient(sphere(200, 150, 40, 4000), 0.2, 0.1).field, 600, 800, 0.5, 0.5);
+  brackwen::writeDsaa(g, dir.file("in.grd"));
+  testing::writeFile(dir.file("out.tif"), "old");
+  for (const char* signal : {"INT", "TERM", "HUP", "QUIT"}) {
+    SCOPED_TRACE(signal);
+    for (const char* wait : {"0.05", "0.2", "0.5"}) {
+      std::string output;
+      run(dir.path(),
+          std::string("$B filter in.grd out.tif --lowpass 8 --quiet & p=$!; sleep ") + wait + "; kill -" + signal +
+              " $p; wait $p",
+          output);
+      EXPECT_EQ(output.find(".brackwen"), std::string::npos) << output;
+      for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".brackwen")) << e.path() << " after " << wait;
+      const std::string now = testing::readFile(dir.file("out.tif"));
+      if (now != "old") {
+        EXPECT_EQ(brackwen::readGrid(dir.file("out.tif")).rows, 600);
+      }
+    }
+  }
+}
+
 // A reader that opens the output while the program replaces it again and
 // again sees the old file or the new one, whole.
 TEST(HostileOutputs, AConcurrentReaderNeverSeesATornFile) {
