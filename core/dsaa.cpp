@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -16,56 +17,53 @@ namespace brackwen {
 
 namespace {
 
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw Error(ErrorCode::ReadFailed, path + ": cannot open the file");
-  // In one read of the size the file has; a file that grows meanwhile is
-  // read on to its end.
-  std::string text;
-  if (const std::streamoff size = in.tellg(); size > 0) {
-    text.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(text.data(), size);
-    text.resize(static_cast<std::size_t>(in.gcount()));
-  } else {
-    in.seekg(0);
-  }
-  if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error(ErrorCode::ReadFailed, path + ": cannot read the file");
-  return text;
-}
-
 bool separator(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == ','; }
 
-// The number a field holds; false when it holds none. Beyond the range of
-// the type: infinity of its sign (a blank for values, an error elsewhere).
+// The number a field holds; false when it holds none. Below the range of
+// the type: 0 or the nearest subnormal; beyond it: infinity of its sign (a
+// blank for values, an error elsewhere).
 template <class T>
 bool toNumber(std::string_view f, T& value) {
   const char* first = f.data();
-  if (*first == '+') ++first;
-  const auto [end, ec] = std::from_chars(first, f.data() + f.size(), value);
-  if (ec == std::errc::result_out_of_range && std::is_floating_point_v<T>) {
-    value = std::numeric_limits<T>::infinity();
-    if (f.front() == '-') value = -value;
-    return true;
+  const char* last = f.data() + f.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if constexpr (std::is_floating_point_v<T>) {
+    if (ec == std::errc::result_out_of_range && end == last) {
+      double wide = 0;
+      const auto [wideEnd, wideEc] = std::from_chars(first, last, wide);
+      const bool negative = *first == '-';
+      const T infinite = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+      if (wideEc == std::errc() && wideEnd == last)
+        value = std::fabs(wide) > std::numeric_limits<T>::max() ? infinite : static_cast<T>(wide);
+      else  // past double's range too: the exponent tells which way
+        value = f.find_first_of("eE") != std::string_view::npos && f.find('-', f.find_first_of("eE")) != f.npos
+                    ? (negative ? -T(0) : T(0))
+                    : infinite;
+      return true;
+    }
   }
-  return ec == std::errc() && end == f.data() + f.size();
+  return ec == std::errc() && end == last;
 }
 
-// Whitespace-separated fields of a text, with the line each is on.
+// Whitespace-separated fields of a file as it streams in, with the line
+// each is on (64 bits: a file may have more than 2^31 lines).
 class Fields {
  public:
-  Fields(const std::string& path, const std::string& text) : path_(path), p_(text.data()), end_(p_ + text.size()) {}
+  explicit Fields(Input& in) : in_(in) {}
 
-  // The next field, or an empty view at the end of the text.
+  // The next field, or an empty one at the end of the file. A field longer
+  // than any number is cut short (and then is not a number).
   std::string_view next() {
-    while (p_ < end_ && separator(*p_)) {
-      if (*p_ == '\n') ++line_;
-      ++p_;
-    }
-    const char* start = p_;
-    while (p_ < end_ && !separator(*p_)) ++p_;
-    return {start, static_cast<std::size_t>(p_ - start)};
+    int ch;
+    while ((ch = get()) >= 0 && separator(static_cast<char>(ch)))
+      if (ch == '\n') ++line_;
+    fieldLine_ = line_;
+    field_.clear();
+    for (; ch >= 0 && !separator(static_cast<char>(ch)); ch = get())
+      if (field_.size() < kLongest) field_ += static_cast<char>(ch);
+    if (ch == '\n') ++line_;
+    return field_;
   }
 
   // The next field as a number; what() names it in a refusal.
@@ -82,32 +80,31 @@ class Fields {
     return number<T>([what] { return what; });
   }
 
-  // Where the next field is looked for.
-  const char* at() const { return p_; }
-  const char* end() const { return end_; }
+  // The bytes read from the file but not yet taken as fields.
+  std::string unread() const { return std::string(buffer_.data() + at_, size_ - at_); }
 
   [[noreturn]] void fail(const std::string& what) const {
-    throw Error(ErrorCode::ReadFailed, path_ + ": line " + std::to_string(line_) + ": " + what);
+    throw Error(ErrorCode::ReadFailed, in_.path() + ": line " + std::to_string(fieldLine_) + ": " + what);
   }
 
-  int line() const { return line_; }
-
  private:
-  const std::string& path_;
-  const char* p_;
-  const char* end_;
-  int line_ = 1;
+  static constexpr std::size_t kLongest = 64;
+
+  int get() {
+    if (at_ == size_) {
+      size_ = in_.read(buffer_.data(), buffer_.size());
+      at_ = 0;
+      if (size_ == 0) return -1;
+    }
+    return static_cast<unsigned char>(buffer_[at_++]);
+  }
+
+  Input& in_;
+  std::vector<char> buffer_ = std::vector<char>(65536);
+  std::size_t at_ = 0, size_ = 0;
+  std::string field_;
+  std::int64_t line_ = 1, fieldLine_ = 1;
 };
-
-}  // namespace
-
-bool looksLikeDsaa(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char magic[4] = {};
-  return in.read(magic, 4) && std::string_view(magic, 4) == "DSAA";
-}
-
-namespace {
 
 // The header fields, read from `in`.
 Grid header(Fields& in) {
@@ -131,29 +128,24 @@ Grid header(Fields& in) {
   return g;
 }
 
-}  // namespace
-
-Grid readDsaaHeader(const std::string& path) {
-  // The header's six lines lie well inside the first 4 KiB.
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw Error(ErrorCode::ReadFailed, path + ": cannot open the file");
-  std::string text(4096, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  Fields in(path, text);
-  return header(in);
+// Refuses a header that claims more values than the file can hold (each
+// takes a character and a separator) before memory is set aside for them.
+void checkClaim(const Input& in, const Grid& g, Fields& f) {
+  if (!in.regular()) return;
+  const double least = 2.0 * static_cast<double>(g.cols) * static_cast<double>(g.rows) - 1;
+  if (least > static_cast<double>(in.size()))
+    f.fail("the header claims " + std::to_string(g.cols) + " by " + std::to_string(g.rows) +
+           " values, more than the file's " + std::to_string(in.size()) + " bytes can hold");
 }
-
-namespace {
 
 float value(float v) { return isBlank(v) ? std::numeric_limits<float>::quiet_NaN() : v; }
 
-// The values of the grid from the text [begin, end), parsed in pieces in
-// parallel: the text cut at separators, the fields of each piece counted,
-// then each piece parsed into its place. False when a field is not a
-// number or the fields are too few; what follows the last value is not
-// looked at, as the serial reading does not.
-bool parallelValues(const char* begin, const char* end, Grid& g) {
+// The values of the text [begin, end), whole fields only, parsed in pieces
+// in parallel into g.z from index `at`: the text cut at separators, the
+// fields of each piece counted, then each piece parsed into its place. The
+// number of fields, or -1 when one is not a number or there are more than
+// the grid has room for.
+long parallelValues(const char* begin, const char* end, Grid& g, std::size_t at) {
   constexpr long kBytesPerPiece = 1 << 20;
   const long pieces = std::clamp<long>((end - begin) / kBytesPerPiece, 1, workerThreads());
   std::vector<const char*> cut(static_cast<std::size_t>(pieces) + 1, end);
@@ -177,13 +169,14 @@ bool parallelValues(const char* begin, const char* end, Grid& g) {
     }
   });
   for (long k = 0; k < pieces; ++k) first[k + 1] += first[k];
-  if (first.back() < g.size()) return false;
+  if (at + first.back() > g.size()) return -1;
   std::atomic<bool> good = true;
   parallelRows(pieces, static_cast<int>(pieces), [&](long from, long to) {
     for (long k = from; k < to; ++k) {
-      std::size_t i = first[k];
-      for (const char* p = cut[k]; p < cut[k + 1] && i < g.size(); ++i) {
+      std::size_t i = at + first[k];
+      for (const char* p = cut[k]; p < cut[k + 1]; ++i) {
         while (p < cut[k + 1] && separator(*p)) ++p;
+        if (p == cut[k + 1]) break;
         const char* start = p;
         while (p < cut[k + 1] && !separator(*p)) ++p;
         float v = 0;
@@ -195,27 +188,102 @@ bool parallelValues(const char* begin, const char* end, Grid& g) {
       }
     }
   });
-  return good;
+  return good ? static_cast<long>(first.back()) : -1;
+}
+
+// The values of a regular file after its header, read a slice of the file
+// at a time (memory: the grid and one slice) and parsed in parallel. False
+// when they are not exactly the grid's numbers (then the file is read again
+// in turn, for the line, row and column of the refusal).
+bool sliceValues(Input& in, Fields& f, Grid& g) {
+  constexpr std::size_t kSlice = 32u << 20;
+  std::string text = f.unread();
+  std::size_t filled = 0;
+  std::vector<char> buffer(1 << 20);
+  bool ended = false;
+  while (!ended) {
+    while (text.size() < kSlice && !ended) {
+      const std::size_t n = in.read(buffer.data(), buffer.size());
+      ended = n == 0;
+      text.append(buffer.data(), n);
+    }
+    // Whole fields only: the slice ends at its last separator.
+    std::size_t cut = text.size();
+    if (!ended)
+      while (cut > 0 && !separator(text[cut - 1])) --cut;
+    const long n = parallelValues(text.data(), text.data() + cut, g, filled);
+    if (n < 0) return false;
+    filled += static_cast<std::size_t>(n);
+    text.erase(0, cut);
+  }
+  return filled == g.size();
+}
+
+// The values read in turn, with the line, row and column of a refusal.
+void serialValues(Fields& f, Grid& g) {
+  for (int r = 0; r < g.rows; ++r)
+    for (int c = 0; c < g.cols; ++c)
+      g.z.push_back(
+          value(f.number<float>([&] { return "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1); })));
+  // A DOS end-of-file mark may follow the last row.
+  if (const std::string_view more = f.next(); !more.empty() && more != "\x1a")
+    f.fail("'" + std::string(more) + "' after the last of the " + std::to_string(g.cols) + " by " +
+           std::to_string(g.rows) + " values the header claims");
 }
 
 }  // namespace
 
-Grid readDsaa(const std::string& path) {
-  const std::string text = readWhole(path);
-  Fields in(path, text);
-  Grid g = header(in);
+bool looksLikeDsaa(std::string_view head) { return head.substr(0, 4) == "DSAA"; }
+
+bool looksLikeDsaa(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
   try {
-    g.z.resize(g.size());
-  } catch (const std::bad_alloc&) {
-    in.fail("not enough memory for " + std::to_string(g.cols) + " by " + std::to_string(g.rows) + " values");
+    Input in(path);
+    return looksLikeDsaa(in.head(4));
+  } catch (const Error&) {
+    return false;
   }
-  if (parallelValues(in.at(), in.end(), g)) return g;
-  // A field that is not a number, or too few: read in turn for the line,
-  // row and column of the refusal.
-  for (int r = 0; r < g.rows; ++r)
-    for (int c = 0; c < g.cols; ++c)
-      g.at(r, c) =
-          value(in.number<float>([&] { return "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1); }));
+}
+
+Grid readDsaaHeader(const std::string& path) {
+  Input in(path);
+  const auto fields = std::make_unique<Fields>(in);
+  return header(*fields);
+}
+
+Grid readDsaa(const std::string& path) {
+  Input in(path);
+  return readDsaa(in);
+}
+
+Grid readDsaa(Input& in) {
+  auto fields = std::make_unique<Fields>(in);
+  Grid g = header(*fields);
+  checkClaim(in, g, *fields);
+  const std::string refusal =
+      "not enough memory for " + std::to_string(g.cols) + " by " + std::to_string(g.rows) + " values";
+  try {
+    if (in.regular()) {
+      g.z.resize(g.size());
+      if (sliceValues(in, *fields, g)) return g;
+      // Read again in turn, for where the refusal lies.
+      Input again(in.path());
+      fields = std::make_unique<Fields>(again);
+      header(*fields);
+      g.z.clear();
+      serialValues(*fields, g);
+      return g;
+    }
+    // A pipe gives no size to check the claim against: the values are
+    // stored as they come, so that memory follows what the file holds.
+    g.z.reserve(std::min<std::size_t>(g.size(), 1 << 20));
+    serialValues(*fields, g);
+  } catch (const std::bad_alloc&) {
+    fields->fail(refusal);
+  } catch (const std::length_error&) {
+    fields->fail(refusal);
+  }
   return g;
 }
 

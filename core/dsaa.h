@@ -12,17 +12,29 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "brackwen/error.h"
 #include "brackwen/grid.h"
+#include "core/input.h"
 
 namespace brackwen {
 
-// True when the file starts with "DSAA".
+// True when a file starting with `head` is a DSAA file.
+bool looksLikeDsaa(std::string_view head);
+
+// True when the file at `path` is a regular file starting with "DSAA" (a
+// pipe is not looked into: it could be read only once).
 bool looksLikeDsaa(const std::string& path);
 
-// Reads a DSAA file; throws Error naming the line, row and column of a
-// value that cannot be read.
+// Reads a DSAA file: a regular file a slice at a time, parsed in parallel,
+// so that memory is the grid's and a slice, whatever the file's size; a
+// pipe as it streams in, read once. Values below the range of 4-byte reals
+// read as 0 (or the nearest subnormal), values beyond it as blanks. Throws
+// Error naming the line, row and column of a value that cannot be read, a
+// header that claims more values than the file holds, and values after the
+// last row.
+Grid readDsaa(Input& in);
 Grid readDsaa(const std::string& path);
 
 // The header of a DSAA file as a grid without values; throws Error as

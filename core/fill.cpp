@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -147,7 +148,13 @@ class Relaxation {
           largest[static_cast<std::size_t>(b)] = sweepHoles(first(b), first(b + 1), omega);
       };
       std::vector<std::thread> pool;
-      for (long w = 1; w < workers; ++w) pool.emplace_back(work, w);
+      long started = 1;
+      try {
+        for (; started < workers; ++started) pool.emplace_back(work, started);
+      } catch (const std::system_error&) {
+        // Go on with the threads there are: this one takes the others' bands.
+      }
+      for (long w = started; w < workers; ++w) work(w);
       work(0);
       for (std::thread& t : pool) t.join();
     }

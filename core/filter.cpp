@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 
@@ -62,8 +63,9 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
   Workspace& ws = *out.ws;
   const AxisExtension e1 = extendAxis(g.rows, N1), e2 = extendAxis(g.cols, N2);
   report(progress, 0.2, "extending");
-  // The rows of the grid extended along X, then the margin rows made from
-  // them; then the taper.
+  // The rows of the grid extended along X and tapered there (the taper is 1
+  // on the grid), then the margin rows made from them and tapered along Y:
+  // one pass over the array.
   auto reflected = [](const AxisExtension& e, long t, auto&& value) {
     const auto k = static_cast<std::size_t>(t);
     return e.mirror[k] < 0 ? value(e.edge[k]) : 2 * value(e.edge[k]) - value(e.mirror[k]);
@@ -72,23 +74,18 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
     for (long a = from; a < to; ++a) {
       double* row = ws.row(a);
       const float* src = &g.at(static_cast<int>(a), 0);
-      for (long b = 0; b < N2; ++b) row[b] = reflected(e2, b, [src](int c) { return static_cast<double>(src[c]); });
+      for (long b = 0; b < N2; ++b)
+        row[b] = reflected(e2, b, [src](int c) { return static_cast<double>(src[c]); }) *
+                 e2.weight[static_cast<std::size_t>(b)];
     }
   });
   parallelRows(N1 - g.rows, threads, [&](long from, long to) {
     for (long a = g.rows + from; a < g.rows + to; ++a) {
       double* row = ws.row(a);
-      for (long b = 0; b < N2; ++b) row[b] = reflected(e1, a, [&](int r) { return ws.row(r)[b]; });
+      const double wa = e1.weight[static_cast<std::size_t>(a)];
+      for (long b = 0; b < N2; ++b) row[b] = reflected(e1, a, [&](int r) { return ws.row(r)[b]; }) * wa;
     }
   });
-  if (t.mirror)
-    parallelRows(N1, threads, [&](long from, long to) {
-      for (long a = from; a < to; ++a) {
-        double* row = ws.row(a);
-        const double wa = e1.weight[static_cast<std::size_t>(a)];
-        for (long b = 0; b < N2; ++b) row[b] *= wa * e2.weight[static_cast<std::size_t>(b)];
-      }
-    });
   report(progress, 0.3, "transforming");
   ws.forward();
   out.scale = static_cast<double>(N1) * static_cast<double>(N2);
@@ -129,14 +126,14 @@ void applyFactors(Transformed& tr, const std::vector<Operation>& ops, const Shap
   std::vector<double> kv(static_cast<std::size_t>(half));
   for (long b = 0; b < half; ++b) kv[b] = waveAt(tr, 0, b).kv;
   parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
-    std::vector<Wave> waves(static_cast<std::size_t>(half));
+    std::vector<double> k(static_cast<std::size_t>(half));
     std::vector<std::complex<double>> f(static_cast<std::size_t>(half));
     for (long a = from; a < to; ++a) {
       const Wave edge = waveAt(tr, a, 0);
-      for (long b = 0; b < half; ++b)
-        waves[b] = {edge.p, b, edge.ku, kv[b], std::sqrt(edge.ku * edge.ku + kv[b] * kv[b])};
+      for (long b = 0; b < half; ++b) k[b] = std::sqrt(edge.ku * edge.ku + kv[b] * kv[b]);
+      const WaveRow waves{edge.p, edge.ku, kv.data(), k.data(), half};
       std::fill(f.begin(), f.end(), 1 / tr.scale);
-      for (const Operation& op : ops) multiplyFactors(op, waves.data(), half, shape, f.data());
+      for (const Operation& op : ops) multiplyFactors(op, waves, shape, f.data());
       std::complex<double>* row = ws.spectrumRow(a);
       for (long b = 0; b < half; ++b) row[b] *= f[b];
     }
@@ -144,7 +141,8 @@ void applyFactors(Transformed& tr, const std::vector<Operation>& ops, const Shap
 }
 
 // Writes value(r, c) of every node into g, blank where g was blank; throws
-// when a value does not fit 4-byte reals.
+// when a value does not fit 4-byte reals as a grid file holds them (from
+// Surfer's blank value up, a value reads back as a blank).
 template <class Value>
 void store(Grid& g, const Transformed& tr, Value value) {
   std::atomic<bool> overflow = false;
@@ -157,15 +155,15 @@ void store(Grid& g, const Transformed& tr, Value value) {
           continue;
         }
         const double v = value(r, c);
-        if (!(std::fabs(v) <= FLT_MAX)) over = true;
+        if (!(std::fabs(v) < kSurferBlank)) over = true;
         g.at(r, c) = static_cast<float>(v);
       }
     if (over) overflow = true;
   });
   if (overflow)
     throw Error(ErrorCode::ComputeFailed,
-                "the result does not fit 4-byte reals (continuing that far down amplifies the short "
-                "wavelengths without bound)");
+                "the result does not fit 4-byte reals as grid files hold them, below 1.70141e+38 (a far "
+                "downward continuation amplifies the short wavelengths without bound)");
 }
 
 // The magnitude from the first derivatives of the filtered spectrum, each
@@ -209,6 +207,21 @@ void magnitude(Grid& g, Transformed& tr, OpKind kind, const TrendPlane& trend, c
   });
 }
 
+// Refuses an upward continuation so high that it damps the longest
+// wavelength of the transform to nothing: only the mean would be left.
+void refuseEmptyContinuation(const std::vector<Operation>& ops, const Transformed& tr, const Shape& shape) {
+  const Wave across = waveAt(tr, 1, 0), along = waveAt(tr, 0, 1);
+  const Wave& longest = across.k < along.k ? across : along;
+  for (const Operation& op : ops)
+    if (op.kind == OpKind::Continue && op.a > 0 && !(std::abs(factor(op, longest, shape)) > 0)) {
+      char height[32];
+      std::snprintf(height, sizeof height, "%g", op.a);
+      std::string h = height;
+      if (const std::size_t plus = h.find("e+"); plus != std::string::npos) h.erase(plus + 1, 1);
+      throw Error(ErrorCode::InvalidArgument, "upward continuation of " + h + " leaves nothing");
+    }
+}
+
 }  // namespace
 
 void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, const ProgressCallback& progress) {
@@ -222,6 +235,7 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
   Transformed tr = transformForward(g, t, progress);
   Workspace& ws = *tr.ws;
   const Shape shape{ws.rows(), ws.cols(), !t.mapUnits};
+  refuseEmptyContinuation(linear, tr, shape);
   report(progress, 0.55, "filtering");
   applyFactors(tr, linear, shape);
   const TrendPlane trend = trendAfter(linear, tr.plane, tr.dx, tr.dy);

@@ -5,6 +5,7 @@ extern "C" __attribute__((visibility("default"))) const brackwen::GdalFunctions*
   static constexpr brackwen::GdalFunctions kFunctions{&brackwen::readWithGdal,           &brackwen::writeWithGdal,
                                                       &brackwen::gdalDriverForExtension, &brackwen::gdalCanWrite,
                                                       &brackwen::readHeaderWithGdal,     &brackwen::filterTilesWithGdal,
-                                                      &brackwen::readWindowWithGdal};
+                                                      &brackwen::readWindowWithGdal,     &brackwen::readBytesWithGdal,
+                                                      &brackwen::gdalHoldsReals,         &brackwen::gdalDriversOfReals};
   return &kFunctions;
 }

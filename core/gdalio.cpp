@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -35,6 +36,82 @@ std::string lastError() {
 bool canCreate(GDALDriver* d) {
   return d && d->GetMetadataItem(GDAL_DCAP_RASTER) &&
          (d->GetMetadataItem(GDAL_DCAP_CREATE) || d->GetMetadataItem(GDAL_DCAP_CREATECOPY));
+}
+
+// Drivers that say they take 4-byte reals but write no file of their own
+// (MEM, VRT: a VRT of the grid in memory cannot be read back) or quantise
+// the values (KMLSUPEROVERLAY, NWT_GRD); and XYZ, which lists no data types
+// but writes every value in full.
+constexpr const char* kNotReals[] = {"MEM", "VRT", "KMLSUPEROVERLAY", "NWT_GRD"};
+constexpr const char* kTextOfReals[] = {"XYZ"};
+
+bool named(GDALDriver* d, const auto& names) {
+  return std::any_of(std::begin(names), std::end(names), [d](const char* n) { return EQUAL(d->GetDescription(), n); });
+}
+
+// A driver that creates files holding 4-byte reals as they are.
+bool holdsReals(GDALDriver* d) {
+  if (!canCreate(d) || named(d, kNotReals)) return false;
+  if (named(d, kTextOfReals)) return true;
+  const char* types = d->GetMetadataItem(GDAL_DMD_CREATIONDATATYPES);
+  std::istringstream words(types ? types : "");
+  for (std::string w; words >> w;)
+    if (w == "Float32") return true;
+  return false;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  if (from.empty() || from == to) return text;
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A little-endian field of a Surfer binary header.
+template <class T>
+T field(const std::string& bytes, std::size_t at) {
+  T v{};
+  if (at + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + at, sizeof v);
+  return v;
+}
+
+std::string firstBytes(const std::string& path, std::size_t n) {
+  std::string bytes(n, '\0');
+  VSILFILE* f = VSIFOpenL(path.c_str(), "rb");
+  if (!f) return {};
+  bytes.resize(VSIFReadL(bytes.data(), 1, n, f));
+  VSIFCloseL(f);
+  return bytes;
+}
+
+// The rotation a Surfer 7 grid gives in its GRID section, which GDAL reads
+// past: the section's tag and size, then rows and columns (4 bytes each),
+// then X and Y of the lower left, the spacings, the value limits (8 bytes
+// each), then the rotation.
+double surfer7Rotation(const std::string& path) {
+  constexpr std::int32_t kGridTag = 0x44495247;  // "GRID"
+  const std::string bytes = firstBytes(path, 4096);
+  for (std::size_t at = 0; at + 8 <= bytes.size();) {
+    const auto tag = field<std::int32_t>(bytes, at);
+    const auto size = field<std::int32_t>(bytes, at + 4);
+    if (tag == kGridTag) return field<double>(bytes, at + 8 + 8 + 6 * 8);
+    if (size < 0) return 0;
+    at += 8 + static_cast<std::size_t>(size);
+  }
+  return 0;
+}
+
+// Refuses a raw Surfer binary grid whose header claims more values than the
+// file holds, before memory is set aside for them.
+void checkClaim(GDALDataset& ds, const std::string& path, const std::string& name, int cols, int rows) {
+  const char* driver = ds.GetDriver() ? ds.GetDriver()->GetDescription() : "";
+  const double bytesPerValue = EQUAL(driver, "GSBG") ? 4 : EQUAL(driver, "GS7BG") ? 8 : 0;
+  VSIStatBufL st;
+  if (bytesPerValue == 0 || VSIStatL(path.c_str(), &st) != 0) return;
+  if (bytesPerValue * cols * static_cast<double>(rows) > static_cast<double>(st.st_size))
+    throw Error(ErrorCode::ReadFailed, name + ": the header claims " + std::to_string(cols) + " by " +
+                                           std::to_string(rows) + " values, more than the file's " +
+                                           std::to_string(st.st_size) + " bytes can hold");
 }
 
 // Swaps row r with row rows-1-r, in place.
@@ -140,27 +217,41 @@ void readValues(GDALRasterBand& band, int row, int col, Grid& g, const std::stri
 
 }  // namespace
 
-GridReader::GridReader(const std::string& path) : path_(path) {
+GridReader::GridReader(const std::string& path, int bandNumber, const std::string& shown)
+    : path_(shown.empty() ? path : shown) {
   registerOnce();
   CPLErrorReset();
+  const std::string& name = path_;
   ds_.reset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
   if (!ds_) {
     const char* why = CPLGetLastErrorMsg();
     throw Error(ErrorCode::ReadFailed,
-                path + (why && *why ? ": cannot read the grid: " + std::string(why)
+                name + (why && *why ? ": cannot read the grid: " + replaced(why, path, name)
                                     : ": not a grid format that can be read (DSAA, or one of GDAL's formats)"));
   }
-  if (ds_->GetRasterCount() < 1) throw Error(ErrorCode::ReadFailed, path + ": the file holds no grid");
+  const int bands = ds_->GetRasterCount();
+  if (bands < 1) throw Error(ErrorCode::ReadFailed, name + ": the file holds no grid");
+  if (bandNumber == 0 && bands > 1)
+    throw Error(ErrorCode::ReadFailed,
+                name + ": the file holds " + std::to_string(bands) + " bands: choose one with --band N");
+  if (bandNumber > bands)
+    throw Error(ErrorCode::ReadFailed,
+                name + ": there is no band " + std::to_string(bandNumber) + ", only " + std::to_string(bands));
+  band_ = bandNumber == 0 ? 1 : bandNumber;
+  if (GDALDataTypeIsComplex(ds_->GetRasterBand(band_)->GetRasterDataType()))
+    throw Error(ErrorCode::ReadFailed, name + ": the grid holds complex values; only real ones are taken");
   Grid& g = header_;
   g.cols = ds_->GetRasterXSize();
   g.rows = ds_->GetRasterYSize();
   if (g.cols < 2 || g.rows < 2)
-    throw Error(ErrorCode::ReadFailed, path + ": a grid needs at least 2 columns and 2 rows, not " +
+    throw Error(ErrorCode::ReadFailed, name + ": a grid needs at least 2 columns and 2 rows, not " +
                                            std::to_string(g.cols) + " by " + std::to_string(g.rows));
+  checkClaim(*ds_, path, name, g.cols, g.rows);
   double gt[6] = {0, 1, 0, 0, 0, 1};
   g.georeferenced = ds_->GetGeoTransform(gt) == CE_None;
-  if (gt[2] != 0 || gt[4] != 0)
-    throw Error(ErrorCode::ReadFailed, path + ": the grid is rotated; only north-up grids are taken");
+  const bool surfer7 = ds_->GetDriver() && EQUAL(ds_->GetDriver()->GetDescription(), "GS7BG");
+  if (gt[2] != 0 || gt[4] != 0 || (surfer7 && surfer7Rotation(path) != 0))
+    throw Error(ErrorCode::ReadFailed, name + ": the grid is rotated; only north-up grids are taken");
   if (!g.georeferenced) {
     gt[0] = -0.5, gt[1] = 1, gt[3] = g.rows - 0.5, gt[5] = -1;  // node (r, c) at X = c, Y = r
   }
@@ -173,7 +264,7 @@ GridReader::GridReader(const std::string& path) : path_(path) {
   if (const char* wkt = ds_->GetProjectionRef(); wkt) g.projection = wkt;
   readCrs(*ds_, g);
 
-  GDALRasterBand* band = ds_->GetRasterBand(1);
+  GDALRasterBand* band = ds_->GetRasterBand(band_);
   int hasNodata = 0;
   const double nodata = band->GetNoDataValue(&hasNodata);
   if (hasNodata) g.nodata = nodata;
@@ -187,27 +278,57 @@ void GridReader::read(int row, int col, Grid& tile) {
   tile.ylo = header_.ylo + row * header_.dy;
   try {
     tile.z.resize(tile.size());
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {  // bad_alloc, or length_error past what a vector holds
     throw Error(ErrorCode::NoMemory, path_ + ": not enough memory for " + std::to_string(tile.cols) + " by " +
                                          std::to_string(tile.rows) + " values");
   }
   // The window in the file's own order of rows and columns.
   const int fileRow = northFirst_ ? header_.rows - row - tile.rows : row;
   const int fileCol = eastFirst_ ? header_.cols - col - tile.cols : col;
-  readValues(*ds_->GetRasterBand(1), fileRow, fileCol, tile, path_, header_.nodata);
+  readValues(*ds_->GetRasterBand(band_), fileRow, fileCol, tile, path_, header_.nodata);
   if (northFirst_) flipRows(tile);
   if (eastFirst_)
     for (int r = 0; r < tile.rows; ++r) std::reverse(&tile.at(r, 0), &tile.at(r, 0) + tile.cols);
 }
 
-Grid readWithGdal(const std::string& path) {
-  GridReader in(path);
+Grid readWithGdal(const std::string& path, int band, const std::string& name) {
+  GridReader in(path, band, name);
   Grid g = in.header();
   in.read(0, 0, g);
   return g;
 }
 
-Grid readHeaderWithGdal(const std::string& path) { return GridReader(path).header(); }
+Grid readHeaderWithGdal(const std::string& path, int band) { return GridReader(path, band).header(); }
+
+Grid readBytesWithGdal(const std::string& bytes, int band, const std::string& name) {
+  registerOnce();
+  char path[64];
+  std::snprintf(path, sizeof path, "/vsimem/brackwen-input-%p", static_cast<const void*>(bytes.data()));
+  VSILFILE* f = VSIFileFromMemBuffer(path, reinterpret_cast<GByte*>(const_cast<char*>(bytes.data())),
+                                     static_cast<vsi_l_offset>(bytes.size()), FALSE);
+  if (!f) throw Error(ErrorCode::ReadFailed, name + ": cannot read the file");
+  VSIFCloseL(f);
+  struct Unlink {
+    const char* p;
+    ~Unlink() { VSIUnlink(p); }
+  } unlink{path};
+  return readWithGdal(path, band, name);
+}
+
+bool gdalHoldsReals(const std::string& name) {
+  registerOnce();
+  return holdsReals(GetGDALDriverManager()->GetDriverByName(name.c_str()));
+}
+
+std::string gdalDriversOfReals() {
+  registerOnce();
+  std::string list;
+  GDALDriverManager* m = GetGDALDriverManager();
+  for (int k = 0; k < m->GetDriverCount(); ++k)
+    if (GDALDriver* d = m->GetDriver(k); holdsReals(d))
+      list += (list.empty() ? "" : ", ") + std::string(d->GetDescription());
+  return list;
+}
 
 Grid readWindowWithGdal(const std::string& path, int row, int col, int rows, int cols) {
   GridReader in(path);

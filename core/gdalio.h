@@ -1,6 +1,7 @@
 // Grids read and written through the GDAL library: GeoTIFF, netCDF and GMT
 // grids, Surfer 6 binary (DSBB) and Surfer 7 (DSRB), ER Mapper, XYZ and
-// everything else GDAL offers. The first band is the grid.
+// everything else GDAL offers. A file of several bands is read a band at a
+// time, as the caller chooses.
 #pragma once
 #include <string>
 
@@ -11,12 +12,18 @@
 
 namespace brackwen {
 
-// Reads the file; GDAL's NoData and Surfer's blank value become blanks.
-// Throws Error with GDAL's reason.
-Grid readWithGdal(const std::string& path);
+// Reads band `band` (from 1; 0 where the file must hold one band only) of
+// the file at `path`, named `name` in messages; GDAL's NoData and Surfer's
+// blank value become blanks. Throws Error with GDAL's reason; complex
+// values, rotated grids and headers that claim more than the file holds
+// are refused (gdalwindows.h).
+Grid readWithGdal(const std::string& path, int band, const std::string& name);
 
 // The grid of the file without its values; throws as readWithGdal does.
-Grid readHeaderWithGdal(const std::string& path);
+Grid readHeaderWithGdal(const std::string& path, int band);
+
+// The same as readWithGdal from a file's bytes held in memory (a pipe's).
+Grid readBytesWithGdal(const std::string& bytes, int band, const std::string& name);
 
 // The window of rows x cols nodes from node (row, col) (row 0 southern),
 // which must lie in the grid; throws as readWithGdal does.
@@ -34,6 +41,12 @@ std::string gdalDriverForExtension(const std::string& extension);
 
 // True when GDAL has a driver of this name that can write files.
 bool gdalCanWrite(const std::string& driver);
+
+// True when that driver creates files that hold 4-byte reals as they are.
+bool gdalHoldsReals(const std::string& driver);
+
+// The names of all such drivers, separated by ", ".
+std::string gdalDriversOfReals();
 
 // Filters the grid file in tiles as the job says (tiling.h); throws Error.
 void filterTilesWithGdal(const TileJob& job, const ProgressCallback& progress);

@@ -15,6 +15,9 @@ struct GdalFunctions {
   decltype(&readHeaderWithGdal) header;
   decltype(&filterTilesWithGdal) tiles;
   decltype(&readWindowWithGdal) window;
+  decltype(&readBytesWithGdal) readBytes;
+  decltype(&gdalHoldsReals) holdsReals;
+  decltype(&gdalDriversOfReals) driversOfReals;
 };
 
 // The module's functions, the module opened on the first call (beside the

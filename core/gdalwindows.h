@@ -21,7 +21,12 @@ std::string gdalLastError();
 // A grid file open for reading a window at a time.
 class GridReader {
  public:
-  explicit GridReader(const std::string& path);  // throws Error (ReadFailed)
+  // Reads band `band` (from 1; 0 where the file must hold one band only) of
+  // the file GDAL opens at `path`, named `name` in messages (path when
+  // empty). Complex values, a rotated grid (Surfer 7's rotation among it)
+  // and a Surfer header that claims more values than its file holds are
+  // refused. Throws Error (ReadFailed).
+  explicit GridReader(const std::string& path, int band = 0, const std::string& name = {});
   ~GridReader();
   GridReader(const GridReader&) = delete;
   GridReader& operator=(const GridReader&) = delete;
@@ -36,6 +41,7 @@ class GridReader {
 
  private:
   std::string path_;
+  int band_ = 1;
   GDALDatasetUniquePtr ds_;
   Grid header_;
   bool northFirst_ = true, eastFirst_ = false;

@@ -3,6 +3,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include "core/dsaa.h"
 #include "core/formats.h"
 #include "core/gdalmodule.h"
+#include "core/input.h"
 #include "core/staged.h"
 
 namespace brackwen {
@@ -41,6 +44,38 @@ constexpr ByExtension kExtensions[] = {
     {"grd", "dsaa"}, {"dat", "dsaa"}, {"tif", "GTiff"}, {"tiff", "GTiff"}, {"nc", "netCDF"},
 };
 
+// The files a driver writes beside the one named, from its name: they are
+// checked before anything is written.
+struct Companion {
+  const char* driver;
+  const char* extension;  // replaces the name's extension; "" drops it
+};
+constexpr Companion kCompanions[] = {
+    {"ERS", ""},
+    {"ENVI", ".hdr"},
+    {"EHdr", ".hdr"},
+};
+
+std::vector<std::string> companionsOf(const std::string& target, const std::string& driver) {
+  std::vector<std::string> names;
+  const std::filesystem::path name = std::filesystem::path(target).filename();
+  for (const Companion& c : kCompanions)
+    if (driver == c.driver && name.has_extension()) names.push_back(name.stem().string() + c.extension);
+  return names;
+}
+
+[[noreturn]] void refuseFormat(const std::string& what) {
+  throw Error(ErrorCode::InvalidArgument, what + "; the formats that hold 4-byte reals: dsaa, dsbb, dsrb, " +
+                                              gdal(ErrorCode::InvalidArgument).driversOfReals());
+}
+
+void refuseMissing(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw Error(ErrorCode::ReadFailed, path + ": no such file");
+  if (std::filesystem::is_directory(path, ec))
+    throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
+}
+
 }  // namespace
 
 std::string outputFormat(const std::string& target, const std::string& name) {
@@ -48,27 +83,31 @@ std::string outputFormat(const std::string& target, const std::string& name) {
     const std::string n = lower(name);
     for (const Named& f : kNamed)
       if (n == f.name) return f.name;
-    if (gdal(ErrorCode::InvalidArgument).canWrite(name)) return name;
-    throw Error(ErrorCode::InvalidArgument, "--format: '" + name +
-                                                "' is not a format that can be written (dsaa, dsbb, dsrb, "
-                                                "or a GDAL driver such as GTiff or netCDF)");
+    const GdalFunctions& g = gdal(ErrorCode::InvalidArgument);
+    if (g.holdsReals(name)) return name;
+    if (g.canWrite(name)) refuseFormat("--format: " + name + " cannot hold 4-byte reals as they are");
+    refuseFormat("--format: '" + name + "' is not a format that can be written");
   }
   std::string ext = std::filesystem::path(target).extension().string();
   if (!ext.empty()) ext = lower(ext.substr(1));
   for (const ByExtension& e : kExtensions)
     if (ext == e.extension) return e.format;
   if (!ext.empty())
-    if (std::string driver = gdal(ErrorCode::InvalidArgument).driverForExtension(ext); !driver.empty()) return driver;
+    if (std::string driver = gdal(ErrorCode::InvalidArgument).driverForExtension(ext); !driver.empty()) {
+      if (gdal(ErrorCode::InvalidArgument).holdsReals(driver)) return driver;
+      refuseFormat("'" + target + "': " + driver + " files cannot hold 4-byte reals as they are; give --format");
+    }
   throw Error(ErrorCode::InvalidArgument, "cannot tell the output format from '" + target + "': give --format");
 }
 
-Grid readGrid(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw Error(ErrorCode::ReadFailed, path + ": no such file");
-  if (std::filesystem::is_directory(path, ec))
-    throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
-  if (looksLikeDsaa(path)) return readDsaa(path);
-  Grid g = gdal(ErrorCode::ReadFailed).read(path);
+Grid readGrid(const std::string& path, int band) {
+  Input in(path);
+  if (looksLikeDsaa(in.head(4))) {
+    if (band > 1) throw Error(ErrorCode::ReadFailed, path + ": a DSAA file holds one band only");
+    return readDsaa(in);
+  }
+  Grid g = in.regular() ? gdal(ErrorCode::ReadFailed).read(path, band, path)
+                        : gdal(ErrorCode::ReadFailed).readBytes(in.rest(), band, path);  // a pipe: read once
   // GDAL's block cache, freed when the file closed, goes back to the system
   // before the transform's array is taken.
   malloc_trim(0);
@@ -101,13 +140,10 @@ Grid readGridWindow(const std::string& path, int row, int col, int rows, int col
   return g;
 }
 
-Grid readGridHeader(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw Error(ErrorCode::ReadFailed, path + ": no such file");
-  if (std::filesystem::is_directory(path, ec))
-    throw Error(ErrorCode::ReadFailed, path + ": is a folder, not a grid file");
+Grid readGridHeader(const std::string& path, int band) {
+  refuseMissing(path);
   if (looksLikeDsaa(path)) return readDsaaHeader(path);
-  return gdal(ErrorCode::ReadFailed).header(path);
+  return gdal(ErrorCode::ReadFailed).header(path, band);
 }
 
 bool formatKeepsCrs(const std::string& format) {
@@ -126,14 +162,22 @@ void writeGrids(const std::vector<GridOutput>& outputs) {
     if (std::filesystem::is_directory(o.target, ec))
       throw Error(ErrorCode::WriteFailed, o.target + ": is a folder, not a grid file");
   }
+  // Every target (and the files its format writes beside it) is checked
+  // before any is written.
   std::vector<std::unique_ptr<StagedOutput>> staged;
-  for (const GridOutput& o : outputs) {
-    staged.push_back(std::make_unique<StagedOutput>(o.target));
-    const std::string& path = staged.back()->path();
-    if (o.format == "dsaa") {
-      writeDsaa(*o.grid, path);
-    } else {
-      gdal(ErrorCode::WriteFailed).write(*o.grid, path, gdalDriverOf(o.format));
+  staged.reserve(outputs.size());
+  for (const GridOutput& o : outputs)
+    staged.push_back(std::make_unique<StagedOutput>(o.target, companionsOf(o.target, gdalDriverOf(o.format))));
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    const GridOutput& o = outputs[k];
+    const StagedOutput& out = *staged[k];
+    try {
+      if (o.format == "dsaa")
+        writeDsaa(*o.grid, out.path());
+      else
+        gdal(ErrorCode::WriteFailed).write(*o.grid, out.path(), gdalDriverOf(o.format));
+    } catch (const Error& e) {
+      throw Error(e.code(), out.told(e.what()));  // the writer names its temporary file
     }
   }
   for (const auto& s : staged) s->commit();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "brackwen/io.h"
 #include "brackwen/tiles.h"
@@ -58,10 +59,11 @@ std::optional<TilePlan> planTiles(const Grid& h, const Overlap& o, const Treatme
 
 // The grid of the file without its values, or none when only the DSAA
 // reader of io.h takes it.
-std::optional<Grid> probe(const std::string& input) {
-  if (looksLikeDsaa(input)) return std::nullopt;
+std::optional<Grid> probe(const std::string& input, int band) {
+  std::error_code ec;
+  if (looksLikeDsaa(input) || !std::filesystem::is_regular_file(input, ec)) return std::nullopt;  // a pipe: read once
   try {
-    return gdal(ErrorCode::ReadFailed).header(input);
+    return gdal(ErrorCode::ReadFailed).header(input, band);
   } catch (const Error&) {
     return std::nullopt;
   }
@@ -73,9 +75,9 @@ std::optional<Grid> probe(const std::string& input) {
 
 void filterWhole(const std::string& input, const std::string& output, const std::string& format,
                  const std::vector<Operation>& ops, const Treatment& t, const ProgressCallback& progress,
-                 const std::string& history) {
+                 const std::string& history, int band) {
   report(progress, 0, "reading");
-  Grid g = readGrid(input);
+  Grid g = readGrid(input, band);
   try {
     filterGrid(g, ops, t, progress);
   } catch (const Error& e) {
@@ -94,22 +96,18 @@ void addHistoryLine(Grid& g, const std::string& line) {
 
 std::size_t tileCacheBytes(std::size_t memory) { return std::clamp(memory / 16, 4 * kMiB, 256 * kMiB); }
 
-bool fitsWhole(const std::string& input, const Treatment& t, std::size_t memory) {
-  const std::optional<Grid> header = probe(input);
+bool fitsWhole(const std::string& input, const Treatment& t, std::size_t memory, int band) {
+  const std::optional<Grid> header = probe(input, band);
   if (!header) return true;  // DSAA files are read whole
   // The values may pass GDAL's block cache once more as they are written.
   const std::size_t values = 4 * header->size();
   return kReserve + values + filterBytes(header->rows, header->cols, t) <= memory;
 }
 
-void filterFile(const std::string& input, const std::string& output, const std::string& format,
-                const std::vector<Operation>& ops, const Treatment& t, std::size_t memory,
-                const ProgressCallback& progress, const std::string& history) {
-  if (fitsWhole(input, t, memory)) {
-    filterWhole(input, output, format, ops, t, progress, history);
-    return;
-  }
-  const Grid header = gdal(ErrorCode::ReadFailed).header(input);
+TileLayout tileLayout(const std::string& input, const std::vector<Operation>& ops, const Treatment& t,
+                      std::size_t memory, int band) {
+  if (fitsWhole(input, t, memory, band)) return {};
+  const Grid header = gdal(ErrorCode::ReadFailed).header(input, band);
   if (header.crs == CrsKind::Geographic && t.mapUnits)
     throw Error(ErrorCode::InvalidArgument, input + ": " + mib(memory) +
                                                 " of memory cannot hold the transform of this geographic grid, whose "
@@ -131,8 +129,22 @@ void filterFile(const std::string& input, const std::string& output, const std::
                     std::to_string(o.rows) + " rows and " + std::to_string(o.cols) + " columns (at least " +
                     mib(least) + "); allow more memory or filter shorter wavelengths");
   }
+  return {false,      header.rows, header.cols,
+          plan->rows, plan->cols,  count(header.rows, plan->rows) * count(header.cols, plan->cols),
+          o};
+}
+
+void filterFile(const std::string& input, const std::string& output, const std::string& format,
+                const std::vector<Operation>& ops, const Treatment& t, std::size_t memory,
+                const ProgressCallback& progress, const std::string& history, int band) {
+  const TileLayout layout = tileLayout(input, ops, t, memory, band);
+  if (layout.whole) {
+    filterWhole(input, output, format, ops, t, progress, history, band);
+    return;
+  }
   gdal(ErrorCode::ReadFailed)
-      .tiles({input, output, format, ops, t, memory, plan->rows, plan->cols, o, history}, progress);
+      .tiles({input, output, format, ops, t, memory, layout.rows, layout.cols, layout.overlap, history, band},
+             progress);
 }
 
 }  // namespace brackwen

@@ -18,6 +18,7 @@ struct TileJob {
   long rows, cols;     // the inside of a tile, in nodes
   Overlap overlap;
   std::string history;  // put first in the output's history, when not empty
+  int band = 0;         // of the input, as readGrid takes it
 };
 
 // g's history with `line` put first (nothing when it is empty).

@@ -59,7 +59,9 @@ class Workspace {
   std::vector<void*> rowsForward_, columnsForward_, columnsInverse_, rowsInverse_;
 };
 
-// Runs body(begin, end) over parts of 0..n on up to `threads` threads.
+// Runs body(begin, end) over parts of 0..n on up to `threads` threads; the
+// parts of threads that cannot be started (a limit on processes) run on the
+// calling thread.
 template <class Body>
 void parallelRows(long n, int threads, Body body);
 
@@ -76,6 +78,7 @@ int threadsForNodes(long nodes, int threads);
 }  // namespace brackwen
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 template <class Body>
@@ -86,7 +89,18 @@ void brackwen::parallelRows(long n, int threads, Body body) {
     return;
   }
   std::vector<std::thread> others;
-  for (long k = 1; k < parts; ++k) others.emplace_back(body, n * k / parts, n * (k + 1) / parts);
+  long started = 1;  // part 0 is the calling thread's
+  try {
+    for (; started < parts; ++started) others.emplace_back(body, n * started / parts, n * (started + 1) / parts);
+  } catch (const std::system_error&) {
+    // Go on with the threads there are.
+  }
+  struct Joiner {
+    std::vector<std::thread>& threads;
+    ~Joiner() {
+      for (std::thread& t : threads) t.join();
+    }
+  } joiner{others};
+  for (long k = started; k < parts; ++k) body(n * k / parts, n * (k + 1) / parts);  // the parts no thread took
   body(0L, n / parts);
-  for (std::thread& t : others) t.join();
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -25,10 +26,10 @@ mode_t creationMode() {
 }
 
 // A file of a several-file output other than its main one.
-Target companion(const std::string& path, const Target& main) {
+Target companion(const std::string& path, const Target& main, bool owned = false) {
   try {
     Target t = examine(path, Naming::kChosen);
-    if (t.kind != Target::Kind::kAbsent && main.kind == Target::Kind::kAbsent)
+    if (t.kind != Target::Kind::kAbsent && main.kind == Target::Kind::kAbsent && !owned)
       throw Error(Reason::kForeign,
                   "It would overwrite " + path + ", a file this program did not write; nothing is written.", EEXIST);
     return t;
@@ -125,7 +126,8 @@ void StagedOutput::commit() {
     struct stat st {};
     if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
       throw Error(Reason::kNotRegular, "The writer made something other than a file beside it; nothing is written.");
-    Piece p{fd.get(), staged, entry == main ? now : companion(target_.folder + "/" + entry, now)};
+    const bool owned = std::find(owned_.begin(), owned_.end(), entry) != owned_.end();
+    Piece p{fd.get(), staged, entry == main ? now : companion(target_.folder + "/" + entry, now, owned)};
     open.push_back(std::move(fd));
     haveMain = haveMain || entry == main;
     if (entry == main)

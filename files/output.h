@@ -80,11 +80,16 @@ class StagedOutput {
   const std::string& path() const { return path_; }
   // The name the output goes to (a link's target when a link was named).
   const std::string& target() const { return target_.path; }
+  // Declares a file beside the main one (a name, as `companions`) that
+  // belongs to it whatever stands there: a side file of the main file's
+  // own name, which may replace an old one even when the main file is new.
+  void own(const std::string& companion) { owned_.push_back(companion); }
   // Throws Error, the disk then as it was.
   void commit();
 
  private:
   Target target_;
+  std::vector<std::string> owned_;
   std::unique_ptr<Temporary> folder_;
   std::string path_;
 };

@@ -33,8 +33,8 @@ _brackwen() {
     filter) options='--lowpass --highpass --bandpass --bandreject --continue --derivative
                      --azimuth --derivative-x --derivative-y --gaussian-lowpass --gaussian-highpass
                      --rtp --magnetization --damping --horizontal-gradient --analytic-signal --tilt
-                     --units --edges --geographic --format --threads --memory --quiet --help' ;;
-    spectrum) options='--csv --png --svg --depth --threads --geographic --help' ;;
+                     --units --edges --geographic --format --band --threads --memory --quiet --help' ;;
+    spectrum) options='--csv --png --svg --depth --band --threads --geographic --help' ;;
     view) options='--png --size --azimuth --elevation --map --svg --palette --shade --panels
                    --help' ;;
     menugrid) options='--size --region --quiet --help' ;;

@@ -3,22 +3,28 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "brackwen/error.h"
 
 namespace brackwen::cli {
 
+// Decimal numbers only: no hexadecimal ("0x10" is not 16) and no spaces.
 double parseNumber(const std::string& option, const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || text.find_first_of(" \t") != std::string::npos)
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (last - first > 1 && *first == '+' && first[1] != '-') ++first;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+  if (text.empty() || end != last || (ec != std::errc() && ec != std::errc::result_out_of_range))
     throw UsageError(option + ": '" + text + "' is not a number");
-  if (!std::isfinite(v) || errno == ERANGE) throw UsageError(option + ": '" + text + "' is out of range");
+  if (!std::isfinite(v) || ec == std::errc::result_out_of_range)
+    throw UsageError(option + ": '" + text + "' is out of range");
   return v;
 }
 
@@ -33,6 +39,12 @@ long parseWhole(const std::string& option, const std::string& text) {
   const double v = parseNumber(option, text);
   if (v != std::floor(v) || std::fabs(v) > 1e9) throw UsageError(option + ": '" + text + "' is not a whole number");
   return static_cast<long>(v);
+}
+
+int parseBand(const std::string& text) {
+  const long n = parseWhole("--band", text);
+  if (n < 1 || n > 65536) throw UsageError("--band: bands are numbered from 1, not " + text);
+  return static_cast<int>(n);
 }
 
 std::size_t parseBytes(const std::string& option, const std::string& text) {
@@ -91,6 +103,12 @@ int runVerb(const char* verb, const std::string& usage, const std::function<bool
     return e.code() == ErrorCode::InvalidArgument ? 2 : 1;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "brackwen %s: %s: not enough memory\n", verb, input.c_str());
+    return 1;
+  }
+  // A table or a report that did not reach standard output whole (a full
+  // disk, a closed pipe) is a failure, not a success.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "brackwen %s: cannot write to standard output: %s\n", verb, std::strerror(errno));
     return 1;
   }
   return 0;

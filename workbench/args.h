@@ -23,6 +23,9 @@ std::pair<double, double> parsePair(const std::string& option, const std::string
 // A whole number.
 long parseWhole(const std::string& option, const std::string& text);
 
+// The value of --band: a band number from 1.
+int parseBand(const std::string& text);
+
 // An amount of memory in bytes: a number with K, M, G or T (powers of 1024;
 // a B after it, or none for bytes), for example 600M, 1.5G, 8GB.
 std::size_t parseBytes(const std::string& option, const std::string& text);

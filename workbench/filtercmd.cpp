@@ -49,6 +49,7 @@ struct FilterJob {
   bool geographic = false;
   std::optional<double> damping;
   std::optional<Direction> magnetization;
+  int band = 0;
   bool quiet = false;
 };
 
@@ -174,9 +175,11 @@ std::vector<Option> filterOptions(FilterJob& job) {
        "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
        [&job](const std::string&) { job.geographic = true; }},
       {"--format", "NAME",
-       "output format: dsaa, dsbb, dsrb or a GDAL driver\n(GTiff, netCDF, ERS, XYZ, ...); default from the\noutput "
-       "file's extension",
+       "output format: dsaa, dsbb, dsrb or a GDAL driver\nthat stores 4-byte reals as they are (GTiff,\nnetCDF, HFA, "
+       "ERS, XYZ, ...; not PNG, JPEG, MEM,\nVRT and the like); default from the output\nfile's extension",
        [&job](const std::string& v) { job.format = v; }},
+      {"--band", "N", "the band to read of an input of several bands",
+       [&job](const std::string& v) { job.band = parseBand(v); }},
       threadsOption(job.treatment.threads),
       {"--memory", "SIZE",
        "memory to use (600M, 8G, ...; default half of\nwhat is available): a larger grid is filtered in\noverlapping "
@@ -234,6 +237,15 @@ void warnOfLowInclination(const FilterJob& job, ProgressBar& bar) {
   bar.note(text);
 }
 
+// What the tiles are: "in.tif, 8192 x 8192 nodes: 9 tiles of 2816 x 2816,
+// each read with 800 x 800 nodes of overlap".
+std::string tileLine(const std::string& input, const TileLayout& l) {
+  return input + ", " + std::to_string(l.gridCols) + " x " + std::to_string(l.gridRows) +
+         " nodes: " + std::to_string(l.count) + " tiles of " + std::to_string(l.cols) + " x " + std::to_string(l.rows) +
+         ", each read with " + std::to_string(l.overlap.cols) + " x " + std::to_string(l.overlap.rows) +
+         " nodes of overlap";
+}
+
 // Reads the command line into a job; throws UsageError. Returns false for --help.
 bool parseFilter(int argc, char** argv, FilterJob& job, const std::vector<Option>& options) {
   std::vector<std::string> files;
@@ -258,20 +270,23 @@ int filterCommand(int argc, char** argv) {
       kText.verb, usage(kText, options), [&] { return parseFilter(argc, argv, job, options); },
       [&] {
         ProgressBar bar("filter", !job.quiet);
-        if (!fitsWhole(job.input, job.treatment, job.memory)) {
+        if (const TileLayout layout = tileLayout(job.input, job.ops, job.treatment, job.memory, job.band);
+            !layout.whole) {
           // Too large for one transform: in tiles, from the header alone.
           if (job.geographic)
             throw Error(ErrorCode::InvalidArgument,
                         "--geographic: " + job.input + " does not fit the memory in one transform; allow more memory");
-          const Grid header = readGridHeader(job.input);
+          const Grid header = readGridHeader(job.input, job.band);
+          if (!job.quiet) printLines({tileLine(job.input, layout)});
           warnOfGain(job, header, bar);
           warnOfLowInclination(job, bar);
           if (const std::string w = crsWarning(header, job.output, job.format); !w.empty()) printLines({w});
-          filterFile(job.input, job.output, job.format, job.ops, job.treatment, job.memory, bar.callback(), command);
+          filterFile(job.input, job.output, job.format, job.ops, job.treatment, job.memory, bar.callback(), command,
+                     job.band);
           return;
         }
         bar.at(0, "reading");
-        Grid g = readInput(job.input, job.geographic);
+        Grid g = readInput(job.input, job.geographic, job.band);
         warnOfGain(job, g, bar);
         warnOfLowInclination(job, bar);
         try {

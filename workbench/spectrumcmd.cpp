@@ -43,6 +43,7 @@ constexpr int kPlotWidth = 900, kPlotHeight = 600;
 
 struct SpectrumJob {
   std::string input, csv, png, svg;
+  int band = 0;
   bool depth = false, autoDepth = false, geographic = false;
   double k1 = 0, k2 = 0;
   int threads = 0;
@@ -50,6 +51,8 @@ struct SpectrumJob {
 
 std::vector<Option> spectrumOptions(SpectrumJob& job) {
   return {
+      {"--band", "N", "the band to read of an input of several bands",
+       [&job](const std::string& v) { job.band = parseBand(v); }},
       {"--csv", "FILE", "the table: wavenumber, power, ln power, elements",
        [&job](const std::string& v) { job.csv = v; }},
       {"--png", "FILE", "a plot of ln power against wavenumber", [&job](const std::string& v) { job.png = v; }},
@@ -124,7 +127,7 @@ int spectrumCommand(int argc, char** argv) {
         ProgressBar bar("spectrum", true);
         SpectrumPlot plot;
         try {
-          Grid g = readInput(job.input, job.geographic);
+          Grid g = readInput(job.input, job.geographic, job.band);
           if (g.crs == CrsKind::Geographic) printLines({flatEarthLine(flatEarth(g))});
           plot.title = gridTitle(g, job.input);
           plot.coordinates = lengthsOf(g);

@@ -41,7 +41,7 @@ void addHistory(Grid& g, const std::string& command);
 
 // Reads the input of a verb, taken as geographic when `geographic` (throws
 // Error (InvalidArgument) for a grid whose CRS is projected).
-Grid readInput(const std::string& path, bool geographic);
+Grid readInput(const std::string& path, bool geographic, int band = 0);
 
 // Prints lines to standard error, or to standard output when `out`.
 void printLines(const std::vector<std::string>& lines, bool out = false);

@@ -5,8 +5,11 @@
 //   dsaa          Surfer ASCII (.grd)
 //   dsbb          Surfer 6 binary
 //   dsrb          Surfer 7
-//   any other     a GDAL driver name: GTiff (.tif), netCDF (.nc), ERS (.ers),
-//                 XYZ (.xyz), AAIGrid (.asc), ...
+//   any other     a GDAL driver that creates files holding 4-byte reals as
+//                 they are: GTiff (.tif), netCDF (.nc), ERS (.ers), HFA
+//                 (.img), XYZ (.xyz), AAIGrid (.asc), ...; drivers that
+//                 quantise (PNG, JPEG, PDF, ...) or write no file of their
+//                 own (MEM, VRT) are refused.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,17 +20,20 @@
 namespace brackwen {
 
 // The output format of `target`: `name` when it is not empty, else the one
-// its extension names. Throws Error (InvalidArgument) naming the reason.
+// its extension names. Throws Error (InvalidArgument) naming the reason and
+// the formats that can be taken.
 std::string outputFormat(const std::string& target, const std::string& name);
 
-// The grid of the file at `path`, blanks as NaN. Throws Error (ReadFailed
-// naming the file, the line or field and the reason; NoMemory).
-Grid readGrid(const std::string& path);
+// The grid of the file at `path`, blanks as NaN; of band `band` (from 1) of
+// a file of several bands, which 0 refuses. A pipe or /dev/stdin is read
+// once. Throws Error (ReadFailed naming the file, the line or field and the
+// reason; NoMemory).
+Grid readGrid(const std::string& path, int band = 0);
 
 // The grid of the file at `path` without its values (z empty): its size,
 // spacing and georeferencing, the values left unread. Throws Error as
 // readGrid does.
-Grid readGridHeader(const std::string& path);
+Grid readGridHeader(const std::string& path, int band = 0);
 
 // The window of `rows` x `cols` nodes of the file at `path` whose node
 // (0, 0) is node (row, col) of the grid (row 0 the southern row), with the
@@ -44,8 +50,9 @@ bool formatKeepsCrs(const std::string& format);
 // Writes g to `target` in `format` (as outputFormat gives it), whole or not
 // at all, with its units, names, history, CRS and NoData as the format can
 // hold them; a stale GDAL side file (target.aux.xml) is removed. May change
-// g.z (rows reordered, blanks as NoData). Throws Error (WriteFailed; nothing
-// is put in place).
+// g.z (rows reordered, blanks as NoData). The output policy is the
+// program's one (files/output.h). Throws Error (WriteFailed; nothing is put
+// in place).
 void writeGrid(Grid& g, const std::string& target, const std::string& format);
 
 // One of several outputs written together.

@@ -68,17 +68,36 @@ std::size_t filterBytes(long rows, long cols, const Treatment& t);
 // throws nothing.
 std::size_t defaultMemory();
 
-// True when filtering the whole grid of the file `input` in one transform
-// fits `memory` bytes (always for a DSAA file, which is read whole). Reads
-// the file's header; changes nothing; throws nothing.
-bool fitsWhole(const std::string& input, const Treatment& t, std::size_t memory);
+// True when filtering the whole grid of the file `input` (its band `band`,
+// as readGrid takes it) in one transform fits `memory` bytes (always for a
+// DSAA file, which is read whole). Reads the file's header; changes
+// nothing; throws nothing.
+bool fitsWhole(const std::string& input, const Treatment& t, std::size_t memory, int band = 0);
+
+// How filterFile does the grid of the file `input`: whole, or in `count`
+// tiles of `rows` x `cols` nodes inside (fewer at the grid's north and east
+// edges), each read with `overlap` nodes around it.
+struct TileLayout {
+  bool whole = true;
+  long gridRows = 0, gridCols = 0;  // the grid's size, when tiled
+  long rows = 0, cols = 0;
+  long count = 0;
+  Overlap overlap;
+};
+
+// The layout filterFile takes for `memory` bytes. Reads the file's header;
+// changes nothing. Throws Error (InvalidArgument) as filterFile does when no
+// tile fits or a geographic grid would need tiles, ReadFailed.
+TileLayout tileLayout(const std::string& input, const std::vector<Operation>& ops, const Treatment& t,
+                      std::size_t memory, int band = 0);
 
 // Filters the grid file `input` into `output` in `format` (as outputFormat
 // gives it) with the operations in order, using at most about `memory`
 // bytes: the whole grid in one transform when that fits, else overlapping
 // tiles (with tileOverlap's overlap) read and written a window at a time,
 // the output staged and put in place whole, described as the input (units,
-// names, history with `history` put first when it is not empty). While
+// names, history with `history` put first when it is not empty); of band
+// `band` of the input, as readGrid takes it. While
 // tiles are done GDAL's block cache, which the process shares, is held to a
 // sixteenth of `memory`. Throws Error: InvalidArgument when `memory` cannot
 // hold one tile with its overlap or the grid is geographic (whose lengths
@@ -87,6 +106,6 @@ bool fitsWhole(const std::string& input, const Treatment& t, std::size_t memory)
 // input. Changes nothing but the output, and that only on success.
 void filterFile(const std::string& input, const std::string& output, const std::string& format,
                 const std::vector<Operation>& ops, const Treatment& t, std::size_t memory,
-                const ProgressCallback& progress = {}, const std::string& history = {});
+                const ProgressCallback& progress = {}, const std::string& history = {}, int band = 0);
 
 }  // namespace brackwen

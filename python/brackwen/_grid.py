@@ -11,6 +11,11 @@ from . import _brackwen
 _GEOGRAPHIC = ("GEOGCS[", "GEOGCRS[", "GEODCRS[", "GEOGRAPHICCRS[")
 
 
+# Dim names that say which axis is which.
+_X_NAMES = ("x", "lon", "longitude", "easting")
+_Y_NAMES = ("y", "lat", "latitude", "northing")
+
+
 def is_geographic(wkt):
     """True when the well-known text names a geographic (degrees) CRS."""
     return wkt.lstrip().upper().startswith(_GEOGRAPHIC)
@@ -166,6 +171,8 @@ class Placement:
         if not isinstance(grid, xr.DataArray):
             return cls(dx=dx, dy=dy) if spacing is not None else cls(known=False)
         ydim, xdim = grid.dims
+        if ydim in _X_NAMES and xdim in _Y_NAMES:
+            raise ValueError(f"the dims are ({ydim}, {xdim}): rows run along Y, so give grid.transpose()")
         have = [d in grid.coords for d in (ydim, xdim)]
         if all(have):
             if spacing is not None:

@@ -31,8 +31,8 @@ class Tiled : public ::testing::Test {
     g.units = "nT";
     g.longName = "magnetic anomaly";
     g.history = "gridded";
-    for (int r = 300; r < 320; ++r)
-      for (int c = 100; c < 130; ++c) g.at(r, c) = NAN;
+    for (int r = 245; r < 270; ++r)  // across the corner of four tiles
+      for (int c = 240; c < 275; ++c) g.at(r, c) = NAN;
     brackwen::writeGrid(g, dir.file("in.tif"), "GTiff");
   }
 
@@ -83,6 +83,11 @@ TEST_F(Tiled, GivesTheWholeGridsInsideInEveryFormat) {
       ASSERT_EQ(std::isnan(tiled.z[k]), std::isnan(whole.z[k])) << out << " node " << k;
     EXPECT_LT(relativeRms(tiled, whole, 60), 1e-3) << out;
   }
+  // Unless --quiet, the program says how it tiles the grid.
+  ASSERT_EQ(run(std::string("filter in.tif out.tif --lowpass 1500 ") + kTiles), 0) << output;
+  EXPECT_NE(output.find("in.tif, 520 x 600 nodes: 9 tiles of 256 x 256, each read with 60 x 60 nodes of overlap"),
+            std::string::npos)
+      << output;
   // Nothing staged is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
@@ -106,6 +111,20 @@ TEST_F(Tiled, RefusesAMemoryThatHoldsNoTile) {
     EXPECT_NE(output.find(r.message), std::string::npos) << r.args << "\n" << output;
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.tif"))) << r.args;
   }
+}
+
+TEST_F(Tiled, AGeographicGridIsNotTiled) {
+  Grid g = brackwen::readGrid(dir.file("in.tif"));
+  g.projection.clear();
+  g.xlo = 10, g.ylo = 50, g.dx = g.dy = 0.001;
+  g.crs = brackwen::CrsKind::Geographic;
+  g.coordinateUnit = "degree";
+  brackwen::writeGrid(g, dir.file("lonlat.nc"), "netCDF");
+  EXPECT_EQ(run("filter lonlat.nc out.nc --lowpass 1500 --memory 74M"), 2) << output;
+  EXPECT_NE(output.find("geographic grid"), std::string::npos) << output;
+  EXPECT_EQ(run("filter in.tif out.nc --lowpass 1500 --geographic --memory 74M"), 2) << output;
+  EXPECT_NE(output.find("does not fit the memory in one transform"), std::string::npos) << output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.nc")));
 }
 
 TEST_F(Tiled, AWholeGridOfBlanksIsRefused) {

@@ -185,12 +185,23 @@ readme_examples_run() {  # each example line of the workbench section, run as wr
     "$clone/README.md")
   [ "$n" -ge 5 ] && [ -s "$clone/regional.tif" ] && [ -s "$clone/power.csv" ] && [ -s "$clone/menu.grd" ]
 }
+readme_python_runs() {  # the indented block of the section "From Python"
+  local clone="$1"
+  quietly cmake --build "$clone/build" --target _brackwen -j "${JOBS:-6}" &&
+    sed -n '/^### From Python$/,/^##/{/^    /s/^    //p}' "$clone/README.md" > "$work/example.py" &&
+    grep -q '^import brackwen' "$work/example.py" &&
+    (cd "$clone" && PYTHONPATH="$clone/build/python" PYTHONDONTWRITEBYTECODE=1 quietly /usr/bin/python3 "$work/example.py") &&
+    [ -s "$clone/residual.tif" ]
+}
 if command -v git > /dev/null && git -C "$here" rev-parse --git-dir > /dev/null 2>&1; then
   clone="$work/clone"
   git clone -q "$here" "$clone"
   check "run.sh builds the program and the workbench without a CMake warning" run_sh_builds_workbench "$clone"
   readme_grids "$clone" || fail "GDAL makes the README's grids"
   check "the README's workbench examples run as written" readme_examples_run "$clone"
+  if [ -d "$clone/build/python/brackwen" ]; then
+    check "the README's Python example runs as written" readme_python_runs "$clone"
+  fi
 fi
 
 echo "== manual page"

@@ -132,6 +132,7 @@ def test_refusals(field, kwargs, error, words):
     (np.zeros((1, 8), np.float32), dict(lowpass=3, units="grid"), "at least 2 rows"),
     (xr.DataArray(np.zeros((3, 3), np.float32), dims=("y", "x"), coords={"y": [0, 1, 3], "x": [0, 1, 2]}),
      dict(lowpass=3), "y is not evenly spaced"),
+    (xr.DataArray(np.zeros((3, 4), np.float32), dims=("x", "y")), dict(lowpass=3, units="grid"), "transpose"),
 ])
 def test_refused_grids(grid, kwargs, words):
     with pytest.raises(ValueError, match=words):

@@ -74,7 +74,7 @@ TEST_F(Command, RefusalsAndFailures) {
       {"filter bad.grd out.grd --lowpass 4", 1, "bad.grd: line 7: row 2, column 2: 'x4' is not a number"},
       {"filter blank.grd out.grd --lowpass 4", 1, "blank.grd: every node of the grid is blank"},
       {"filter in.grd out.grd --continue -400", 1, "the result does not fit 4-byte reals"},
-      {"filter in.grd nofolder/out.grd --lowpass 4", 1, "nofolder/out.grd: cannot write in nofolder"},
+      {"filter in.grd nofolder/out.grd --lowpass 4", 1, "nofolder/out.grd: The file cannot be created: No such file"},
       {"spectrum", 2, "give an input grid file"},
       {"spectrum in.grd --depth 0.3,0.1", 2, "--depth: the band K1,K2 needs 0 <= K1 < K2"},
       {"spectrum in.grd --depth 0.01,0.011", 1, "--depth: fewer than 3 wavenumbers"},

@@ -97,10 +97,11 @@ TEST(Geographic, ContinuationOfMassesUnderALonLatGrid) {
     const double ours = relativeError(filtered(data, {continuation(kUp)}), up, data, kBorder);
     std::printf("%-22s continued 2 km: interior error %.2f %% of the effect\n", c.name, 100 * ours);
     EXPECT_LE(ours, 0.03);
-    // The same grid taken in degrees, as before, continues by 2000 degrees.
+    // The same grid taken in degrees, as before, would be continued by 2000
+    // degrees, which leaves nothing of it: refused.
     Grid degrees = data;
     degrees.crs = CrsKind::None;
-    EXPECT_GT(relativeError(filtered(degrees, {continuation(kUp)}), up, data, kBorder), 0.5);
+    EXPECT_THROW(filtered(degrees, {continuation(kUp)}), brackwen::Error);
   }
 }
 
