@@ -38,7 +38,7 @@ TEST(Fill, GivesBackPlanesAndQuadraticsAndKeepsTheData) {
        0.005},
       {"quadratic, a hole too deep to solve at full resolution",
        [](int r, int c) { return 0.01 * (c - 40) * (c - 40) - 0.02 * r * c + 0.03 * r * r; },
-       {{8, 60, 12, 75}},
+       {{20, 50, 25, 65}},
        0.005},
   };
   for (const Case& k : cases) {
