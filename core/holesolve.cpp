@@ -51,7 +51,8 @@ std::vector<std::vector<std::size_t>> groupsOf(const std::vector<float>& z, int 
         if (dr == 0 && dc <= 0) continue;
         const int rr = r + dr, cc = c + dc;
         if (rr >= rows || cc < 0 || cc >= cols) continue;
-        if (const std::int32_t j = slot[static_cast<std::size_t>(rr) * cols + cc]; j >= 0) groups.join(i, static_cast<std::size_t>(j));
+        if (const std::int32_t j = slot[static_cast<std::size_t>(rr) * cols + cc]; j >= 0)
+          groups.join(i, static_cast<std::size_t>(j));
       }
   }
   std::vector<long> index(holes.size(), -1);
@@ -245,7 +246,8 @@ void solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
   solveHoles(coarse, cr, cc, threads, most);
   // Midway between coarse nodes, the cubic through the four nearest (clamped at the edges).
   auto at = [&](int r, int c) {
-    return static_cast<double>(coarse[static_cast<std::size_t>(std::clamp(r, 0, cr - 1)) * cc + std::clamp(c, 0, cc - 1)]);
+    return static_cast<double>(
+        coarse[static_cast<std::size_t>(std::clamp(r, 0, cr - 1)) * cc + std::clamp(c, 0, cc - 1)]);
   };
   auto along = [&](int r, int c) {  // fine column c on coarse row r
     const int c0 = c / 2;
