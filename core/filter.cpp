@@ -126,14 +126,14 @@ void applyFactors(Transformed& tr, const std::vector<Operation>& ops, const Shap
   std::vector<double> kv(static_cast<std::size_t>(half));
   for (long b = 0; b < half; ++b) kv[b] = waveAt(tr, 0, b).kv;
   parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
-    std::vector<Wave> waves(static_cast<std::size_t>(half));
+    std::vector<double> k(static_cast<std::size_t>(half));
     std::vector<std::complex<double>> f(static_cast<std::size_t>(half));
     for (long a = from; a < to; ++a) {
       const Wave edge = waveAt(tr, a, 0);
-      for (long b = 0; b < half; ++b)
-        waves[b] = {edge.p, b, edge.ku, kv[b], std::sqrt(edge.ku * edge.ku + kv[b] * kv[b])};
+      for (long b = 0; b < half; ++b) k[b] = std::sqrt(edge.ku * edge.ku + kv[b] * kv[b]);
+      const WaveRow waves{edge.p, edge.ku, kv.data(), k.data(), half};
       std::fill(f.begin(), f.end(), 1 / tr.scale);
-      for (const Operation& op : ops) multiplyFactors(op, waves.data(), half, shape, f.data());
+      for (const Operation& op : ops) multiplyFactors(op, waves, shape, f.data());
       std::complex<double>* row = ws.spectrumRow(a);
       for (long b = 0; b < half; ++b) row[b] *= f[b];
     }

@@ -135,30 +135,31 @@ std::complex<double> factor(const Operation& op, const Wave& w, const Shape& s) 
 
 namespace {
 
+// The factors of |k| alone, and of the whole wave.
 template <class Factor>
-void each(const Wave* w, long n, std::complex<double>* f, Factor factorAt) {
-  for (long b = 0; b < n; ++b) f[b] *= factorAt(w[b]);
+void radial(const WaveRow& w, std::complex<double>* f, Factor factorOf) {
+  for (long b = 0; b < w.n; ++b) f[b] *= factorOf(w.k[b]);
+}
+template <class Factor>
+void each(const WaveRow& w, std::complex<double>* f, Factor factorAt) {
+  for (long b = 0; b < w.n; ++b) f[b] *= factorAt(w.at(b));
 }
 
 }  // namespace
 
-void multiplyFactors(const Operation& op, const Wave* w, long n, const Shape& s, std::complex<double>* f) {
+void multiplyFactors(const Operation& op, const WaveRow& w, const Shape& s, std::complex<double>* f) {
   // The real factors that depend on |k| alone, each its own loop; the rest
   // through factor().
   switch (op.kind) {
-    case OpKind::LowPass: each(w, n, f, [&](const Wave& x) { return lowPass(x.k, op.a); }); break;
-    case OpKind::HighPass: each(w, n, f, [&](const Wave& x) { return highPass(x.k, op.a); }); break;
-    case OpKind::BandPass:
-      each(w, n, f, [&](const Wave& x) { return lowPass(x.k, op.b) * highPass(x.k, op.a); });
-      break;
-    case OpKind::BandReject:
-      each(w, n, f, [&](const Wave& x) { return lowPass(x.k, op.a) + highPass(x.k, op.b); });
-      break;
-    case OpKind::Continue: each(w, n, f, [&](const Wave& x) { return continuation(op, x.k); }); break;
-    case OpKind::Derivative: each(w, n, f, [&](const Wave& x) { return std::pow(kTwoPi * x.k, op.order); }); break;
-    case OpKind::GaussianLowPass: each(w, n, f, [&](const Wave& x) { return gaussianLowPass(x.k, op.a); }); break;
-    case OpKind::GaussianHighPass: each(w, n, f, [&](const Wave& x) { return 1 - gaussianLowPass(x.k, op.a); }); break;
-    default: each(w, n, f, [&](const Wave& x) { return factor(op, x, s); });
+    case OpKind::LowPass: radial(w, f, [&](double k) { return lowPass(k, op.a); }); break;
+    case OpKind::HighPass: radial(w, f, [&](double k) { return highPass(k, op.a); }); break;
+    case OpKind::BandPass: radial(w, f, [&](double k) { return lowPass(k, op.b) * highPass(k, op.a); }); break;
+    case OpKind::BandReject: radial(w, f, [&](double k) { return lowPass(k, op.a) + highPass(k, op.b); }); break;
+    case OpKind::Continue: radial(w, f, [&](double k) { return continuation(op, k); }); break;
+    case OpKind::Derivative: radial(w, f, [&](double k) { return std::pow(kTwoPi * k, op.order); }); break;
+    case OpKind::GaussianLowPass: radial(w, f, [&](double k) { return gaussianLowPass(k, op.a); }); break;
+    case OpKind::GaussianHighPass: radial(w, f, [&](double k) { return 1 - gaussianLowPass(k, op.a); }); break;
+    default: each(w, f, [&](const Wave& x) { return factor(op, x, s); });
   }
 }
 

@@ -95,10 +95,21 @@ struct Shape {
 // which filterGrid computes from the derivatives).
 std::complex<double> factor(const Operation& op, const Wave& w, const Shape& s);
 
-// The factors of one linear operation for the n elements waves[0..n)
+// A row of n elements of the spectrum: p and ku shared, element b at q = b
+// with kv[b] and k[b].
+struct WaveRow {
+  long p;
+  double ku;
+  const double* kv;
+  const double* k;
+  long n;
+  Wave at(long b) const { return {p, b, ku, kv[b], k[b]}; }
+};
+
+// The factors of one linear operation for the elements of the row
 // multiplied into f[0..n): factor() element by element, the kind of the
 // operation told once for them all. Changes f only.
-void multiplyFactors(const Operation& op, const Wave* waves, long n, const Shape& s, std::complex<double>* f);
+void multiplyFactors(const Operation& op, const WaveRow& row, const Shape& s, std::complex<double>* f);
 
 // The gain of the operations at the shortest wavelength that a grid of
 // spacing dx, dy holds (two intervals of the finer axis), from their

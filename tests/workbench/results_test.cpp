@@ -170,17 +170,20 @@ TEST(Results, RowFactorsAreTheElementsFactors) {
       reductionToPole({60, 10}, {45, -20}),
   };
   const brackwen::Shape shape{48, 64, false};
-  std::vector<brackwen::Wave> row;
-  for (long q = 0; q <= 32; ++q)
-    for (const long p : {-24L, -3L, 0L, 5L}) {
-      const double ku = p / 48.0, kv = q / 64.0;
-      row.push_back({p, q, ku, kv, std::sqrt(ku * ku + kv * kv)});
+  std::vector<double> kv, k;
+  for (long q = 0; q <= 32; ++q) kv.push_back(q / 64.0);
+  for (const long p : {-24L, -3L, 0L, 5L}) {
+    const double ku = p / 48.0;
+    k.clear();
+    for (const double v : kv) k.push_back(std::sqrt(ku * ku + v * v));
+    const brackwen::WaveRow row{p, ku, kv.data(), k.data(), static_cast<long>(kv.size())};
+    for (const Operation& op : ops) {
+      std::vector<std::complex<double>> f(kv.size(), 2.0);
+      brackwen::multiplyFactors(op, row, shape, f.data());
+      for (long b = 0; b < row.n; ++b)
+        EXPECT_EQ(f[b], 2.0 * brackwen::factor(op, row.at(b), shape))
+            << brackwen::describe(op) << ", element " << p << ", " << b;
     }
-  for (const Operation& op : ops) {
-    std::vector<std::complex<double>> f(row.size(), 2.0);
-    brackwen::multiplyFactors(op, row.data(), static_cast<long>(row.size()), shape, f.data());
-    for (std::size_t b = 0; b < row.size(); ++b)
-      EXPECT_EQ(f[b], 2.0 * brackwen::factor(op, row[b], shape)) << brackwen::describe(op) << ", element " << b;
   }
 }
 
