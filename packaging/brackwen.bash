@@ -36,7 +36,7 @@ _brackwen() {
                      --units --edges --geographic --format --band --threads --memory --quiet --help' ;;
     spectrum) options='--csv --png --svg --depth --band --threads --geographic --help' ;;
     view) options='--png --size --azimuth --elevation --map --svg --palette --shade --panels
-                   --help' ;;
+                   --band --help' ;;
     menugrid) options='--size --region --quiet --help' ;;
     info) options='--geographic --help' ;;
     separate) options='--at --gaussian --edges --geographic --format --png --threads --quiet --help' ;;

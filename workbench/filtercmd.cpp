@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brackwen/filter.h"
+#include "brackwen/geo.h"
 #include "brackwen/io.h"
 #include "brackwen/tiles.h"
 #include "workbench/args.h"
@@ -212,7 +213,7 @@ void warnOfGain(const FilterJob& job, const Grid& g, ProgressBar& bar) {
     return o.kind == OpKind::Continue && o.a < 0 && o.b == 0;
   });
   if (!plainDown) return;
-  const double dx = job.treatment.mapUnits ? g.dx : 1, dy = job.treatment.mapUnits ? g.dy : 1;
+  const auto [dx, dy] = lengthSpacing(g, !job.treatment.mapUnits);
   const double gain = continuationGain(job.ops, dx, dy);
   char text[200];
   std::snprintf(text, sizeof text, "continuing down multiplies the shortest wavelength of the grid (%g) by %.3g%s",

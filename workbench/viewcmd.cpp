@@ -43,6 +43,7 @@ struct ViewJob {
   MapStyle style;
   std::vector<std::string> panels;
   std::string size;                            // as given, or empty
+  int band = 0;                                // of inputs of several bands
   std::vector<std::string> wireOnly, mapOnly;  // the options given that belong to one kind of view
 };
 
@@ -66,6 +67,8 @@ std::vector<std::string> split(const std::string& option, const std::string& lis
 std::vector<Option> viewOptions(ViewJob& job) {
   return {
       {"--png", "FILE", "the picture to write, PNG", [&job](const std::string& v) { job.png = v; }},
+      {"--band", "N", "the band to read of inputs of several bands",
+       [&job](const std::string& v) { job.band = parseBand(v); }},
       {"--size", "WxH",
        "size of the picture in pixels (default 640x392; for the\nmap 1000 wide, or 440 a panel; W alone keeps "
        "the\ngrid's shape)",
@@ -152,7 +155,7 @@ void drawMaps(const ViewJob& job) {
   paths.insert(paths.end(), job.panels.begin(), job.panels.end());
   std::vector<MapPanel> panels;
   for (const std::string& path : paths) {
-    Grid g = readGrid(path);
+    Grid g = readGrid(path, job.band);
     std::string title = gridTitle(g, path);
     panels.push_back({std::move(g), std::move(title)});
   }
@@ -175,7 +178,7 @@ int viewCommand(int argc, char** argv) {
         if (job.map)
           drawMaps(job);
         else
-          writeWireframe(readGrid(job.input), job.input, job.wire, job.png);
+          writeWireframe(readGrid(job.input, job.band), job.input, job.wire, job.png);
       },
       job.input);
 }

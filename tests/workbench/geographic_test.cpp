@@ -212,5 +212,17 @@ TEST(Geographic, WavelengthsBelowTwoCellsAreRefused) {
   }
 }
 
+TEST(Geographic, DownwardContinuationTellsItsGainAtTheShortestWavelengthInMetres) {
+  // At 60 N, 0.01 degree cells are 556 by 1112 m: the shortest wavelength is 1112 m.
+  Grid g = sample(sphere(8, 16, 3, 10).field, 32, 16, 1, 2);
+  g.crs = CrsKind::Geographic;
+  g.xlo = 10, g.ylo = 59.84, g.dx = 0.01, g.dy = 0.01;
+  testing::TempDir dir;
+  brackwen::writeGrid(g, dir.file("g.nc"), "netCDF");
+  std::string out;
+  ASSERT_EQ(runProgram(dir.path(), "filter g.nc down.nc --continue -100", out), 0) << out;
+  EXPECT_NE(out.find("shortest wavelength of the grid (1112"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace bw::wbtest
