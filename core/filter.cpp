@@ -122,20 +122,29 @@ TrendPlane trendAfter(const std::vector<Operation>& ops, TrendPlane p, double dx
 void applyFactors(Transformed& tr, const std::vector<Operation>& ops, const Shape& shape) {
   Workspace& ws = *tr.ws;
   const long half = ws.halfCols();
-  // Each row's wavenumbers, then each operation's factors for the whole row.
+  // Each row's wavenumbers, then each operation's factors for the whole row,
+  // as reals where every factor is real.
+  const bool realFactors = std::all_of(ops.begin(), ops.end(), hasRealFactor);
   std::vector<double> kv(static_cast<std::size_t>(half));
   for (long b = 0; b < half; ++b) kv[b] = waveAt(tr, 0, b).kv;
   parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
     std::vector<double> k(static_cast<std::size_t>(half));
-    std::vector<std::complex<double>> f(static_cast<std::size_t>(half));
+    std::vector<double> real(static_cast<std::size_t>(realFactors ? half : 0));
+    std::vector<std::complex<double>> complex(static_cast<std::size_t>(realFactors ? 0 : half));
+    auto multiply = [&](auto& f, const WaveRow& waves, std::complex<double>* row) {
+      std::fill(f.begin(), f.end(), 1 / tr.scale);
+      for (const Operation& op : ops) multiplyFactors(op, waves, shape, f.data());
+      for (long b = 0; b < half; ++b) row[b] *= f[b];
+    };
     for (long a = from; a < to; ++a) {
       const Wave edge = waveAt(tr, a, 0);
       for (long b = 0; b < half; ++b) k[b] = std::sqrt(edge.ku * edge.ku + kv[b] * kv[b]);
       const WaveRow waves{edge.p, edge.ku, kv.data(), k.data(), half};
-      std::fill(f.begin(), f.end(), 1 / tr.scale);
-      for (const Operation& op : ops) multiplyFactors(op, waves, shape, f.data());
-      std::complex<double>* row = ws.spectrumRow(a);
-      for (long b = 0; b < half; ++b) row[b] *= f[b];
+      if (realFactors) {
+        multiply(real, waves, ws.spectrumRow(a));
+      } else {
+        multiply(complex, waves, ws.spectrumRow(a));
+      }
     }
   });
 }

@@ -136,18 +136,21 @@ std::complex<double> factor(const Operation& op, const Wave& w, const Shape& s) 
 namespace {
 
 // The factors of |k| alone, and of the whole wave.
-template <class Factor>
-void radial(const WaveRow& w, std::complex<double>* f, Factor factorOf) {
+template <class Value, class Factor>
+void radial(const WaveRow& w, Value* f, Factor factorOf) {
   for (long b = 0; b < w.n; ++b) f[b] *= factorOf(w.k[b]);
 }
 template <class Factor>
 void each(const WaveRow& w, std::complex<double>* f, Factor factorAt) {
   for (long b = 0; b < w.n; ++b) f[b] *= factorAt(w.at(b));
 }
+template <class Factor>
+void each(const WaveRow& w, double* f, Factor factorAt) {
+  for (long b = 0; b < w.n; ++b) f[b] *= factorAt(w.at(b)).real();
+}
 
-}  // namespace
-
-void multiplyFactors(const Operation& op, const WaveRow& w, const Shape& s, std::complex<double>* f) {
+template <class Value>
+void multiplyInto(const Operation& op, const WaveRow& w, const Shape& s, Value* f) {
   // The real factors that depend on |k| alone, each its own loop; the rest
   // through factor().
   switch (op.kind) {
@@ -162,6 +165,18 @@ void multiplyFactors(const Operation& op, const WaveRow& w, const Shape& s, std:
     default: each(w, f, [&](const Wave& x) { return factor(op, x, s); });
   }
 }
+
+}  // namespace
+
+bool hasRealFactor(const Operation& op) {
+  return op.kind != OpKind::DerivativeX && op.kind != OpKind::DerivativeY && op.kind != OpKind::ReduceToPole;
+}
+
+void multiplyFactors(const Operation& op, const WaveRow& w, const Shape& s, std::complex<double>* f) {
+  multiplyInto(op, w, s, f);
+}
+
+void multiplyFactors(const Operation& op, const WaveRow& w, const Shape& s, double* f) { multiplyInto(op, w, s, f); }
 
 double continuationGain(const std::vector<Operation>& ops, double dx, double dy) {
   const double k = 1 / (2 * std::min(dx, dy));

@@ -27,14 +27,22 @@ namespace {
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction previousHandlers[std::size(kEndingSignals)];
 
-void onEndingSignal(int sig) {
+void onEndingSignal(int sig, siginfo_t* info, void* context) {
   const int saved = errno;
   Temporaries::process().removeAll();
   for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
     if (kEndingSignals[k] != sig) continue;
+    // A handler that was there before (a presenter's clean-up, an
+    // interpreter's own) runs next; it ends the program itself, or not.
     const struct sigaction& before = previousHandlers[k];
-    if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
-      before.sa_handler(sig);  // a presenter's own clean-up, which ends the program itself
+    if (before.sa_flags & SA_SIGINFO) {
+      if (before.sa_sigaction) {
+        before.sa_sigaction(sig, info, context);
+        errno = saved;
+        return;
+      }
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+      before.sa_handler(sig);
       errno = saved;
       return;
     }
@@ -101,11 +109,12 @@ void Temporaries::installHandlers() {
   for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
     struct sigaction now {};
     ::sigaction(kEndingSignals[k], nullptr, &now);
-    if (!(now.sa_flags & SA_SIGINFO) && (now.sa_handler == onEndingSignal || now.sa_handler == SIG_IGN)) continue;
+    if ((now.sa_flags & SA_SIGINFO) ? now.sa_sigaction == onEndingSignal : now.sa_handler == SIG_IGN) continue;
     struct sigaction mine {};
     sigemptyset(&mine.sa_mask);
     for (int s : kEndingSignals) sigaddset(&mine.sa_mask, s);
-    mine.sa_handler = onEndingSignal;
+    mine.sa_sigaction = onEndingSignal;
+    mine.sa_flags = SA_SIGINFO;
     ::sigaction(kEndingSignals[k], &mine, &previousHandlers[k]);
   }
 }

@@ -111,6 +111,13 @@ struct WaveRow {
 // operation told once for them all. Changes f only.
 void multiplyFactors(const Operation& op, const WaveRow& row, const Shape& s, std::complex<double>* f);
 
+// True for the operations whose factors are real (all but the horizontal
+// derivatives and the reduction to the pole).
+bool hasRealFactor(const Operation& op);
+
+// The same for real factors (hasRealFactor(op)), into f[0..n) of reals.
+void multiplyFactors(const Operation& op, const WaveRow& row, const Shape& s, double* f);
+
 // The gain of the operations at the shortest wavelength that a grid of
 // spacing dx, dy holds (two intervals of the finer axis), from their
 // continuations alone; above 1 they continue down. Changes nothing.

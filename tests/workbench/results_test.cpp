@@ -151,7 +151,8 @@ TEST(Results, StayAsTheyWere) {
 }
 
 // The factors of a row, told once per operation, are the factors of each
-// element, for every kind of operation.
+// element, for every kind of operation; as reals, for those whose factors
+// are real.
 TEST(Results, RowFactorsAreTheElementsFactors) {
   using brackwen::OpKind;
   const std::vector<Operation> ops = {
@@ -183,6 +184,11 @@ TEST(Results, RowFactorsAreTheElementsFactors) {
       for (long b = 0; b < row.n; ++b)
         EXPECT_EQ(f[b], 2.0 * brackwen::factor(op, row.at(b), shape))
             << brackwen::describe(op) << ", element " << p << ", " << b;
+      if (!brackwen::hasRealFactor(op)) continue;
+      std::vector<double> real(kv.size(), 2.0);
+      brackwen::multiplyFactors(op, row, shape, real.data());
+      for (long b = 0; b < row.n; ++b)
+        EXPECT_EQ(std::complex<double>(real[b]), f[b]) << brackwen::describe(op) << ", real, " << p << ", " << b;
     }
   }
 }
