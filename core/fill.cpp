@@ -477,7 +477,7 @@ double spread(const std::vector<float>& z) {
 void fillBlanks(std::vector<float>& z, int rows, int cols, int threads) {
   // Solved outright where it can be; what is left (a group of holes too
   // large, or too loosely held by the data, to factorise) is relaxed.
-  solveHoles(z, rows, cols, threadsFor(threads), kLargestSolved);
+  if (solveHoles(z, rows, cols, threadsFor(threads), kLargestSolved)) return;
   const Pattern top = patternOf(rows, cols, threadsFor(threads), holesOf(z));
   if (top.holes.empty()) return;
   const double settledAt = kSettled * spread(z);
