@@ -10,6 +10,10 @@
 // follows the rounded shape of a potential field's anomalies across a hole
 // where minimum curvature flattens them.
 //
+// Groups of holes are solved outright by core/holesolve.cpp; what it
+// leaves (a group too large to factorise, or one the data hold too
+// loosely) is relaxed here.
+//
 // Each filled node in turn is moved to where that sum is least with the
 // others held (Gauss-Seidel on the normal equations, over-relaxed), the
 // curvatures kept up to date as it moves. That removes a rough error
@@ -27,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/holesolve.h"
 #include "core/treatment.h"
 #include "core/workspace.h"
 
@@ -43,6 +48,7 @@ constexpr int kCoarsestSweeps = 2000;     // the most sweeps there
 constexpr int kCycles = 8;                // cycles of corrections, at the most
 constexpr double kSettled = 1e-6;         // of the data's spread: a change small enough to end them
 constexpr int kRefresh = 16;              // sweeps between curvatures computed afresh (the updates drift)
+constexpr std::size_t kLargestSolved = std::size_t{1} << 17;  // holes in a group factorised, at the most
 
 // Runs body(begin, end) over 0..n, on the worker threads when n is large
 // enough to pay for starting them.
@@ -469,6 +475,9 @@ double spread(const std::vector<float>& z) {
 }  // namespace
 
 void fillBlanks(std::vector<float>& z, int rows, int cols, int threads) {
+  // Solved outright where it can be; what is left (a group of holes too
+  // large, or too loosely held by the data, to factorise) is relaxed.
+  solveHoles(z, rows, cols, threadsFor(threads), kLargestSolved);
   const Pattern top = patternOf(rows, cols, threadsFor(threads), holesOf(z));
   if (top.holes.empty()) return;
   const double settledAt = kSettled * spread(z);

@@ -32,9 +32,12 @@ TrendPlane leastSquaresPlane(const Grid& g);
 // Replaces every NaN of the rows x cols values by the surface through the
 // data whose curvature (its Laplacian) changes least from node to node: a
 // spline one order smoother than minimum curvature, which keeps the rounded
-// shape of an anomaly across a hole. Solved iteratively from coarser
-// averages of the data, to a fraction of a percent of the data's range;
-// the data are not changed. Works on `threads` threads (0: as many as the
+// shape of an anomaly across a hole. Solved exactly (sparse factorisation,
+// in double precision) within 8 nodes of the data, deeper in the holes
+// from the same fill of every other node of every other row; a group of
+// holes too large to factorise is relaxed iteratively instead, to a
+// fraction of a percent of the data's range. The data are not changed;
+// the result does not depend on the number of threads. Works on `threads` threads (0: as many as the
 // process may run on). Needs at least one value that is not NaN.
 void fillBlanks(std::vector<float>& z, int rows, int cols, int threads = 0);
 

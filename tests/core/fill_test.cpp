@@ -36,6 +36,10 @@ TEST(Fill, GivesBackPlanesAndQuadraticsAndKeepsTheData) {
        [](int r, int c) { return 0.01 * (c - 40) * (c - 40) - 0.02 * r * c + 0.03 * r * r; },
        {{10, 18, 10, 22}, {40, 52, 50, 60}, {30, 31, 70, 71}},
        0.005},
+      {"quadratic, a hole too deep to solve at full resolution",
+       [](int r, int c) { return 0.01 * (c - 40) * (c - 40) - 0.02 * r * c + 0.03 * r * r; },
+       {{20, 50, 25, 65}},
+       0.005},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -55,6 +59,38 @@ TEST(Fill, GivesBackPlanesAndQuadraticsAndKeepsTheData) {
       else
         ASSERT_EQ(z[n], holed[n]) << "node " << n;
     }
+  }
+}
+
+// A datum alone does not fix the fill (every plane through it would do):
+// the fill still ends, with every node at the datum.
+TEST(Fill, FillsWhatTheDataLeaveFree) {
+  constexpr int kRows = 30, kCols = 40;
+  std::vector<float> z(static_cast<std::size_t>(kRows) * kCols, NAN);
+  z[12 * kCols + 17] = 5;
+  brackwen::fillBlanks(z, kRows, kCols);
+  for (std::size_t n = 0; n < z.size(); ++n) ASSERT_NEAR(z[n], 5, 1e-3) << "node " << n;
+}
+
+// Holes of many sizes, some deep, on one thread and on several: the same
+// values to the bit.
+TEST(Fill, SameOnAnyNumberOfThreads) {
+  constexpr int kRows = 300, kCols = 260;
+  std::vector<float> z(static_cast<std::size_t>(kRows) * kCols);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c)
+      z[static_cast<std::size_t>(r) * kCols + c] = static_cast<float>(std::sin(r * 0.05) * std::cos(c * 0.04));
+  for (int k = 0; k < 40; ++k) {
+    const int side = 2 + (k * 7) % 45, r0 = (k * 53) % kRows, c0 = (k * 97) % kCols;
+    for (int r = r0; r < std::min(kRows, r0 + side); ++r)
+      for (int c = c0; c < std::min(kCols, c0 + side); ++c) z[static_cast<std::size_t>(r) * kCols + c] = NAN;
+  }
+  std::vector<float> one = z;
+  brackwen::fillBlanks(one, kRows, kCols, 1);
+  for (const int threads : {2, 5}) {
+    std::vector<float> many = z;
+    brackwen::fillBlanks(many, kRows, kCols, threads);
+    EXPECT_EQ(many, one) << threads << " threads";
   }
 }
 

@@ -94,10 +94,10 @@ const std::vector<Case>& cases() {
        [] {
          return std::vector{continuation(15), bandPass(200, 40)};
        },
-       // Since the blank fill became the smoothest surface through the data.
-       {0.131136965079,
-        1.31032270588,
-        {2.35315847, -0.152404234, -1.94559705, -0.252827108, -0.416455269, -0.500034094, 0.908345878, 2.00874543}}},
+       // Since the blank fill is solved exactly rather than relaxed.
+       {0.1311306033,
+        1.31032184969,
+        {2.35316086, -0.152366117, -1.94560695, -0.252781868, -0.41645512, -0.500020921, 0.908398032, 2.00874233}}},
       {"azimuth in grid units",
        {300, 256, 1, 1},
        {false, false, true},

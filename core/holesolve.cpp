@@ -1,0 +1,266 @@
+// A group of holes is solved as least squares: every link between
+// neighbouring nodes whose curvatures (core/fill.cpp) hold a hole gives
+// one row, C(n) - C(m), split into its holes' weights and what the data
+// give. The normal equations are sparse, symmetric and positive definite
+// when the data fix the group, and are factorised by Eigen's simplicial
+// Cholesky under a minimum-degree ordering.
+#include "core/holesolve.h"
+
+#include <Eigen/SparseCholesky>
+#include <Eigen/SparseCore>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <thread>
+
+namespace brackwen {
+
+namespace {
+
+// The groups: holes joined when within three steps (|dr| + |dc| <= 3).
+class Groups {
+ public:
+  explicit Groups(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), std::size_t{0}); }
+  std::size_t root(std::size_t k) {
+    while (parent_[k] != k) k = parent_[k] = parent_[parent_[k]];
+    return k;
+  }
+  void join(std::size_t a, std::size_t b) {
+    a = root(a), b = root(b);
+    if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+  }
+
+ private:
+  std::vector<std::size_t> parent_;
+};
+
+// The holes of each group, in order, and groups in the order of their first hole.
+std::vector<std::vector<std::size_t>> groupsOf(const std::vector<float>& z, int rows, int cols) {
+  std::vector<std::size_t> holes;
+  std::vector<std::int32_t> slot(z.size(), -1);
+  for (std::size_t k = 0; k < z.size(); ++k)
+    if (std::isnan(z[k])) slot[k] = static_cast<std::int32_t>(holes.size()), holes.push_back(k);
+  Groups groups(holes.size());
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    const int r = static_cast<int>(holes[i] / cols), c = static_cast<int>(holes[i] % cols);
+    // The holes after this one within reach: rows below, or this row to the right.
+    for (int dr = 0; dr <= 3; ++dr)
+      for (int dc = std::abs(dr) - 3; dc <= 3 - dr; ++dc) {
+        if (dr == 0 && dc <= 0) continue;
+        const int rr = r + dr, cc = c + dc;
+        if (rr >= rows || cc < 0 || cc >= cols) continue;
+        if (const std::int32_t j = slot[static_cast<std::size_t>(rr) * cols + cc]; j >= 0)
+          groups.join(i, static_cast<std::size_t>(j));
+      }
+  }
+  std::vector<long> index(holes.size(), -1);
+  std::vector<std::vector<std::size_t>> out;
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    const std::size_t g = groups.root(i);
+    if (index[g] < 0) index[g] = static_cast<long>(out.size()), out.emplace_back();
+    out[static_cast<std::size_t>(index[g])].push_back(holes[i]);
+  }
+  return out;
+}
+
+// The weights of a node's curvature: the second difference along each axis
+// the node is not on an edge across.
+struct Term {
+  std::size_t node;
+  double weight;
+};
+int curvatureTerms(int r, int c, int rows, int cols, Term (&t)[5]) {
+  int n = 0;
+  const std::size_t k = static_cast<std::size_t>(r) * cols + c, w = static_cast<std::size_t>(cols);
+  double self = 0;
+  if (c > 0 && c + 1 < cols) t[n++] = {k - 1, 1}, t[n++] = {k + 1, 1}, self -= 2;
+  if (r > 0 && r + 1 < rows) t[n++] = {k - w, 1}, t[n++] = {k + w, 1}, self -= 2;
+  if (self != 0) t[n++] = {k, self};
+  return n;
+}
+
+// The nodes within three steps of a group, numbered in its own box.
+class Box {
+ public:
+  Box(const std::vector<std::size_t>& holes, int rows, int cols) : cols_(cols) {
+    int r0 = rows, r1 = -1, c0 = cols, c1 = -1;
+    for (const std::size_t k : holes) {
+      const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
+      r0 = std::min(r0, r), r1 = std::max(r1, r), c0 = std::min(c0, c), c1 = std::max(c1, c);
+    }
+    r0_ = std::max(0, r0 - 3), c0_ = std::max(0, c0 - 3);
+    width_ = std::min(cols - 1, c1 + 3) - c0_ + 1;
+    const int height = std::min(rows - 1, r1 + 3) - r0_ + 1;
+    column_.assign(static_cast<std::size_t>(height) * width_, -1);
+    held_.assign(column_.size(), 0);
+  }
+  std::size_t at(std::size_t k) const {
+    return static_cast<std::size_t>(static_cast<int>(k / cols_) - r0_) * width_ + (static_cast<int>(k % cols_) - c0_);
+  }
+  int& column(std::size_t k) { return column_[at(k)]; }
+  char& held(std::size_t k) { return held_[at(k)]; }
+
+ private:
+  int cols_, r0_ = 0, c0_ = 0, width_ = 0;
+  std::vector<int> column_;
+  std::vector<char> held_;
+};
+
+// Solves one group into z; false (z untouched) when the data do not fix it.
+bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std::size_t>& holes) {
+  Box box(holes, rows, cols);
+  for (std::size_t i = 0; i < holes.size(); ++i) box.column(holes[i]) = static_cast<int>(i);
+  // The nodes whose curvature holds a hole, in order.
+  std::vector<std::size_t> held;
+  for (const std::size_t k : holes) {
+    const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
+    for (const auto& [dr, dc] : {std::pair{0, 0}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}})
+      if (r + dr >= 0 && r + dr < rows && c + dc >= 0 && c + dc < cols)
+        if (char& h = box.held(static_cast<std::size_t>(r + dr) * cols + (c + dc)); !h)
+          h = 1, held.push_back(static_cast<std::size_t>(r + dr) * cols + (c + dc));
+  }
+  std::sort(held.begin(), held.end());
+
+  std::vector<Eigen::Triplet<double>> entries;
+  std::vector<double> given;  // per row: minus what the data give
+  auto addRow = [&](int r, int c, int mr, int mc) {
+    Term a[5], b[5];
+    const int na = curvatureTerms(r, c, rows, cols, a), nb = curvatureTerms(mr, mc, rows, cols, b);
+    const auto row = static_cast<int>(given.size());
+    double data = 0;
+    auto take = [&](const Term& t, double sign) {
+      if (const int j = box.column(t.node); j >= 0)
+        entries.emplace_back(row, j, sign * t.weight);
+      else
+        data += sign * t.weight * z[t.node];
+    };
+    for (int i = 0; i < na; ++i) take(a[i], 1);
+    for (int i = 0; i < nb; ++i) take(b[i], -1);
+    given.push_back(-data);
+  };
+  for (const std::size_t k : held) {
+    const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
+    for (const auto& [dr, dc] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
+      const int mr = r + dr, mc = c + dc;
+      if (mr < 0 || mr >= rows || mc < 0 || mc >= cols) continue;
+      const std::size_t m = static_cast<std::size_t>(mr) * cols + mc;
+      if (m < k && box.held(m)) continue;  // met already from m
+      addRow(r, c, mr, mc);
+    }
+  }
+
+  const auto n = static_cast<Eigen::Index>(holes.size());
+  Eigen::SparseMatrix<double> links(static_cast<Eigen::Index>(given.size()), n);
+  links.setFromTriplets(entries.begin(), entries.end());
+  const Eigen::SparseMatrix<double> normal = links.transpose() * links;
+  const Eigen::VectorXd rhs =
+      links.transpose() * Eigen::Map<const Eigen::VectorXd>(given.data(), static_cast<Eigen::Index>(given.size()));
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver(normal);
+  if (solver.info() != Eigen::Success) return false;
+  // A group the data leave free shows as a pivot lost in rounding.
+  const Eigen::VectorXd d = solver.vectorD();
+  if (!(d.minCoeff() > 1e-12 * d.maxCoeff())) return false;
+  const Eigen::VectorXd x = solver.solve(rhs);
+  if (solver.info() != Eigen::Success || !x.allFinite()) return false;
+  for (std::size_t i = 0; i < holes.size(); ++i) z[holes[i]] = static_cast<float>(x[static_cast<Eigen::Index>(i)]);
+  return true;
+}
+
+}  // namespace
+
+void solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+  std::vector<std::vector<std::size_t>> groups = groupsOf(z, rows, cols);
+  std::erase_if(groups, [&](const std::vector<std::size_t>& g) { return g.size() > most; });
+  if (groups.empty()) return;
+  // The largest first, so the threads end together. Each group writes its
+  // own holes only and reads only data, so the order does not matter.
+  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t g; (g = next++) < groups.size();) solveGroup(z, rows, cols, groups[g]);
+  };
+  const int workers = std::max(1, std::min<int>(threads, static_cast<int>(groups.size())));
+  std::vector<std::thread> pool;
+  for (int w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+}
+
+namespace {
+
+// The distance of every node from the data, in steps along rows, columns
+// or diagonals, up to `most` + 1 (two passes of a chamfer).
+std::vector<std::uint8_t> distances(const std::vector<float>& z, int rows, int cols, int most) {
+  const auto cap = static_cast<std::uint8_t>(most + 1);
+  std::vector<std::uint8_t> d(z.size());
+  for (std::size_t k = 0; k < z.size(); ++k) d[k] = std::isnan(z[k]) ? cap : 0;
+  const std::size_t w = static_cast<std::size_t>(cols);
+  auto relax = [&](std::size_t k, std::size_t m) { d[k] = std::min<std::uint8_t>(d[k], d[m] + 1); };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const std::size_t k = static_cast<std::size_t>(r) * w + c;
+      if (!d[k]) continue;
+      if (c > 0) relax(k, k - 1);
+      if (r > 0) {
+        relax(k, k - w);
+        if (c > 0) relax(k, k - w - 1);
+        if (c + 1 < cols) relax(k, k - w + 1);
+      }
+    }
+  for (int r = rows; r-- > 0;)
+    for (int c = cols; c-- > 0;) {
+      const std::size_t k = static_cast<std::size_t>(r) * w + c;
+      if (!d[k]) continue;
+      if (c + 1 < cols) relax(k, k + 1);
+      if (r + 1 < rows) {
+        relax(k, k + w);
+        if (c > 0) relax(k, k + w - 1);
+        if (c + 1 < cols) relax(k, k + w + 1);
+      }
+    }
+  return d;
+}
+
+}  // namespace
+
+void solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+  constexpr int kBand = 8;       // nodes from the data solved on this level
+  constexpr int kSmallest = 16;  // a grid narrower than this is solved outright
+  if (std::min(rows, cols) < kSmallest) return solveHoleGroups(z, rows, cols, threads, most);
+  const std::vector<std::uint8_t> d = distances(z, rows, cols, kBand);
+  std::vector<std::size_t> deep;
+  for (std::size_t k = 0; k < z.size(); ++k)
+    if (d[k] > kBand) deep.push_back(k);
+  if (deep.empty()) return solveHoleGroups(z, rows, cols, threads, most);
+  // Every other node of every other row, filled, gives the nodes deep in
+  // the holes, bilinearly: coarse node (R, C) is node (2R, 2C).
+  const int cr = (rows + 1) / 2, cc = (cols + 1) / 2;
+  std::vector<float> coarse(static_cast<std::size_t>(cr) * cc);
+  for (int r = 0; r < cr; ++r)
+    for (int c = 0; c < cc; ++c)
+      coarse[static_cast<std::size_t>(r) * cc + c] = z[static_cast<std::size_t>(2 * r) * cols + 2 * c];
+  if (std::all_of(coarse.begin(), coarse.end(), [](float v) { return std::isnan(v); }))
+    return solveHoleGroups(z, rows, cols, threads, most);
+  solveHoles(coarse, cr, cc, threads, most);
+  // Midway between coarse nodes, the cubic through the four nearest (clamped at the edges).
+  auto at = [&](int r, int c) {
+    return static_cast<double>(
+        coarse[static_cast<std::size_t>(std::clamp(r, 0, cr - 1)) * cc + std::clamp(c, 0, cc - 1)]);
+  };
+  auto along = [&](int r, int c) {  // fine column c on coarse row r
+    const int c0 = c / 2;
+    if (!(c & 1) || c0 + 1 >= cc) return at(r, c0);
+    return (9 * (at(r, c0) + at(r, c0 + 1)) - at(r, c0 - 1) - at(r, c0 + 2)) / 16;
+  };
+  for (const std::size_t k : deep) {
+    const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols), r0 = r / 2;
+    z[k] = static_cast<float>(!(r & 1) || r0 + 1 >= cr
+                                  ? along(r0, c)
+                                  : (9 * (along(r0, c) + along(r0 + 1, c)) - along(r0 - 1, c) - along(r0 + 2, c)) / 16);
+  }
+  solveHoleGroups(z, rows, cols, threads, most);
+}
+
+}  // namespace brackwen
