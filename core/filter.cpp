@@ -79,6 +79,9 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
                  e2.weight[static_cast<std::size_t>(b)];
     }
   });
+  // The grid's values are in the array now: their memory goes back to the
+  // system before the margin rows take theirs.
+  releasePages(g.z.data(), g.z.size() * sizeof(float));
   parallelRows(N1 - g.rows, threads, [&](long from, long to) {
     for (long a = g.rows + from; a < g.rows + to; ++a) {
       double* row = ws.row(a);
@@ -254,6 +257,7 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
   }
   report(progress, 0.65, "transforming back");
   ws.inverse();
+  ws.releaseRows(g.rows);  // the margin, before the grid's values take their memory again
   report(progress, 0.85, "writing");
   store(g, tr, [&](int r, int c) { return ws.row(r)[c] + trend.at(r, c); });
 }

@@ -22,7 +22,8 @@ struct Transformed {
 };
 
 // Throws Error when every node is blank, or the map spacing is not
-// positive. Replaces the values of g by the data the transform was given.
+// positive. Hands the memory of g's values back to the system: they read as
+// zeros until written again.
 Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback& progress);
 
 // The wavenumber of spectrum element (a, b).

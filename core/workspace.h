@@ -20,6 +20,10 @@
 
 namespace brackwen {
 
+// Hands the whole pages of [data, data + bytes) back to the system; they
+// read as zeros until written again. Changes those bytes.
+void releasePages(void* data, std::size_t bytes);
+
 class Workspace {
  public:
   // On `threads` threads (fewer for a small transform). Throws Error
@@ -44,6 +48,12 @@ class Workspace {
 
   void forward();
   void inverse();
+
+  // Hands the memory of rows `from` to the last back to the system; they
+  // read as zeros until written again.
+  void releaseRows(long from) {
+    releasePages(row(from), static_cast<std::size_t>(rows_ - from) * stride_ * sizeof(double));
+  }
 
   // Bytes of the array.
   std::size_t bytes() const { return static_cast<std::size_t>(rows_) * stride_ * sizeof(double); }
