@@ -165,22 +165,13 @@ std::vector<Option> filterOptions(FilterJob& job) {
          if (v != "map" && v != "grid") throw UsageError("--units takes map or grid, not '" + v + "'");
          job.treatment.mapUnits = v == "map";
        }},
-      {"--edges", "mirror|none",
-       "remove the best-fit plane, extend by mirror\nsymmetry and taper (default); or transform the grid\nas it is, "
-       "periodically",
-       [&job](const std::string& v) {
-         if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
-         job.treatment.mirror = v == "mirror";
-       }},
-      {"--geographic", "",
-       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
-       [&job](const std::string&) { job.geographic = true; }},
+      edgesOption(job.treatment.mirror),
+      geographicOption(job.geographic),
       {"--format", "NAME",
        "output format: dsaa, dsbb, dsrb or a GDAL driver\nthat stores 4-byte reals as they are (GTiff,\nnetCDF, HFA, "
        "ERS, XYZ, ...; not PNG, JPEG, MEM,\nVRT and the like); default from the output\nfile's extension",
        [&job](const std::string& v) { job.format = v; }},
-      {"--band", "N", "the band to read of an input of several bands",
-       [&job](const std::string& v) { job.band = parseBand(v); }},
+      bandOption(job.band),
       threadsOption(job.treatment.threads),
       {"--memory", "SIZE",
        "memory to use (600M, 8G, ...; default half of\nwhat is available): a larger grid is filtered in\noverlapping "

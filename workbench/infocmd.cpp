@@ -29,18 +29,14 @@ struct InfoJob {
 
 std::vector<Option> infoOptions(InfoJob& job) {
   return {
-      {"--geographic", "",
-       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
-       [&job](const std::string&) { job.geographic = true; }},
+      geographicOption(job.geographic),
   };
 }
 
 bool parseInfo(int argc, char** argv, InfoJob& job, const std::vector<Option>& options) {
   std::vector<std::string> files;
   if (!parseOptions(argc, argv, options, files)) return false;
-  if (files.empty()) throw UsageError("give an input grid file");
-  if (files.size() > 1) throw UsageError("unexpected argument '" + files[1] + "'");
-  job.input = files[0];
+  job.input = onlyInput(files);
   return true;
 }
 

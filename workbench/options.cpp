@@ -24,6 +24,33 @@ Option threadsOption(int& threads) {
           }};
 }
 
+Option geographicOption(bool& geographic) {
+  return {"--geographic", "",
+          "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
+          [&geographic](const std::string&) { geographic = true; }};
+}
+
+Option edgesOption(bool& mirror) {
+  return {"--edges", "mirror|none",
+          "remove the best-fit plane, extend by mirror\nsymmetry and taper (default); or transform the grid\nas it "
+          "is, periodically",
+          [&mirror](const std::string& v) {
+            if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
+            mirror = v == "mirror";
+          }};
+}
+
+Option bandOption(int& band) {
+  return {"--band", "N", "the band to read of an input of several bands",
+          [&band](const std::string& v) { band = parseBand(v); }};
+}
+
+std::string onlyInput(const std::vector<std::string>& files) {
+  if (files.empty()) throw UsageError("give an input grid file");
+  if (files.size() > 1) throw UsageError("unexpected argument '" + files[1] + "'");
+  return files[0];
+}
+
 std::string usage(const VerbText& text, const std::vector<Option>& options) {
   std::ostringstream o;
   o << "Usage: brackwen " << text.verb << ' ' << text.synopsis << "\n\n" << text.about << "\n\n";

@@ -30,6 +30,20 @@ struct VerbText {
 // (1 to 1024; by default as many as the process may run on).
 Option threadsOption(int& threads);
 
+// --geographic: the grid's coordinates taken as longitude and latitude in
+// degrees, for a file that carries no CRS.
+Option geographicOption(bool& geographic);
+
+// --edges mirror|none: the edge treatment (sets `mirror`).
+Option edgesOption(bool& mirror);
+
+// --band N: the band to read of an input of several bands.
+Option bandOption(int& band);
+
+// The one input file of a verb, from the words that are not options;
+// throws UsageError when there is none or more than one.
+std::string onlyInput(const std::vector<std::string>& files);
+
 // The usage text: synopsis, about, the options with their help, notes, and
 // where the manual is.
 std::string usage(const VerbText& text, const std::vector<Option>& options);

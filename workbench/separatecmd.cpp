@@ -50,16 +50,8 @@ std::vector<Option> separateOptions(SeparateJob& job) {
       {"--gaussian", "", "a Gaussian regional instead of a Butterworth one",
        [&job](const std::string&) { job.gaussian = true; }},
       {},
-      {"--edges", "mirror|none",
-       "remove the best-fit plane, extend by mirror\nsymmetry and taper (default); or transform the grid\nas it is, "
-       "periodically",
-       [&job](const std::string& v) {
-         if (v != "mirror" && v != "none") throw UsageError("--edges takes mirror or none, not '" + v + "'");
-         job.treatment.mirror = v == "mirror";
-       }},
-      {"--geographic", "",
-       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
-       [&job](const std::string&) { job.geographic = true; }},
+      edgesOption(job.treatment.mirror),
+      geographicOption(job.geographic),
       {"--format", "NAME", "format of both outputs; default from each\noutput file's extension",
        [&job](const std::string& v) { job.format = v; }},
       {"--png", "FILE", "a map of the input, the regional and the residual\nside by side, on one colour scale",

@@ -51,8 +51,7 @@ struct SpectrumJob {
 
 std::vector<Option> spectrumOptions(SpectrumJob& job) {
   return {
-      {"--band", "N", "the band to read of an input of several bands",
-       [&job](const std::string& v) { job.band = parseBand(v); }},
+      bandOption(job.band),
       {"--csv", "FILE", "the table: wavenumber, power, ln power, elements",
        [&job](const std::string& v) { job.csv = v; }},
       {"--png", "FILE", "a plot of ln power against wavenumber", [&job](const std::string& v) { job.png = v; }},
@@ -72,18 +71,14 @@ std::vector<Option> spectrumOptions(SpectrumJob& job) {
            throw UsageError("--depth: the band K1,K2 needs 0 <= K1 < K2 (cycles per map unit)");
        }},
       threadsOption(job.threads),
-      {"--geographic", "",
-       "take the grid's coordinates as longitude and\nlatitude in degrees (for a file without a CRS)",
-       [&job](const std::string&) { job.geographic = true; }},
+      geographicOption(job.geographic),
   };
 }
 
 bool parseSpectrum(int argc, char** argv, SpectrumJob& job, const std::vector<Option>& options) {
   std::vector<std::string> files;
   if (!parseOptions(argc, argv, options, files)) return false;
-  if (files.empty()) throw UsageError("give an input grid file");
-  if (files.size() > 1) throw UsageError("unexpected argument '" + files[1] + "'");
-  job.input = files[0];
+  job.input = onlyInput(files);
   return true;
 }
 

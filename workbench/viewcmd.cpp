@@ -67,8 +67,7 @@ std::vector<std::string> split(const std::string& option, const std::string& lis
 std::vector<Option> viewOptions(ViewJob& job) {
   return {
       {"--png", "FILE", "the picture to write, PNG", [&job](const std::string& v) { job.png = v; }},
-      {"--band", "N", "the band to read of inputs of several bands",
-       [&job](const std::string& v) { job.band = parseBand(v); }},
+      bandOption(job.band),
       {"--size", "WxH",
        "size of the picture in pixels (default 640x392; for the\nmap 1000 wide, or 440 a panel; W alone keeps "
        "the\ngrid's shape)",
@@ -132,9 +131,7 @@ std::vector<Option> viewOptions(ViewJob& job) {
 bool parseView(int argc, char** argv, ViewJob& job, const std::vector<Option>& options) {
   std::vector<std::string> files;
   if (!parseOptions(argc, argv, options, files)) return false;
-  if (files.empty()) throw UsageError("give an input grid file");
-  if (files.size() > 1) throw UsageError("unexpected argument '" + files[1] + "'");
-  job.input = files[0];
+  job.input = onlyInput(files);
   if (job.map) {
     if (!job.wireOnly.empty()) throw UsageError(job.wireOnly.front() + " turns the surface, not the map");
     if (job.png.empty() && job.svg.empty()) throw UsageError("give the map to write with --png FILE or --svg FILE");
