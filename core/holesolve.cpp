@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <thread>
 
@@ -217,6 +218,8 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
 }  // namespace
 
 bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+  if (z.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
   std::vector<std::vector<std::size_t>> groups = groupsOf(z, rows, cols, threads);
   const std::size_t all = groups.size();
   std::erase_if(groups, [&](const std::vector<std::size_t>& g) { return g.size() > most; });
