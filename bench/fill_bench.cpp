@@ -1,6 +1,7 @@
 // The blank fill's share of a workbench filter run: a 4096 x 4096 grid of
-// a smooth field with a tenth of its nodes blank, in holes of many sizes,
-// low-passed; and the fill alone on the same grid, in the same run.
+// a smooth field with a tenth of its nodes blank, in holes of many sizes
+// (and, besides, in many small holes or in a few big ones), low-passed;
+// and the fill alone on the same grid, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr int kSize = 4096;
 
-brackwen::Grid holedGrid() {
+brackwen::Grid holedGrid(int smallest, int largest) {
   brackwen::Grid g;
   g.rows = g.cols = kSize;
   g.dx = g.dy = 25;
@@ -24,9 +25,10 @@ brackwen::Grid holedGrid() {
   for (int r = 0; r < kSize; ++r)
     for (int c = 0; c < kSize; ++c)
       g.at(r, c) = static_cast<float>(100 * std::sin(r * 0.004) * std::cos(c * 0.003) + 0.01 * r);
-  // Square holes of 2 to 64 nodes a side until a tenth of the nodes is blank.
+  // Square holes of `smallest` to `largest` nodes a side until a tenth of
+  // the nodes is blank.
   std::mt19937 random(25);
-  std::uniform_int_distribution<int> side(2, 64), at(0, kSize - 1);
+  std::uniform_int_distribution<int> side(smallest, largest), at(0, kSize - 1);
   std::size_t blank = 0;
   while (blank < g.size() / 10) {
     const int s = side(random), r0 = at(random), c0 = at(random);
@@ -39,8 +41,8 @@ brackwen::Grid holedGrid() {
 
 // Each iteration times the fill, then the whole filter run, on fresh copies;
 // "ratio" is the fill's share of the run.
-void FillShareOfFilter4096(benchmark::State& state) {
-  const brackwen::Grid holed = holedGrid();
+void FillShare(benchmark::State& state, int smallest, int largest) {
+  const brackwen::Grid holed = holedGrid(smallest, largest);
   const std::vector<brackwen::Operation> ops = {{brackwen::OpKind::LowPass, 2000, 0, 0, {}}};
   double fill = 0, run = 0;
   for (auto _ : state) {
@@ -59,7 +61,11 @@ void FillShareOfFilter4096(benchmark::State& state) {
   state.counters["fill_s"] = fill / static_cast<double>(state.iterations());
   state.counters["run_s"] = run / static_cast<double>(state.iterations());
 }
+
+void FillShareOfFilter4096(benchmark::State& state) { FillShare(state, 2, 64); }
 BENCHMARK(FillShareOfFilter4096)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(FillShare, ManySmallHoles4096, 2, 8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(FillShare, FewBigHoles4096, 100, 400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace bw::bench
