@@ -48,7 +48,7 @@ constexpr int kCoarsestSweeps = 2000;     // the most sweeps there
 constexpr int kCycles = 8;                // cycles of corrections, at the most
 constexpr double kSettled = 1e-6;         // of the data's spread: a change small enough to end them
 constexpr int kRefresh = 16;              // sweeps between curvatures computed afresh (the updates drift)
-constexpr std::size_t kLargestSolved = std::size_t{1} << 17;  // holes in a group factorised, at the most
+constexpr std::size_t kLargestSolved = std::size_t{1} << 15;  // holes in a group factorised, at the most (its memory)
 
 // Runs body(begin, end) over 0..n, on the worker threads when n is large
 // enough to pay for starting them.
@@ -477,7 +477,7 @@ double spread(const std::vector<float>& z) {
 void fillBlanks(std::vector<float>& z, int rows, int cols, int threads) {
   // Solved outright where it can be; what is left (a group of holes too
   // large, or too loosely held by the data, to factorise) is relaxed.
-  solveHoles(z, rows, cols, threadsFor(threads), kLargestSolved);
+  if (solveHoles(z, rows, cols, threadsFor(threads), kLargestSolved)) return;
   const Pattern top = patternOf(rows, cols, threadsFor(threads), holesOf(z));
   if (top.holes.empty()) return;
   const double settledAt = kSettled * spread(z);

@@ -12,12 +12,40 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <thread>
 
 namespace brackwen {
 
 namespace {
+
+// Runs part(k, from, to) for the k-th of up to `threads` consecutive parts
+// of 0..n, each on its own thread; the parts depend on n and `threads` only.
+template <class Part>
+int inParts(long n, int threads, Part part) {
+  const int parts = static_cast<int>(std::clamp<long>(n / 64, 1, std::max(1, threads)));
+  std::vector<std::thread> pool;
+  for (int k = 1; k < parts; ++k) pool.emplace_back(part, k, n * k / parts, n * (k + 1) / parts);
+  part(0, 0L, n / parts);
+  for (std::thread& t : pool) t.join();
+  return parts;
+}
+
+// The nodes for which keep(k) holds, in order, found on `threads` threads.
+template <class Keep>
+std::vector<std::size_t> nodesWhere(int rows, int cols, int threads, Keep keep) {
+  std::vector<std::vector<std::size_t>> found(static_cast<std::size_t>(std::max(1, threads)));
+  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
+    std::vector<std::size_t>& mine = found[static_cast<std::size_t>(part)];
+    for (auto k = static_cast<std::size_t>(from) * cols; k < static_cast<std::size_t>(to) * cols; ++k)
+      if (keep(k)) mine.push_back(k);
+  });
+  std::vector<std::size_t> all = std::move(found[0]);
+  for (int part = 1; part < parts; ++part)
+    all.insert(all.end(), found[static_cast<std::size_t>(part)].begin(), found[static_cast<std::size_t>(part)].end());
+  return all;
+}
 
 // The groups: holes joined when within three steps (|dr| + |dc| <= 3).
 class Groups {
@@ -36,25 +64,44 @@ class Groups {
   std::vector<std::size_t> parent_;
 };
 
-// The holes of each group, in order, and groups in the order of their first hole.
-std::vector<std::vector<std::size_t>> groupsOf(const std::vector<float>& z, int rows, int cols) {
-  std::vector<std::size_t> holes;
-  std::vector<std::int32_t> slot(z.size(), -1);
-  for (std::size_t k = 0; k < z.size(); ++k)
-    if (std::isnan(z[k])) slot[k] = static_cast<std::int32_t>(holes.size()), holes.push_back(k);
+// The holes of each group, in order, and groups in the order of their
+// first hole. The holes are joined band by band of rows on the threads,
+// then across the bands; a group's root is always its first hole, so the
+// groups do not depend on the bands.
+std::vector<std::vector<std::size_t>> groupsOf(const std::vector<float>& z, int rows, int cols, int threads) {
+  const std::vector<std::size_t> holes =
+      nodesWhere(rows, cols, threads, [&](std::size_t k) { return std::isnan(z[k]); });
+  std::vector<std::int32_t> slot(z.size());
+  inParts(rows, threads,
+          [&](int, long from, long to) { std::fill(slot.begin() + from * cols, slot.begin() + to * cols, -1); });
+  inParts(static_cast<long>(holes.size()), threads, [&](int, long from, long to) {
+    for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i)
+      slot[holes[i]] = static_cast<std::int32_t>(i);
+  });
   Groups groups(holes.size());
-  for (std::size_t i = 0; i < holes.size(); ++i) {
-    const int r = static_cast<int>(holes[i] / cols), c = static_cast<int>(holes[i] % cols);
-    // The holes after this one within reach: rows below, or this row to the right.
-    for (int dr = 0; dr <= 3; ++dr)
-      for (int dc = std::abs(dr) - 3; dc <= 3 - dr; ++dc) {
-        if (dr == 0 && dc <= 0) continue;
-        const int rr = r + dr, cc = c + dc;
-        if (rr >= rows || cc < 0 || cc >= cols) continue;
-        if (const std::int32_t j = slot[static_cast<std::size_t>(rr) * cols + cc]; j >= 0)
-          groups.join(i, static_cast<std::size_t>(j));
-      }
-  }
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> across(static_cast<std::size_t>(std::max(1, threads)));
+  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
+    const auto first =
+        static_cast<std::size_t>(std::lower_bound(holes.begin(), holes.end(), from * cols) - holes.begin());
+    for (std::size_t i = first; i < holes.size() && holes[i] < static_cast<std::size_t>(to) * cols; ++i) {
+      const int r = static_cast<int>(holes[i] / cols), c = static_cast<int>(holes[i] % cols);
+      // The holes after this one within reach: rows below, or this row to the right.
+      for (int dr = 0; dr <= 3; ++dr)
+        for (int dc = std::abs(dr) - 3; dc <= 3 - dr; ++dc) {
+          if (dr == 0 && dc <= 0) continue;
+          const int rr = r + dr, cc = c + dc;
+          if (rr >= rows || cc < 0 || cc >= cols) continue;
+          const std::int32_t j = slot[static_cast<std::size_t>(rr) * cols + cc];
+          if (j < 0) continue;
+          if (rr < to)
+            groups.join(i, static_cast<std::size_t>(j));
+          else
+            across[static_cast<std::size_t>(part)].emplace_back(i, static_cast<std::size_t>(j));
+        }
+    }
+  });
+  for (int part = 0; part < parts; ++part)
+    for (const auto& [i, j] : across[static_cast<std::size_t>(part)]) groups.join(i, j);
   std::vector<long> index(holes.size(), -1);
   std::vector<std::vector<std::size_t>> out;
   for (std::size_t i = 0; i < holes.size(); ++i) {
@@ -170,81 +217,91 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
 
 }  // namespace
 
-void solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
-  std::vector<std::vector<std::size_t>> groups = groupsOf(z, rows, cols);
+bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+  if (z.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
+  std::vector<std::vector<std::size_t>> groups = groupsOf(z, rows, cols, threads);
+  const std::size_t all = groups.size();
   std::erase_if(groups, [&](const std::vector<std::size_t>& g) { return g.size() > most; });
-  if (groups.empty()) return;
+  bool whole = groups.size() == all;
+  if (groups.empty()) return whole;
   // The largest first, so the threads end together. Each group writes its
   // own holes only and reads only data, so the order does not matter.
   std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
   std::atomic<std::size_t> next{0};
+  std::atomic<bool> solved{true};
   auto work = [&] {
-    for (std::size_t g; (g = next++) < groups.size();) solveGroup(z, rows, cols, groups[g]);
+    for (std::size_t g; (g = next++) < groups.size();)
+      if (!solveGroup(z, rows, cols, groups[g])) solved = false;
   };
   const int workers = std::max(1, std::min<int>(threads, static_cast<int>(groups.size())));
   std::vector<std::thread> pool;
   for (int w = 1; w < workers; ++w) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
+  return whole && solved;
 }
 
 namespace {
 
-// The distance of every node from the data, in steps along rows, columns
-// or diagonals, up to `most` + 1 (two passes of a chamfer).
-std::vector<std::uint8_t> distances(const std::vector<float>& z, int rows, int cols, int most) {
-  const auto cap = static_cast<std::uint8_t>(most + 1);
-  std::vector<std::uint8_t> d(z.size());
-  for (std::size_t k = 0; k < z.size(); ++k) d[k] = std::isnan(z[k]) ? cap : 0;
-  const std::size_t w = static_cast<std::size_t>(cols);
-  auto relax = [&](std::size_t k, std::size_t m) { d[k] = std::min<std::uint8_t>(d[k], d[m] + 1); };
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const std::size_t k = static_cast<std::size_t>(r) * w + c;
-      if (!d[k]) continue;
-      if (c > 0) relax(k, k - 1);
-      if (r > 0) {
-        relax(k, k - w);
-        if (c > 0) relax(k, k - w - 1);
-        if (c + 1 < cols) relax(k, k - w + 1);
+// The nodes more than `band` steps from every datum along rows, columns
+// and diagonals (no datum in the square of side 2 band + 1 about them):
+// the distance along each row first, then the least of it over the rows
+// about each node.
+std::vector<std::size_t> deepNodes(const std::vector<float>& z, int rows, int cols, int threads, int band) {
+  const auto cap = static_cast<std::uint8_t>(band + 1);
+  std::vector<std::uint8_t> along(z.size());
+  inParts(rows, threads, [&](int, long from, long to) {
+    for (long r = from; r < to; ++r) {
+      std::uint8_t* d = &along[static_cast<std::size_t>(r) * cols];
+      const float* v = &z[static_cast<std::size_t>(r) * cols];
+      std::uint8_t run = cap;
+      for (int c = 0; c < cols; ++c) d[c] = run = std::isnan(v[c]) ? std::min<std::uint8_t>(cap, run + 1) : 0;
+      run = cap;
+      for (int c = cols; c-- > 0;) d[c] = run = std::min<std::uint8_t>(d[c], std::min<std::uint8_t>(cap, run + 1));
+    }
+  });
+  std::vector<std::uint8_t> near(z.size());
+  inParts(rows, threads, [&](int, long from, long to) {
+    for (long r = from; r < to; ++r) {
+      std::uint8_t* least = &near[static_cast<std::size_t>(r) * cols];
+      std::fill(least, least + cols, cap);
+      for (long rr = std::max(0L, r - band); rr <= std::min<long>(rows - 1, r + band); ++rr) {
+        const std::uint8_t* d = &along[static_cast<std::size_t>(rr) * cols];
+        for (int c = 0; c < cols; ++c) least[c] = std::min(least[c], d[c]);
       }
     }
-  for (int r = rows; r-- > 0;)
-    for (int c = cols; c-- > 0;) {
-      const std::size_t k = static_cast<std::size_t>(r) * w + c;
-      if (!d[k]) continue;
-      if (c + 1 < cols) relax(k, k + 1);
-      if (r + 1 < rows) {
-        relax(k, k + w);
-        if (c > 0) relax(k, k + w - 1);
-        if (c + 1 < cols) relax(k, k + w + 1);
-      }
-    }
-  return d;
+  });
+  return nodesWhere(rows, cols, threads, [&](std::size_t k) { return near[k] > band; });
 }
 
 }  // namespace
 
-void solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
   constexpr int kBand = 8;       // nodes from the data solved on this level
   constexpr int kSmallest = 16;  // a grid narrower than this is solved outright
   if (std::min(rows, cols) < kSmallest) return solveHoleGroups(z, rows, cols, threads, most);
-  const std::vector<std::uint8_t> d = distances(z, rows, cols, kBand);
-  std::vector<std::size_t> deep;
-  for (std::size_t k = 0; k < z.size(); ++k)
-    if (d[k] > kBand) deep.push_back(k);
+  const std::vector<std::size_t> deep = deepNodes(z, rows, cols, threads, kBand);
   if (deep.empty()) return solveHoleGroups(z, rows, cols, threads, most);
   // Every other node of every other row, filled, gives the nodes deep in
-  // the holes, bilinearly: coarse node (R, C) is node (2R, 2C).
+  // the holes: coarse node (R, C) is node (2R, 2C).
   const int cr = (rows + 1) / 2, cc = (cols + 1) / 2;
   std::vector<float> coarse(static_cast<std::size_t>(cr) * cc);
-  for (int r = 0; r < cr; ++r)
-    for (int c = 0; c < cc; ++c)
-      coarse[static_cast<std::size_t>(r) * cc + c] = z[static_cast<std::size_t>(2 * r) * cols + 2 * c];
-  if (std::all_of(coarse.begin(), coarse.end(), [](float v) { return std::isnan(v); }))
-    return solveHoleGroups(z, rows, cols, threads, most);
+  std::atomic<bool> data{false};
+  inParts(cr, threads, [&](int, long from, long to) {
+    bool any = false;
+    for (long r = from; r < to; ++r)
+      for (int c = 0; c < cc; ++c) {
+        const float v = z[static_cast<std::size_t>(2 * r) * cols + 2 * c];
+        coarse[static_cast<std::size_t>(r) * cc + c] = v;
+        any = any || !std::isnan(v);
+      }
+    if (any) data = true;
+  });
+  if (!data) return solveHoleGroups(z, rows, cols, threads, most);
   solveHoles(coarse, cr, cc, threads, most);
-  // Midway between coarse nodes, the cubic through the four nearest (clamped at the edges).
+  // Midway between coarse nodes, the cubic through the four nearest
+  // (clamped at the edges), which keeps a quadratic surface.
   auto at = [&](int r, int c) {
     return static_cast<double>(
         coarse[static_cast<std::size_t>(std::clamp(r, 0, cr - 1)) * cc + std::clamp(c, 0, cc - 1)]);
@@ -254,13 +311,19 @@ void solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
     if (!(c & 1) || c0 + 1 >= cc) return at(r, c0);
     return (9 * (at(r, c0) + at(r, c0 + 1)) - at(r, c0 - 1) - at(r, c0 + 2)) / 16;
   };
-  for (const std::size_t k : deep) {
-    const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols), r0 = r / 2;
-    z[k] = static_cast<float>(!(r & 1) || r0 + 1 >= cr
-                                  ? along(r0, c)
-                                  : (9 * (along(r0, c) + along(r0 + 1, c)) - along(r0 - 1, c) - along(r0 + 2, c)) / 16);
-  }
-  solveHoleGroups(z, rows, cols, threads, most);
+  inParts(static_cast<long>(deep.size()), threads, [&](int, long from, long to) {
+    for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i) {
+      const std::size_t k = deep[i];
+      const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols), r0 = r / 2;
+      z[k] =
+          static_cast<float>(!(r & 1) || r0 + 1 >= cr
+                                 ? along(r0, c)
+                                 : (9 * (along(r0, c) + along(r0 + 1, c)) - along(r0 - 1, c) - along(r0 + 2, c)) / 16);
+    }
+  });
+  // A coarse group left open leaves NaN in the deep nodes it gives, and so
+  // in the group about them.
+  return solveHoleGroups(z, rows, cols, threads, most);
 }
 
 }  // namespace brackwen

@@ -10,14 +10,15 @@ namespace brackwen {
 // exactly (in double precision, by sparse Cholesky factorisation). Holes
 // within three steps of each other are one group: the sum ties them, and
 // nothing else does. Larger groups, and a group the data do not fix (too
-// few data around it), are left NaN. Works on `threads` threads; the
-// result does not depend on their number.
-void solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most);
+// few data around it), are left NaN: returns false when there are any.
+// Works on `threads` threads; the result does not depend on their number.
+bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most);
 
 // The same fill in O(n): the nodes a few steps from the data are solved
 // exactly, with the nodes deeper in the holes held at the fill of every
 // other node of every other row (found the same way), interpolated.
-// What solveHoleGroups leaves NaN on any level stays NaN.
-void solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most);
+// What solveHoleGroups leaves NaN on any level stays NaN; returns false
+// when there is any.
+bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most);
 
 }  // namespace brackwen
