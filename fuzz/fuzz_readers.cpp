@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as a grid file for the workbench's readers. The
-// first byte picks the reader: the DSAA text reader (the bytes as they are),
-// or GDAL's Surfer 6 binary or Surfer 7 reader (the bytes after the format's
-// own magic word, so that GDAL takes them for that format). A file is read
+// first byte picks the reader: the DSAA text reader, or GDAL's Surfer 6
+// binary or Surfer 7 reader; the bytes after it follow that format's own
+// magic word, so that each input reaches the reader it was meant for (GDAL's
+// other drivers are GDAL's to fuzz). A file is read
 // whole or refused with an Error; memory stays bounded by what the file
 // holds (scripts/fuzz.sh runs it under a malloc limit).
 #include <fcntl.h>
@@ -43,7 +44,7 @@ std::string scratchFile(const std::string& text) {
   return "/proc/self/fd/" + std::to_string(fd);
 }
 
-constexpr const char* kMagic[] = {"", "DSBB", "DSRB"};
+constexpr const char* kMagic[] = {"DSAA", "DSBB", "DSRB"};
 
 }  // namespace
 
