@@ -62,10 +62,13 @@ void execute(const std::vector<void*>& plans) {
 }  // namespace
 
 void releasePages(void* data, std::size_t bytes) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
-  const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  // The whole pages inside the block, found by offsets from its start.
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t misalign = reinterpret_cast<std::uintptr_t>(data) % page;
+  const std::size_t skip = misalign ? page - misalign : 0;
+  if (bytes <= skip) return;
+  const std::size_t whole = (bytes - skip) / page * page;
+  if (whole > 0) madvise(static_cast<char*>(data) + skip, whole, MADV_DONTNEED);
 }
 
 int workerThreads() {
