@@ -2,10 +2,12 @@
 // neighbouring nodes whose curvatures (core/fill.cpp) hold a hole gives
 // one row, C(n) - C(m), split into its holes' weights and what the data
 // give. The normal equations are sparse, symmetric and positive definite
-// when the data fix the group, and are factorised by Eigen's simplicial
-// Cholesky under a minimum-degree ordering.
+// when the data fix the group: a small group's are factorised as a dense
+// matrix, a larger group's by Eigen's simplicial Cholesky under a
+// minimum-degree ordering.
 #include "core/holesolve.h"
 
+#include <Eigen/Dense>
 #include <Eigen/SparseCholesky>
 #include <Eigen/SparseCore>
 #include <algorithm>
@@ -155,6 +157,57 @@ class Box {
   std::vector<char> held_;
 };
 
+// Groups of up to this many holes are solved as dense matrices: sparse
+// bookkeeping costs more than it saves there.
+constexpr std::size_t kDense = 256;
+
+// A group the data leave free shows as a pivot lost in rounding.
+bool heldByData(const Eigen::VectorXd& pivots) { return pivots.minCoeff() > 1e-12 * pivots.maxCoeff(); }
+
+// Solves the least squares of the rows `entries` (in order of their rows)
+// against `given` through the normal equations, factorised densely; false
+// when the data leave the group free.
+bool solvedDense(const std::vector<Eigen::Triplet<double>>& entries, const std::vector<double>& given, std::size_t n,
+                 Eigen::VectorXd& x) {
+  const auto size = static_cast<Eigen::Index>(n);
+  Eigen::MatrixXd normal = Eigen::MatrixXd::Zero(size, size);
+  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(size);
+  Eigen::Index col[10];
+  double weight[10];
+  for (std::size_t e = 0; e < entries.size();) {
+    const Eigen::Index row = entries[e].row();
+    int m = 0;
+    for (; e < entries.size() && entries[e].row() == row; ++e) {
+      int j = 0;
+      while (j < m && col[j] != entries[e].col()) ++j;
+      if (j == m) col[m] = entries[e].col(), weight[m++] = 0;
+      weight[j] += entries[e].value();
+    }
+    for (int a = 0; a < m; ++a) {
+      rhs[col[a]] += weight[a] * given[static_cast<std::size_t>(row)];
+      for (int b = 0; b < m; ++b) normal(col[a], col[b]) += weight[a] * weight[b];
+    }
+  }
+  const Eigen::LDLT<Eigen::MatrixXd> solver(normal);
+  if (solver.info() != Eigen::Success || !heldByData(solver.vectorD().cwiseAbs())) return false;
+  x = solver.solve(rhs);
+  return x.allFinite();
+}
+
+// The same, factorised as a sparse matrix under a minimum-degree ordering.
+bool solvedSparse(const std::vector<Eigen::Triplet<double>>& entries, const std::vector<double>& given, std::size_t n,
+                  Eigen::VectorXd& x) {
+  Eigen::SparseMatrix<double> links(static_cast<Eigen::Index>(given.size()), static_cast<Eigen::Index>(n));
+  links.setFromTriplets(entries.begin(), entries.end());
+  const Eigen::SparseMatrix<double> normal = links.transpose() * links;
+  const Eigen::VectorXd rhs =
+      links.transpose() * Eigen::Map<const Eigen::VectorXd>(given.data(), static_cast<Eigen::Index>(given.size()));
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver(normal);
+  if (solver.info() != Eigen::Success || !heldByData(solver.vectorD())) return false;
+  x = solver.solve(rhs);
+  return solver.info() == Eigen::Success && x.allFinite();
+}
+
 // Solves one group into z; false (z untouched) when the data do not fix it.
 bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std::size_t>& holes) {
   Box box(holes, rows, cols);
@@ -198,19 +251,10 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
     }
   }
 
-  const auto n = static_cast<Eigen::Index>(holes.size());
-  Eigen::SparseMatrix<double> links(static_cast<Eigen::Index>(given.size()), n);
-  links.setFromTriplets(entries.begin(), entries.end());
-  const Eigen::SparseMatrix<double> normal = links.transpose() * links;
-  const Eigen::VectorXd rhs =
-      links.transpose() * Eigen::Map<const Eigen::VectorXd>(given.data(), static_cast<Eigen::Index>(given.size()));
-  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver(normal);
-  if (solver.info() != Eigen::Success) return false;
-  // A group the data leave free shows as a pivot lost in rounding.
-  const Eigen::VectorXd d = solver.vectorD();
-  if (!(d.minCoeff() > 1e-12 * d.maxCoeff())) return false;
-  const Eigen::VectorXd x = solver.solve(rhs);
-  if (solver.info() != Eigen::Success || !x.allFinite()) return false;
+  Eigen::VectorXd x;
+  if (!(holes.size() <= kDense ? solvedDense(entries, given, holes.size(), x)
+                               : solvedSparse(entries, given, holes.size(), x)))
+    return false;
   for (std::size_t i = 0; i < holes.size(); ++i) z[holes[i]] = static_cast<float>(x[static_cast<Eigen::Index>(i)]);
   return true;
 }

@@ -63,13 +63,18 @@ TEST(Fill, GivesBackPlanesAndQuadraticsAndKeepsTheData) {
 }
 
 // A datum alone does not fix the fill (every plane through it would do):
-// the fill still ends, with every node at the datum.
+// the fill still ends, with every node at the datum, in a group of holes
+// small enough to be solved densely as in a large one.
 TEST(Fill, FillsWhatTheDataLeaveFree) {
-  constexpr int kRows = 30, kCols = 40;
-  std::vector<float> z(static_cast<std::size_t>(kRows) * kCols, NAN);
-  z[12 * kCols + 17] = 5;
-  brackwen::fillBlanks(z, kRows, kCols);
-  for (std::size_t n = 0; n < z.size(); ++n) ASSERT_NEAR(z[n], 5, 1e-3) << "node " << n;
+  struct Case {
+    int rows, cols, r, c;
+  };
+  for (const Case& t : {Case{30, 40, 12, 17}, Case{6, 7, 2, 3}}) {
+    std::vector<float> z(static_cast<std::size_t>(t.rows) * t.cols, NAN);
+    z[static_cast<std::size_t>(t.r) * t.cols + t.c] = 5;
+    brackwen::fillBlanks(z, t.rows, t.cols);
+    for (std::size_t n = 0; n < z.size(); ++n) ASSERT_NEAR(z[n], 5, 1e-3) << t.rows << "x" << t.cols << " node " << n;
+  }
 }
 
 // Holes of many sizes, some deep, on one thread and on several: the same
