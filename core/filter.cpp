@@ -242,7 +242,7 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
       throw Error(ErrorCode::InvalidArgument, "the " + describe(ops[k]) + " ends the chain: nothing can follow it");
   const bool endsInMagnitude = !ops.empty() && isMagnitude(ops.back());
   const std::vector<Operation> linear(ops.begin(), ops.end() - (endsInMagnitude ? 1 : 0));
-  checkWavelengths(ops, gridFacts(g, !t.mapUnits));
+  checkWavelengths(ops, lengthFacts(g, !t.mapUnits));
 
   Transformed tr = transformForward(g, t, progress);
   Workspace& ws = *tr.ws;
