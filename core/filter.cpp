@@ -46,13 +46,18 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
     out.blank.resize(g.size());
     for (std::size_t k = 0; k < g.size(); ++k) out.blank[k] = std::isnan(g.z[k]);
   }
+  // The plane comes off each row as the row is extended, unless the blanks
+  // must be filled from the values without it first.
+  auto subtractPlane = [&g, &plane = out.plane](int r) {
+    for (int c = 0; c < g.cols; ++c) g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - plane.at(r, c));
+  };
+  const bool planeWithExtension = t.mirror && !blanks;
   if (t.mirror) {
     out.plane = fitPlane(g);
-    parallelRows(g.rows, threads, [&](long from, long to) {
-      for (int r = static_cast<int>(from); r < to; ++r)
-        for (int c = 0; c < g.cols; ++c)
-          g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - out.plane.at(r, c));
-    });
+    if (!planeWithExtension)
+      parallelRows(g.rows, threads, [&](long from, long to) {
+        for (int r = static_cast<int>(from); r < to; ++r) subtractPlane(r);
+      });
   }
   if (blanks) {
     report(progress, 0.1, "filling blanks");
@@ -72,6 +77,7 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
   };
   parallelRows(g.rows, threads, [&](long from, long to) {
     for (long a = from; a < to; ++a) {
+      if (planeWithExtension) subtractPlane(static_cast<int>(a));
       double* row = ws.row(a);
       const float* src = &g.at(static_cast<int>(a), 0);
       for (long b = 0; b < N2; ++b)
