@@ -44,7 +44,10 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
   if (blanks == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
   if (blanks) {
     out.blank.resize(g.size());
-    for (std::size_t k = 0; k < g.size(); ++k) out.blank[k] = std::isnan(g.z[k]);
+    parallelRows(g.rows, threads, [&](long from, long to) {
+      for (auto k = static_cast<std::size_t>(from) * g.cols; k < static_cast<std::size_t>(to) * g.cols; ++k)
+        out.blank[k] = std::isnan(g.z[k]);
+    });
   }
   // The plane comes off each row as the row is extended, unless the blanks
   // must be filled from the values without it first.
