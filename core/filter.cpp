@@ -44,15 +44,23 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
   if (blanks == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
   if (blanks) {
     out.blank.resize(g.size());
-    for (std::size_t k = 0; k < g.size(); ++k) out.blank[k] = std::isnan(g.z[k]);
+    parallelRows(g.rows, threads, [&](long from, long to) {
+      for (auto k = static_cast<std::size_t>(from) * g.cols; k < static_cast<std::size_t>(to) * g.cols; ++k)
+        out.blank[k] = std::isnan(g.z[k]);
+    });
   }
+  // The plane comes off each row as the row is extended, unless the blanks
+  // must be filled from the values without it first.
+  auto subtractPlane = [&g, &plane = out.plane](int r) {
+    for (int c = 0; c < g.cols; ++c) g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - plane.at(r, c));
+  };
+  const bool planeWithExtension = t.mirror && !blanks;
   if (t.mirror) {
     out.plane = fitPlane(g);
-    parallelRows(g.rows, threads, [&](long from, long to) {
-      for (int r = static_cast<int>(from); r < to; ++r)
-        for (int c = 0; c < g.cols; ++c)
-          g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - out.plane.at(r, c));
-    });
+    if (!planeWithExtension)
+      parallelRows(g.rows, threads, [&](long from, long to) {
+        for (int r = static_cast<int>(from); r < to; ++r) subtractPlane(r);
+      });
   }
   if (blanks) {
     report(progress, 0.1, "filling blanks");
@@ -72,6 +80,7 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
   };
   parallelRows(g.rows, threads, [&](long from, long to) {
     for (long a = from; a < to; ++a) {
+      if (planeWithExtension) subtractPlane(static_cast<int>(a));
       double* row = ws.row(a);
       const float* src = &g.at(static_cast<int>(a), 0);
       for (long b = 0; b < N2; ++b)
@@ -242,7 +251,7 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
       throw Error(ErrorCode::InvalidArgument, "the " + describe(ops[k]) + " ends the chain: nothing can follow it");
   const bool endsInMagnitude = !ops.empty() && isMagnitude(ops.back());
   const std::vector<Operation> linear(ops.begin(), ops.end() - (endsInMagnitude ? 1 : 0));
-  checkWavelengths(ops, gridFacts(g, !t.mapUnits));
+  checkWavelengths(ops, lengthFacts(g, !t.mapUnits));
 
   Transformed tr = transformForward(g, t, progress);
   Workspace& ws = *tr.ws;

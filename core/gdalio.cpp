@@ -1,12 +1,14 @@
 #include "core/gdalio.h"
 
 #include "core/gdalwindows.h"
+#include "core/workspace.h"
 
 #include <gdal_priv.h>
 #include <netcdf.h>
 #include <ogr_spatialref.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -114,12 +116,50 @@ void checkClaim(GDALDataset& ds, const std::string& path, const std::string& nam
                                            std::to_string(st.st_size) + " bytes can hold");
 }
 
+// The threads worth starting for a pass over g's values.
+int threadsOf(const Grid& g) { return threadsForNodes(static_cast<long>(g.size()), workerThreads()); }
+
 // Swaps row r with row rows-1-r, in place.
 void flipRows(Grid& g) {
-  for (int r = 0; r < g.rows / 2; ++r)
-    std::swap_ranges(g.z.begin() + static_cast<std::ptrdiff_t>(r) * g.cols,
-                     g.z.begin() + static_cast<std::ptrdiff_t>(r + 1) * g.cols,
-                     g.z.begin() + static_cast<std::ptrdiff_t>(g.rows - 1 - r) * g.cols);
+  parallelRows(g.rows / 2, threadsOf(g), [&g](long from, long to) {
+    for (long r = from; r < to; ++r)
+      std::swap_ranges(g.z.begin() + r * g.cols, g.z.begin() + (r + 1) * g.cols,
+                       g.z.begin() + (g.rows - 1 - r) * g.cols);
+  });
+}
+
+// Blanks and the range of the values, after each NaN is written as `blank`.
+struct Scan {
+  std::size_t blanks = 0;
+  double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
+};
+
+// Writes each NaN of g as `blank`; returns how many there were and the range
+// of the rest. Parts of rows in parallel, joined in order: the count, the
+// minimum and the maximum are the same however the rows are split.
+Scan blankOut(Grid& g, float blank) {
+  const int threads = threadsOf(g);
+  std::vector<Scan> parts(static_cast<std::size_t>(threads));
+  std::atomic<std::size_t> next = 0;
+  parallelRows(g.rows, threads, [&](long from, long to) {
+    Scan p;
+    for (auto k = static_cast<std::size_t>(from) * g.cols; k < static_cast<std::size_t>(to) * g.cols; ++k)
+      if (float& v = g.z[k]; std::isnan(v)) {
+        v = blank;
+        ++p.blanks;
+      } else {
+        p.lo = std::min(p.lo, static_cast<double>(v));
+        p.hi = std::max(p.hi, static_cast<double>(v));
+      }
+    parts[next++] = p;
+  });
+  Scan all;
+  for (const Scan& p : parts) {
+    all.blanks += p.blanks;
+    all.lo = std::min(all.lo, p.lo);
+    all.hi = std::max(all.hi, p.hi);
+  }
+  return all;
 }
 
 // A metadata item, or empty.
@@ -196,8 +236,11 @@ void readValues(GDALRasterBand& band, int row, int col, Grid& g, const std::stri
     if (band.RasterIO(GF_Read, col, row, g.cols, g.rows, g.z.data(), g.cols, g.rows, GDT_Float32, 0, 0) != CE_None)
       throw fail();
     const float nd = static_cast<float>(nodata.value_or(0));
-    for (float& v : g.z)
-      if (isBlank(v) || (nodata && (v == nd || v == *nodata))) v = std::numeric_limits<float>::quiet_NaN();
+    parallelRows(g.rows, threadsOf(g), [&](long from, long to) {
+      for (auto k = static_cast<std::size_t>(from) * g.cols; k < static_cast<std::size_t>(to) * g.cols; ++k)
+        if (float& v = g.z[k]; isBlank(v) || (nodata && (v == nd || v == *nodata)))
+          v = std::numeric_limits<float>::quiet_NaN();
+    });
     return;
   }
   std::vector<double> values(static_cast<std::size_t>(g.cols));
@@ -415,16 +458,9 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
   if (!canCreate(driver)) throw Error(ErrorCode::WriteFailed, path + ": GDAL cannot write " + driverName + " files");
   const double nodata = g.nodata ? *g.nodata : static_cast<double>(kSurferBlank);
-  const bool blanks = countBlanks(g) > 0;
-  const float blank = static_cast<float>(nodata);
-  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-  for (float& v : g.z)
-    if (std::isnan(v)) {
-      v = blank;
-    } else {
-      lo = std::min(lo, static_cast<double>(v));
-      hi = std::max(hi, static_cast<double>(v));
-    }
+  const Scan scan = blankOut(g, static_cast<float>(nodata));
+  const bool blanks = scan.blanks > 0;
+  const double lo = scan.lo, hi = scan.hi;
   flipRows(g);
 
   // The grid in memory as a GDAL dataset without a copy, then written by the

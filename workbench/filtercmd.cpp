@@ -282,7 +282,7 @@ int filterCommand(int argc, char** argv) {
         warnOfGain(job, g, bar);
         warnOfLowInclination(job, bar);
         try {
-          const GridFacts facts = gridFacts(g, !job.treatment.mapUnits);
+          const GridFacts facts = gridFacts(g, !job.treatment.mapUnits, job.treatment.threads);
           if (!job.quiet) {
             printLines(gridLines(job.input, g, facts));
             printLines(workLines(job.ops, job.treatment, facts));

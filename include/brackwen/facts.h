@@ -28,8 +28,14 @@ struct GridFacts {
 
 // The facts of g with lengths in map units (metres for a geographic grid),
 // or in grid intervals when `gridUnits`. Throws Error (InvalidArgument) as
-// lengthSpacing does. Changes nothing.
-GridFacts gridFacts(const Grid& g, bool gridUnits);
+// lengthSpacing does. Scans the values on `threads` threads (0: as many as
+// the process may run on). Changes nothing.
+GridFacts gridFacts(const Grid& g, bool gridUnits, int threads = 0);
+
+// The facts of g that need no scan of its values (spacing, unit, earth,
+// wavelengths resolved), the rest left at their defaults. Throws as
+// gridFacts does. Changes nothing.
+GridFacts lengthFacts(const Grid& g, bool gridUnits);
 
 // The wavelengths of an operation (none for continuation, derivatives and
 // the azimuth filter).
