@@ -27,8 +27,6 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/holesolve.h"
@@ -147,16 +145,7 @@ class Relaxation {
         for (long b = 2 * worker + parity; b < bands; b += 2 * workers)
           largest[static_cast<std::size_t>(b)] = sweepHoles(first(b), first(b + 1), omega);
       };
-      std::vector<std::thread> pool;
-      long started = 1;
-      try {
-        for (; started < workers; ++started) pool.emplace_back(work, started);
-      } catch (const std::system_error&) {
-        // Go on with the threads there are: this one takes the others' bands.
-      }
-      for (long w = started; w < workers; ++w) work(w);
-      work(0);
-      for (std::thread& t : pool) t.join();
+      runEach(workers, work);
     }
     return *std::max_element(largest.begin(), largest.end());
   }

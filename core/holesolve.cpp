@@ -16,21 +16,20 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
-#include <thread>
+
+#include "core/workspace.h"
 
 namespace brackwen {
 
 namespace {
 
 // Runs part(k, from, to) for the k-th of up to `threads` consecutive parts
-// of 0..n, each on its own thread; the parts depend on n and `threads` only.
+// of 0..n, as runEach runs its tasks; the parts depend on n and `threads`
+// only.
 template <class Part>
 int inParts(long n, int threads, Part part) {
   const int parts = static_cast<int>(std::clamp<long>(n / 64, 1, std::max(1, threads)));
-  std::vector<std::thread> pool;
-  for (int k = 1; k < parts; ++k) pool.emplace_back(part, k, n * k / parts, n * (k + 1) / parts);
-  part(0, 0L, n / parts);
-  for (std::thread& t : pool) t.join();
+  runEach(parts, [&](long k) { part(static_cast<int>(k), n * k / parts, n * (k + 1) / parts); });
   return parts;
 }
 
@@ -279,10 +278,7 @@ bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std
       if (!solveGroup(z, rows, cols, groups[g])) solved = false;
   };
   const int workers = std::max(1, std::min<int>(threads, static_cast<int>(groups.size())));
-  std::vector<std::thread> pool;
-  for (int w = 1; w < workers; ++w) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  runEach(workers, [&work](long) { work(); });
   return whole && solved;
 }
 

@@ -38,25 +38,9 @@ double* allocate(std::size_t bytes) {
   return static_cast<double*>(p);
 }
 
-// Runs the plans of the blocks at once; those whose thread cannot be started
-// (a limit on processes) run on this one.
+// Runs the plans of the blocks at once.
 void execute(const std::vector<void*>& plans) {
-  std::vector<std::thread> others;
-  std::size_t started = 1;
-  try {
-    for (; started < plans.size(); ++started)
-      others.emplace_back([p = plans[started]] { fftw_execute(static_cast<fftw_plan>(p)); });
-  } catch (const std::system_error&) {
-    // Go on with the threads there are.
-  }
-  struct Joiner {
-    std::vector<std::thread>& threads;
-    ~Joiner() {
-      for (std::thread& t : threads) t.join();
-    }
-  } joiner{others};
-  for (std::size_t k = started; k < plans.size(); ++k) fftw_execute(static_cast<fftw_plan>(plans[k]));
-  fftw_execute(static_cast<fftw_plan>(plans.front()));
+  runEach(static_cast<long>(plans.size()), [&plans](long k) { fftw_execute(static_cast<fftw_plan>(plans[k])); });
 }
 
 }  // namespace

@@ -69,11 +69,16 @@ class Workspace {
   std::vector<void*> rowsForward_, columnsForward_, columnsInverse_, rowsInverse_;
 };
 
-// Runs body(begin, end) over parts of 0..n on up to `threads` threads; the
-// parts of threads that cannot be started (a limit on processes) run on the
-// calling thread.
+// Runs task(k) for every k of 0..count, each on a thread of its own and
+// task(0) on the calling thread; the tasks of threads that cannot be started
+// (a limit on processes) run on the calling thread.
+template <class Task>
+void runEach(long count, const Task& task);
+
+// Runs body(begin, end) over parts of 0..n on up to `threads` threads, as
+// runEach runs its tasks.
 template <class Body>
-void parallelRows(long n, int threads, Body body);
+void parallelRows(long n, int threads, const Body& body);
 
 // The threads this process may run on (its processor affinity), at least 1.
 int workerThreads();
@@ -91,17 +96,12 @@ int threadsForNodes(long nodes, int threads);
 #include <system_error>
 #include <thread>
 
-template <class Body>
-void brackwen::parallelRows(long n, int threads, Body body) {
-  const long parts = std::min<long>(threads, std::max(1L, n / 16));
-  if (parts <= 1) {
-    body(0L, n);
-    return;
-  }
+template <class Task>
+void brackwen::runEach(long count, const Task& task) {
   std::vector<std::thread> others;
-  long started = 1;  // part 0 is the calling thread's
+  long started = 1;  // task 0 is the calling thread's
   try {
-    for (; started < parts; ++started) others.emplace_back(body, n * started / parts, n * (started + 1) / parts);
+    for (; started < count; ++started) others.emplace_back([&task, started] { task(started); });
   } catch (const std::system_error&) {
     // Go on with the threads there are.
   }
@@ -111,6 +111,16 @@ void brackwen::parallelRows(long n, int threads, Body body) {
       for (std::thread& t : threads) t.join();
     }
   } joiner{others};
-  for (long k = started; k < parts; ++k) body(n * k / parts, n * (k + 1) / parts);  // the parts no thread took
-  body(0L, n / parts);
+  for (long k = started; k < count; ++k) task(k);  // the tasks no thread took
+  if (count > 0) task(0);
+}
+
+template <class Body>
+void brackwen::parallelRows(long n, int threads, const Body& body) {
+  const long parts = std::min<long>(threads, std::max(1L, n / 16));
+  if (parts <= 1) {
+    body(0L, n);
+    return;
+  }
+  runEach(parts, [&](long k) { body(n * k / parts, n * (k + 1) / parts); });
 }
