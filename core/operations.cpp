@@ -90,6 +90,21 @@ std::complex<double> reductionToPole(const Operation& op, const Wave& w) {
 
 }  // namespace
 
+ModifiersUsed applyModifiers(const Modifiers& m, std::vector<Operation>& ops) {
+  ModifiersUsed used;
+  for (Operation& o : ops) {
+    if (o.kind == OpKind::Continue && o.a < 0 && m.damping) {
+      o.b = *m.damping;
+      used.damping = true;
+    }
+    if (o.kind == OpKind::ReduceToPole && m.magnetization) {
+      o.magnetization = *m.magnetization;
+      used.magnetization = true;
+    }
+  }
+  return used;
+}
+
 bool keepsMean(const Operation& op) {
   switch (op.kind) {
     case OpKind::LowPass:

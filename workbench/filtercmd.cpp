@@ -48,8 +48,7 @@ struct FilterJob {
   Treatment treatment;
   std::size_t memory = defaultMemory();
   bool geographic = false;
-  std::optional<double> damping;
-  std::optional<Direction> magnetization;
+  Modifiers modifiers;  // --damping, --magnetization
   int band = 0;
   bool quiet = false;
 };
@@ -142,14 +141,14 @@ std::vector<Option> filterOptions(FilterJob& job) {
        op("--rtp", reduceToPole)},
       {"--magnetization", "INC,DEC",
        "with --rtp: the direction of the magnetization\nwhen it is not along the main field (remanence)",
-       [&job](const std::string& v) { job.magnetization = direction("--magnetization", v); }},
+       [&job](const std::string& v) { job.modifiers.magnetization = direction("--magnetization", v); }},
       {"--damping", "A",
        "with a negative --continue: regularised downward\ncontinuation, gain at most (1+A)/(2 sqrt A);\n0 is the "
        "plain operator",
        [&job](const std::string& v) {
          const double a = parseNumber("--damping", v);
          if (a < 0) throw UsageError("--damping: A must not be negative");
-         job.damping = a;
+         job.modifiers.damping = a;
        }},
       {},
       {"--horizontal-gradient", "", "sqrt(dx^2 + dy^2), per unit; ends the chain",
@@ -183,19 +182,9 @@ std::vector<Option> filterOptions(FilterJob& job) {
 
 // --damping and --magnetization change the operations they go with.
 void applyModifiers(FilterJob& job) {
-  bool down = false, pole = false;
-  for (Operation& o : job.ops) {
-    if (o.kind == OpKind::Continue && o.a < 0) {
-      down = true;
-      if (job.damping) o.b = *job.damping;
-    }
-    if (o.kind == OpKind::ReduceToPole) {
-      pole = true;
-      if (job.magnetization) o.magnetization = *job.magnetization;
-    }
-  }
-  if (job.damping && !down) throw UsageError("--damping goes with a negative --continue");
-  if (job.magnetization && !pole) throw UsageError("--magnetization goes with --rtp");
+  const ModifiersUsed used = brackwen::applyModifiers(job.modifiers, job.ops);
+  if (job.modifiers.damping && !used.damping) throw UsageError("--damping goes with a negative --continue");
+  if (job.modifiers.magnetization && !used.magnetization) throw UsageError("--magnetization goes with --rtp");
 }
 
 // Tells what a plain downward continuation does to the shortest wavelength.

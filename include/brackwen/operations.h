@@ -25,6 +25,7 @@
 // three first derivatives of the chain's result.
 #pragma once
 #include <complex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,23 @@ struct Operation {
   Slice slice;                               // of the azimuth filter
   Direction field = {}, magnetization = {};  // of the reduction to the pole
 };
+
+// The modifiers of a chain, each given once for the operations it goes
+// with: the damping A of every downward continuation, the direction of the
+// magnetisation of every reduction to the pole.
+struct Modifiers {
+  std::optional<double> damping;
+  std::optional<Direction> magnetization;
+};
+
+// Which modifiers found an operation to go with.
+struct ModifiersUsed {
+  bool damping = false, magnetization = false;
+};
+
+// Gives the operations of `ops` their modifiers; changes `ops`, throws
+// nothing. A modifier that is given and not used is the caller's to refuse.
+ModifiersUsed applyModifiers(const Modifiers& m, std::vector<Operation>& ops);
 
 // True for the operations that keep the zero wavenumber, after which the
 // plane removed before the transform is put back.

@@ -97,12 +97,8 @@ const Row kRows[] = {
     {"tilt", 0, "True", [](const std::string&, const std::vector<double>&) { return flag(OpKind::Tilt); }},
 };
 
-// Keywords that change the operations they go with rather than add one.
-struct Modifiers {
-  std::optional<double> damping;           // of a downward continuation
-  std::optional<Direction> magnetization;  // of a reduction to the pole
-};
-
+// Keywords that change the operations they go with rather than add one:
+// false for any other keyword.
 bool modify(Modifiers& m, const std::string& name, const std::vector<double>& values) {
   if (name != "damping" && name != "magnetization") return false;
   if (values.size() != (name == "damping" ? 1U : 2U))
@@ -116,20 +112,11 @@ bool modify(Modifiers& m, const std::string& name, const std::vector<double>& va
   return true;
 }
 
-void applyModifiers(const Modifiers& m, std::vector<Operation>& ops) {
-  bool down = false, pole = false;
-  for (Operation& o : ops) {
-    if (o.kind == OpKind::Continue && o.a < 0) {
-      down = true;
-      if (m.damping) o.b = *m.damping;
-    }
-    if (o.kind == OpKind::ReduceToPole) {
-      pole = true;
-      if (m.magnetization) o.magnetization = *m.magnetization;
-    }
-  }
-  if (m.damping && !down) refuse("damping", "goes with a negative continuation");
-  if (m.magnetization && !pole) refuse("magnetization", "goes with rtp");
+// The modifiers given to the operations; one with nothing to go with is refused.
+void modifyOrRefuse(const Modifiers& m, std::vector<Operation>& ops) {
+  const ModifiersUsed used = brackwen::applyModifiers(m, ops);
+  if (m.damping && !used.damping) refuse("damping", "goes with a negative continuation");
+  if (m.magnetization && !used.magnetization) refuse("magnetization", "goes with rtp");
 }
 
 const Row* find(const std::string& name) {
@@ -157,7 +144,7 @@ std::vector<Operation> operationsOf(const std::vector<Keyword>& keywords) {
       refuse(name, "the " + describe(ops.back()) + " ends the chain; nothing can follow it");
     ops.push_back(row->make(name, values));
   }
-  applyModifiers(modifiers, ops);
+  modifyOrRefuse(modifiers, ops);
   return ops;
 }
 
