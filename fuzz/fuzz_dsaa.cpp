@@ -2,9 +2,6 @@
 // is refused must leave the grid in use exactly as it was. The bytes go to an
 // unnamed scratch file, read through its descriptor's name, so that nothing
 // is left behind however the run ends.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,42 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/scratch.h"
 #include "gridfiles/gridfiles.h"
 #include "presenters/headless.h"
 #include "screen/vpc/stop.h"
 
-namespace {
-
-int scratchDescriptor() {
-  static const int fd = [] {
-    int made = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (made < 0) {  // no unnamed files here: a named one, removed at once
-      char name[] = "/tmp/brackwen-fuzz-dsaa-XXXXXX";
-      made = ::mkstemp(name);
-      if (made >= 0) ::unlink(name);
-    }
-    if (made < 0) std::abort();
-    return made;
-  }();
-  return fd;
-}
-
-// The input as the contents of the scratch file; its name.
-std::string scratchFile(const std::uint8_t* data, std::size_t size) {
-  const int fd = scratchDescriptor();
-  if (::ftruncate(fd, 0) != 0) std::abort();
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-    if (n <= 0) std::abort();
-    done += static_cast<std::size_t>(n);
-  }
-  return "/proc/self/fd/" + std::to_string(fd);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string name = scratchFile(data, size);
+  const std::string name = fuzzing::scratchFile(reinterpret_cast<const char*>(data), size);
   const auto files = std::make_unique<bw::Gridfiles>();
   bw::Plane& WKRE = files->WKRE;
   for (int j = 1; j <= 64; ++j)
