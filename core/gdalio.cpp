@@ -382,6 +382,17 @@ Grid readWindowWithGdal(const std::string& path, int row, int col, int rows, int
   return g;
 }
 
+void closeWritten(GDALDatasetUniquePtr& ds, const std::string& path) {
+  auto check = [&path] {
+    if (CPLGetLastErrorType() >= CE_Failure)
+      throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  };
+  ds->FlushCache();
+  check();
+  ds.reset();
+  check();
+}
+
 void gdalRegister() { registerOnce(); }
 
 std::string gdalLastError() { return lastError(); }
@@ -450,6 +461,17 @@ void finishNetcdf(const std::string& path, const Grid& g, double lo, double hi) 
   if (closing != NC_NOERR) throw fail(closing);
 }
 
+// Writes the dataset `src` at `path` with the driver, whole. The driver's
+// own history line would name the file being written, which is a temporary
+// name until the output is put in place: netCDF is asked to leave it out.
+void writeCopy(GDALDriver& driver, const std::string& driverName, GDALDataset& src, const std::string& path) {
+  char noHistory[] = "WRITE_GDAL_HISTORY=NO";
+  char* creation[] = {driverName == "netCDF" ? noHistory : nullptr, nullptr};
+  GDALDatasetUniquePtr out(driver.CreateCopy(path.c_str(), &src, FALSE, creation, nullptr, nullptr));
+  if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  closeWritten(out, path);
+}
+
 }  // namespace
 
 void writeWithGdal(Grid& g, const std::string& path, const std::string& driverName) {
@@ -478,18 +500,7 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   if (g.nodata || blanks) src->GetRasterBand(1)->SetNoDataValue(nodata);
   describe(*src, g, driverName);
 
-  // The driver's own history line would name the file being written, which
-  // is a temporary name until the output is put in place.
-  char noHistory[] = "WRITE_GDAL_HISTORY=NO";
-  char* creation[] = {driverName == "netCDF" ? noHistory : nullptr, nullptr};
-  GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, creation, nullptr, nullptr));
-  if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
-  out->FlushCache();
-  if (CPLGetLastErrorType() >= CE_Failure)
-    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
-  out.reset();
-  if (CPLGetLastErrorType() >= CE_Failure)
-    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  writeCopy(*driver, driverName, *src, path);
   if (driverName == "netCDF") finishNetcdf(path, g, lo, hi);
 }
 
@@ -504,13 +515,7 @@ void copyWithGdal(const std::string& from, const std::string& path, const std::s
   GDALDatasetUniquePtr src(GDALDataset::Open(from.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
   if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
   describe(*src, header, driverName);
-  char noHistory[] = "WRITE_GDAL_HISTORY=NO";
-  char* creation[] = {driverName == "netCDF" ? noHistory : nullptr, nullptr};
-  GDALDatasetUniquePtr out(driver->CreateCopy(path.c_str(), src.get(), FALSE, creation, nullptr, nullptr));
-  if (!out) throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
-  out.reset();
-  if (CPLGetLastErrorType() >= CE_Failure)
-    throw Error(ErrorCode::WriteFailed, path + ": cannot write the grid: " + lastError());
+  writeCopy(*driver, driverName, *src, path);
   if (driverName == "netCDF") finishNetcdf(path, header, lo, hi);
 }
 

@@ -18,6 +18,10 @@ void gdalRegister();
 // GDAL's reason for the last failure.
 std::string gdalLastError();
 
+// Writes out what the dataset holds and closes it (ds is empty after).
+// Throws Error (WriteFailed, naming `path`) when GDAL fails on the way.
+void closeWritten(GDALDatasetUniquePtr& ds, const std::string& path);
+
 // A grid file open for reading a window at a time.
 class GridReader {
  public:

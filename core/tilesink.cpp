@@ -52,12 +52,7 @@ void TileSink::write(Grid& tile, int tileRow, int tileCol, int r0, int c0, int r
 
 void TileSink::finish() {
   if (named_ || blanks_) ds_->GetRasterBand(1)->SetNoDataValue(nodata_);
-  ds_->FlushCache();
-  if (CPLGetLastErrorType() >= CE_Failure)
-    throw Error(ErrorCode::WriteFailed, path_ + ": cannot write the grid: " + gdalLastError());
-  ds_.reset();
-  if (CPLGetLastErrorType() >= CE_Failure)
-    throw Error(ErrorCode::WriteFailed, path_ + ": cannot write the grid: " + gdalLastError());
+  closeWritten(ds_, path_);
 }
 
 }  // namespace brackwen
