@@ -3,6 +3,7 @@
 #include "brackwen/facts.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -138,26 +139,24 @@ class Factors {
     for (long b = 0; b < tr.ws->halfCols(); ++b) kv_.push_back(waveAt(tr, 0, b).kv);
   }
 
-  // Rows a0..a1, columns c0..c1.
+  // Rows a0..a1, columns c0..c1, in pieces of a few cache lines.
   void multiply(long a0, long a1, long c0, long c1) const {
-    const auto n = static_cast<std::size_t>(c1 - c0);
-    std::vector<double> k(n);
-    std::vector<double> real(realFactors_ ? n : 0);
-    std::vector<std::complex<double>> complex(realFactors_ ? 0 : n);
-    auto multiply = [&](auto& f, const WaveRow& waves, std::complex<double>* row) {
-      std::fill(f.begin(), f.end(), 1 / tr_.scale);
-      for (const Operation& op : ops_) multiplyFactors(op, waves, shape_, f.data());
-      for (std::size_t b = 0; b < n; ++b) row[b] *= f[b];
-    };
-    const double* kv = kv_.data() + c0;
+    constexpr long kPiece = 32;
+    std::array<double, kPiece> k, real;
+    std::array<std::complex<double>, kPiece> complex;
     for (long a = a0; a < a1; ++a) {
       const Wave edge = waveAt(tr_, a, 0);
-      for (std::size_t b = 0; b < n; ++b) k[b] = std::sqrt(edge.ku * edge.ku + kv[b] * kv[b]);
-      const WaveRow waves{edge.p, edge.ku, kv, k.data(), c1 - c0, c0};
-      if (realFactors_) {
-        multiply(real, waves, tr_.ws->spectrumRow(a) + c0);
-      } else {
-        multiply(complex, waves, tr_.ws->spectrumRow(a) + c0);
+      std::complex<double>* row = tr_.ws->spectrumRow(a);
+      for (long from = c0; from < c1; from += kPiece) {
+        const long n = std::min(kPiece, c1 - from);
+        const double* kv = kv_.data() + from;
+        for (long b = 0; b < n; ++b) k[b] = std::sqrt(edge.ku * edge.ku + kv[b] * kv[b]);
+        const WaveRow waves{edge.p, edge.ku, kv, k.data(), n, from};
+        if (realFactors_) {
+          apply(real.data(), waves, row + from);
+        } else {
+          apply(complex.data(), waves, row + from);
+        }
       }
     }
   }
@@ -168,6 +167,13 @@ class Factors {
   const Shape shape_;
   const bool realFactors_;
   std::vector<double> kv_;
+
+  template <class Value>
+  void apply(Value* f, const WaveRow& waves, std::complex<double>* row) const {
+    std::fill_n(f, waves.n, 1 / tr_.scale);
+    for (const Operation& op : ops_) multiplyFactors(op, waves, shape_, f);
+    for (long b = 0; b < waves.n; ++b) row[b] *= f[b];
+  }
 };
 
 // Writes value(r, c) of every node into g, blank where g was blank; throws

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 namespace brackwen {
@@ -99,7 +100,13 @@ Workspace::Workspace(long rows, long cols, int threads)
   for (long c = 0; c < halfCols(); c += kStripColumns)
     strips_.push_back({c, std::min(kStripColumns, halfCols() - c), 0});
   for (long k = 0; k <= threads_; ++k) stripsOf_.push_back(strips_.size() * static_cast<std::size_t>(k) / threads_);
-  plan();
+  // FFTW_ESTIMATE plans without touching the array, so the caller may fill
+  // it meanwhile.
+  try {
+    planner_ = std::thread([this] { plan(); });
+  } catch (const std::system_error&) {
+    plan();
+  }
 }
 
 void Workspace::plan() {
@@ -115,12 +122,14 @@ void Workspace::plan() {
     strip.shape = shape;
     if (fresh) planColumns(shape, strip);
   }
+}
+
+void Workspace::ready() {
+  if (planner_.joinable()) planner_.join();
   for (const auto* plans : {&rowsForward_, &columnsForward_, &columnsInverse_, &rowsInverse_})
-    if (std::find(plans->begin(), plans->end(), nullptr) != plans->end()) {
-      destroy();
+    if (std::find(plans->begin(), plans->end(), nullptr) != plans->end())
       throw Error(ErrorCode::ComputeFailed,
                   "the transform of " + std::to_string(rows_) + " by " + std::to_string(cols_) + " cannot be planned");
-    }
 }
 
 void Workspace::planRows(std::size_t shape, const Part& part) {
@@ -158,6 +167,7 @@ void Workspace::destroy() {
 }
 
 Workspace::~Workspace() {
+  if (planner_.joinable()) planner_.join();
   std::lock_guard lock(planning());
   destroy();
 }
@@ -184,16 +194,19 @@ void Workspace::columns(const std::vector<void*>& plans) {
 }
 
 void Workspace::forward() {
+  ready();
   rows(true);
   columns(columnsForward_);
 }
 
 void Workspace::inverse() {
+  ready();
   columns(columnsInverse_);
   rows(false);
 }
 
 void Workspace::filter(const std::function<void(long c0, long c1)>& multiply) {
+  ready();
   rows(true);
   runEach(threads_, [this, &multiply](long k) {
     for (std::size_t s = stripsOf_[k]; s < stripsOf_[k + 1]; ++s) {

@@ -19,6 +19,7 @@
 #include <complex>
 #include <cstddef>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "brackwen/error.h"
@@ -32,8 +33,9 @@ void releasePages(void* data, std::size_t bytes);
 class Workspace {
  public:
   // On `threads` threads (fewer for a small transform). Throws Error
-  // (NoMemory when the array does not fit, ComputeFailed when FFTW cannot
-  // plan it). Allocates the array without touching it.
+  // (NoMemory) when the array does not fit. Allocates the array without
+  // touching it and starts planning the transform on a thread of its own,
+  // while the caller fills the array.
   Workspace(long rows, long cols, int threads);
   ~Workspace();
   Workspace(const Workspace&) = delete;
@@ -51,6 +53,8 @@ class Workspace {
     return reinterpret_cast<std::complex<double>*>(data_ + static_cast<std::size_t>(a) * stride_);
   }
 
+  // Each throws Error (ComputeFailed) when FFTW could not plan the
+  // transform; changes the array.
   void forward();
   void inverse();
 
@@ -78,6 +82,7 @@ class Workspace {
   };
 
   void plan();
+  void ready();
   void planRows(std::size_t shape, const Part& part);
   void planColumns(std::size_t shape, const Part& part);
   void destroy();
@@ -93,6 +98,7 @@ class Workspace {
   std::vector<std::size_t> stripsOf_;
   // The plans by shape: rows forward and back, columns forward and back.
   std::vector<void*> rowsForward_, rowsInverse_, columnsForward_, columnsInverse_;
+  std::thread planner_;  // making the plans, until ready()
 };
 
 // Runs task(k) for every k of 0..count, each on a thread of its own and
