@@ -257,8 +257,8 @@ std::optional<ChunkedRead> chunkedRead(GDALDataset& ds, GDALRasterBand& band, co
                                        const double* gt) {
   const char* driver = ds.GetDriver() ? ds.GetDriver()->GetDescription() : "";
   VSIStatBufL st;
-  if (!EQUAL(driver, "netCDF") || ds.GetRasterCount() != 1 || gt[1] <= 0 || gt[5] >= 0 ||
-      path.rfind("/vsi", 0) == 0 || VSIStatL(path.c_str(), &st) != 0 || !VSI_ISREG(st.st_mode))
+  if (!EQUAL(driver, "netCDF") || ds.GetRasterCount() != 1 || gt[1] <= 0 || gt[5] >= 0 || path.rfind("/vsi", 0) == 0 ||
+      VSIStatL(path.c_str(), &st) != 0 || !VSI_ISREG(st.st_mode))
     return std::nullopt;
   ChunkedRead what;
   what.path = path;

@@ -124,8 +124,7 @@ std::optional<bool> northFirstOf(int nc, int var, const ChunkedRead& what) {
   // The other reader puts the northern row first: its top edge lies half a
   // row beyond the largest Y.
   const double step = std::fabs(what.rowStep);
-  if (!(what.rowStep < 0) || !(std::fabs(what.top - 0.5 * step - std::max(y0, y1)) <= 0.25 * step))
-    return std::nullopt;
+  if (!(what.rowStep < 0) || !(std::fabs(what.top - 0.5 * step - std::max(y0, y1)) <= 0.25 * step)) return std::nullopt;
   return y0 > y1;
 }
 
@@ -177,7 +176,8 @@ std::optional<Layout> layoutOf(hid_t dataset, const ChunkedRead& what, bool pack
   for (int k = 0; k < filters; ++k) {
     unsigned flags = 0, values[4] = {};
     std::size_t count = std::size(values);
-    const H5Z_filter_t id = H5Pget_filter2(*create, static_cast<unsigned>(k), &flags, &count, values, 0, nullptr, nullptr);
+    const H5Z_filter_t id =
+        H5Pget_filter2(*create, static_cast<unsigned>(k), &flags, &count, values, 0, nullptr, nullptr);
     if (id != H5Z_FILTER_DEFLATE && id != H5Z_FILTER_SHUFFLE) return std::nullopt;
     if (id == H5Z_FILTER_SHUFFLE && count >= 1 && values[0] != l.elementSize) return std::nullopt;
     l.filters.push_back(id);
@@ -211,7 +211,8 @@ Span fileRows(const ChunkedRead& what, int windowRows, bool northFirst) {
                     : Span{what.row, what.row + windowRows};
 }
 
-std::optional<std::vector<Chunk>> chunksOf(hid_t dataset, const Layout& l, Span rows, Span cols, std::uint64_t fileSize) {
+std::optional<std::vector<Chunk>> chunksOf(hid_t dataset, const Layout& l, Span rows, Span cols,
+                                           std::uint64_t fileSize) {
   const long down = (rows.end - 1) / l.chunkRows - rows.first / l.chunkRows + 1;
   const long across = (cols.end - 1) / l.chunkCols - cols.first / l.chunkCols + 1;
   if (static_cast<std::size_t>(down) * static_cast<std::size_t>(across) > kMostChunks) return std::nullopt;
@@ -329,16 +330,16 @@ template <class T>
 void place(const Chunk& k, const unsigned char* raw, std::size_t step, const Placing& p, const NodeValues& values) {
   const long lastRow = std::min({k.row + p.layout.chunkRows, p.rows.end, static_cast<long>(p.what.rows)});
   const long firstCol = std::max(k.col, static_cast<long>(p.what.col));
-  const long endCol = std::min({k.col + p.layout.chunkCols, static_cast<long>(p.what.col) + p.window.cols,
-                                static_cast<long>(p.what.cols)});
+  const long endCol = std::min(
+      {k.col + p.layout.chunkCols, static_cast<long>(p.what.col) + p.window.cols, static_cast<long>(p.what.cols)});
   for (long r = std::max(k.row, p.rows.first); r < lastRow; ++r) {
     const long gridRow = p.northFirst ? p.what.rows - 1 - r : r;
     float* out = &p.window.z[static_cast<std::size_t>(gridRow - p.what.row) * p.window.cols];
     const unsigned char* in = raw + step * static_cast<std::size_t>((r - k.row) * p.layout.chunkCols);
     for (long c = firstCol; c < endCol; ++c) {
       const T v = element<T>(in + step * static_cast<std::size_t>(c - k.col));
-      out[c - p.what.col] = values.packed() ? values.unpacked(static_cast<double>(v))
-                                            : values.plain(static_cast<float>(v));
+      out[c - p.what.col] =
+          values.packed() ? values.unpacked(static_cast<double>(v)) : values.plain(static_cast<float>(v));
     }
   }
 }

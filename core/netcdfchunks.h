@@ -21,8 +21,8 @@ namespace brackwen {
 
 // The window of a grid wanted from a file, as the other reader sees it.
 struct ChunkedRead {
-  std::string path;      // the file
-  std::string variable;  // the variable's name in the file's root group
+  std::string path;        // the file
+  std::string variable;    // the variable's name in the file's root group
   int rows = 0, cols = 0;  // the whole grid
   // The other reader's Y of the northern edge of its first row and its
   // (negative) row step: the rows are taken only when the file's Y axis

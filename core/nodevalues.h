@@ -20,8 +20,7 @@ class NodeValues {
 
   // A value of an unpacked file, as a 4-byte real.
   float plain(float v) const {
-    return isBlank(v) || (nodata_ && (v == nodataReal_ || v == *nodata_)) ? std::numeric_limits<float>::quiet_NaN()
-                                                                          : v;
+    return isBlank(v) || (nodata_ && (v == nodataReal_ || v == *nodata_)) ? std::numeric_limits<float>::quiet_NaN() : v;
   }
 
   // A stored value of a packed file: its NoData told apart before it is

@@ -185,7 +185,7 @@ TEST(NetcdfChunks, ReadsWindowsAsGdalDoes) {
     const Grid header = brackwen::readGridHeader(dir.file("contiguous.nc"));
     for (const Window& w : windows) {
       SCOPED_TRACE(::testing::Message() << (yDown ? "y down" : "y up") << ", window at " << w.row << ", " << w.col
-                                      << " of " << w.rows << " x " << w.cols);
+                                        << " of " << w.rows << " x " << w.cols);
       const Grid gdal = brackwen::readGridWindow(dir.file("contiguous.nc"), w.row, w.col, w.rows, w.cols);
       EXPECT_TRUE(sameBits(brackwen::readGridWindow(dir.file("chunked.nc"), w.row, w.col, w.rows, w.cols), gdal));
       const std::optional<Grid> ours = chunkRead(dir.file("chunked.nc"), header, w.row, w.col, w.rows, w.cols, 2);
