@@ -24,8 +24,11 @@ namespace brackwen {
 
 namespace {
 
-// Chunks bigger than this are left to HDF5: each thread holds one at a time.
-constexpr std::size_t kLargestChunk = std::size_t{64} << 20;
+// Chunks bigger than this are left to HDF5.
+constexpr std::size_t kLargestChunk = std::size_t{16} << 20;
+// What the threads' buffers may hold together: each thread holds one chunk
+// at a time, in up to four times its size.
+constexpr std::size_t kScratchBytes = std::size_t{64} << 20;
 // No more chunk records than this are gathered for one window.
 constexpr std::size_t kMostChunks = std::size_t{1} << 20;
 
@@ -358,7 +361,8 @@ void placeAny(const Chunk& k, const unsigned char* raw, std::size_t step, const 
 bool placeAll(const std::vector<Chunk>& chunks, int fd, const Placing& p, const NodeValues& values, int threads) {
   std::atomic<std::size_t> next = 0;
   std::atomic<bool> damaged = false;
-  const long workers = std::clamp<long>(threads, 1, static_cast<long>(chunks.size()));
+  const auto fit = static_cast<long>(std::max<std::size_t>(1, kScratchBytes / (4 * p.layout.chunkBytes())));
+  const long workers = std::clamp<long>(threads, 1, std::min(fit, static_cast<long>(chunks.size())));
   runEach(workers, [&](long) {
     try {
       Scratch s;
