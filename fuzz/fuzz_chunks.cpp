@@ -89,6 +89,28 @@ Original makeOriginal() {
   return o;
 }
 
+// The scratch file by a name that GDAL reads as netCDF, which it tells by
+// the extension: a link to it in a folder of its own, both removed at exit.
+class NetcdfName {
+ public:
+  explicit NetcdfName(const std::string& target) {
+    must(mkdtemp(folder_) != nullptr);
+    path_ = std::string(folder_) + "/grid.nc";
+    must(symlink(target.c_str(), path_.c_str()) == 0);
+  }
+  ~NetcdfName() {
+    unlink(path_.c_str());
+    rmdir(folder_);
+  }
+  NetcdfName(const NetcdfName&) = delete;
+  NetcdfName& operator=(const NetcdfName&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  char folder_[40] = "/tmp/brackwen-fuzz-name-XXXXXX";
+  std::string path_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -97,8 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t k = 0;
   for (const auto& [at, length] : original.chunks)
     for (std::size_t b = 0; b < length && k < size; ++b) bytes[at + b] = static_cast<char>(bytes[at + b] ^ data[k++]);
+  const std::string scratch = fuzzing::scratchFile(bytes.data(), bytes.size());
+  static const NetcdfName name(scratch);  // the scratch file keeps its name
   try {
-    const brackwen::Grid g = brackwen::readGrid(fuzzing::scratchFile(bytes.data(), bytes.size()));
+    const brackwen::Grid g = brackwen::readGrid(name.path());
     if (g.rows != kSide || g.cols != kSide || g.z.size() != g.size()) std::abort();
   } catch (const brackwen::Error&) {
     // refused, with its reason

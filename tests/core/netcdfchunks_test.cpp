@@ -7,6 +7,7 @@
 #include <netcdf.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -136,7 +137,7 @@ std::optional<Grid> chunkRead(const std::string& path, const Grid& header, int r
                               int threads) {
   brackwen::ChunkedRead what;
   what.path = path;
-  what.variable = "z";
+  what.variable = header.variable.empty() ? "z" : header.variable;
   what.rows = header.rows;
   what.cols = header.cols;
   what.top = header.yhi() + 0.5 * header.dy;
@@ -192,6 +193,41 @@ TEST(NetcdfChunks, ReadsWindowsAsGdalDoes) {
       ASSERT_TRUE(ours.has_value());
       EXPECT_TRUE(sameBits(*ours, gdal));
     }
+  }
+}
+
+bool have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The files GMT and GDAL write: each read as GDAL reads a contiguous copy
+// that GDAL makes of it. (GMT writes small grids as classic netCDF, larger
+// ones as netCDF-4 in chunks.)
+TEST(NetcdfChunks, ReadsFilesOfGmtAndGdalAsGdalDoes) {
+  if (!have("gmt") || !have("gdal_translate")) GTEST_SKIP() << "needs gmt and gdal_translate (scripts/setup.sh test)";
+  testing::TempDir dir;
+  const std::string grid = "gmt grdmath -R0/299/0/199 -I1 X Y MUL 0.013 MUL SIN 1000 MUL 0 NAN = ";
+  struct Peer {
+    const char* name;
+    std::string make;  // writes peer.nc
+  };
+  const Peer peers[] = {
+      {"GMT's reals", grid + "peer.nc"},
+      {"GMT's packed integers", grid + "peer.nc=ns+s0.5+o10"},
+      {"GDAL's netCDF-4, deflated", grid + "gmt.nc && gdal_translate -q -of netCDF -co FORMAT=NC4 -co COMPRESS=DEFLATE "
+                                           "gmt.nc peer.nc"},
+  };
+  for (const Peer& p : peers) {
+    SCOPED_TRACE(p.name);
+    const std::string command = "cd '" + dir.path() + "' && rm -f peer.nc twin.nc && " + p.make +
+                                " && gdal_translate -q -of netCDF -co FORMAT=NC4 -co CHUNKING=NO peer.nc twin.nc";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const Grid gdal = brackwen::readGrid(dir.file("twin.nc"));
+    EXPECT_TRUE(sameBits(brackwen::readGrid(dir.file("peer.nc")), gdal));
+    const Grid header = brackwen::readGridHeader(dir.file("peer.nc"));
+    const std::optional<Grid> ours = chunkRead(dir.file("peer.nc"), header, 0, 0, header.rows, header.cols, 4);
+    ASSERT_TRUE(ours.has_value());
+    EXPECT_TRUE(sameBits(*ours, gdal));
   }
 }
 
