@@ -7,9 +7,6 @@
 // minimum-degree ordering.
 #include "core/holesolve.h"
 
-#include <Eigen/Dense>
-#include <Eigen/SparseCholesky>
-#include <Eigen/SparseCore>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -17,6 +14,7 @@
 #include <limits>
 #include <numeric>
 
+#include "core/envelope.h"
 #include "core/workspace.h"
 
 namespace brackwen {
@@ -119,7 +117,7 @@ struct Term {
   std::size_t node;
   double weight;
 };
-int curvatureTerms(int r, int c, int rows, int cols, Term (&t)[5]) {
+int curvatureTerms(int r, int c, int rows, int cols, Term* t) {
   int n = 0;
   const std::size_t k = static_cast<std::size_t>(r) * cols + c, w = static_cast<std::size_t>(cols);
   double self = 0;
@@ -129,7 +127,9 @@ int curvatureTerms(int r, int c, int rows, int cols, Term (&t)[5]) {
   return n;
 }
 
-// The nodes within three steps of a group, numbered in its own box.
+// The nodes within three steps of a group, in its own box: the number of
+// each hole among the group's unknowns (-1 elsewhere), and a mark on the
+// nodes whose curvature holds a hole.
 class Box {
  public:
   Box(const std::vector<std::size_t>& holes, int rows, int cols) : cols_(cols) {
@@ -140,77 +140,73 @@ class Box {
     }
     r0_ = std::max(0, r0 - 3), c0_ = std::max(0, c0 - 3);
     width_ = std::min(cols - 1, c1 + 3) - c0_ + 1;
-    const int height = std::min(rows - 1, r1 + 3) - r0_ + 1;
-    column_.assign(static_cast<std::size_t>(height) * width_, -1);
-    held_.assign(column_.size(), 0);
+    height_ = std::min(rows - 1, r1 + 3) - r0_ + 1;
+    unknown_.assign(static_cast<std::size_t>(height_) * width_, -1);
+    held_.assign(unknown_.size(), 0);
   }
   std::size_t at(std::size_t k) const {
     return static_cast<std::size_t>(static_cast<int>(k / cols_) - r0_) * width_ + (static_cast<int>(k % cols_) - c0_);
   }
-  int& column(std::size_t k) { return column_[at(k)]; }
+  int& unknown(std::size_t k) { return unknown_[at(k)]; }
   char& held(std::size_t k) { return held_[at(k)]; }
+  // Calls f with the unknown of each hole within three steps of box node b.
+  template <class F>
+  void eachNear(std::size_t b, F f) const {
+    const int r = static_cast<int>(b / width_), c = static_cast<int>(b % width_);
+    for (int dr = std::max(-3, -r); dr <= std::min(3, height_ - 1 - r); ++dr) {
+      const int reach = 3 - std::abs(dr);
+      for (int dc = std::max(-reach, -c); dc <= std::min(reach, width_ - 1 - c); ++dc)
+        if (const int j = unknown_[b + static_cast<std::size_t>(dr * width_ + dc)]; j >= 0 && (dr || dc)) f(j);
+    }
+  }
 
  private:
-  int cols_, r0_ = 0, c0_ = 0, width_ = 0;
-  std::vector<int> column_;
+  int cols_, r0_ = 0, c0_ = 0, width_ = 0, height_ = 0;
+  std::vector<int> unknown_;
   std::vector<char> held_;
 };
 
-// Groups of up to this many holes are solved as dense matrices: sparse
-// bookkeeping costs more than it saves there.
-constexpr std::size_t kDense = 256;
+// A group whose factor would need more entries than this is left to the
+// relaxation (its memory).
+constexpr std::size_t kMostEntries = std::size_t{1} << 24;
 
-// A group the data leave free shows as a pivot lost in rounding.
-bool heldByData(const Eigen::VectorXd& pivots) { return pivots.minCoeff() > 1e-12 * pivots.maxCoeff(); }
-
-// Solves the least squares of the rows `entries` (in order of their rows)
-// against `given` through the normal equations, factorised densely; false
-// when the data leave the group free.
-bool solvedDense(const std::vector<Eigen::Triplet<double>>& entries, const std::vector<double>& given, std::size_t n,
-                 Eigen::VectorXd& x) {
-  const auto size = static_cast<Eigen::Index>(n);
-  Eigen::MatrixXd normal = Eigen::MatrixXd::Zero(size, size);
-  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(size);
-  Eigen::Index col[10];
-  double weight[10];
-  for (std::size_t e = 0; e < entries.size();) {
-    const Eigen::Index row = entries[e].row();
-    int m = 0;
-    for (; e < entries.size() && entries[e].row() == row; ++e) {
-      int j = 0;
-      while (j < m && col[j] != entries[e].col()) ++j;
-      if (j == m) col[m] = entries[e].col(), weight[m++] = 0;
-      weight[j] += entries[e].value();
-    }
-    for (int a = 0; a < m; ++a) {
-      rhs[col[a]] += weight[a] * given[static_cast<std::size_t>(row)];
-      for (int b = 0; b < m; ++b) normal(col[a], col[b]) += weight[a] * weight[b];
-    }
-  }
-  const Eigen::LDLT<Eigen::MatrixXd> solver(normal);
-  if (solver.info() != Eigen::Success || !heldByData(solver.vectorD().cwiseAbs())) return false;
-  x = solver.solve(rhs);
-  return x.allFinite();
-}
-
-// The same, factorised as a sparse matrix under a minimum-degree ordering.
-bool solvedSparse(const std::vector<Eigen::Triplet<double>>& entries, const std::vector<double>& given, std::size_t n,
-                  Eigen::VectorXd& x) {
-  Eigen::SparseMatrix<double> links(static_cast<Eigen::Index>(given.size()), static_cast<Eigen::Index>(n));
-  links.setFromTriplets(entries.begin(), entries.end());
-  const Eigen::SparseMatrix<double> normal = links.transpose() * links;
-  const Eigen::VectorXd rhs =
-      links.transpose() * Eigen::Map<const Eigen::VectorXd>(given.data(), static_cast<Eigen::Index>(given.size()));
-  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver(normal);
-  if (solver.info() != Eigen::Success || !heldByData(solver.vectorD())) return false;
-  x = solver.solve(rhs);
-  return solver.info() == Eigen::Success && x.allFinite();
+// The holes in the order of a breadth-first walk through the ties of the
+// normal equations (holes within three steps), from hole `from`.
+std::vector<int> walk(const Box& box, const std::vector<std::size_t>& place, int from) {
+  std::vector<int> order{from};
+  order.reserve(place.size());
+  std::vector<char> seen(place.size(), 0);
+  seen[static_cast<std::size_t>(from)] = 1;
+  for (std::size_t q = 0; q < order.size(); ++q)
+    box.eachNear(place[static_cast<std::size_t>(order[q])], [&](int j) {
+      if (!seen[static_cast<std::size_t>(j)]) seen[static_cast<std::size_t>(j)] = 1, order.push_back(j);
+    });
+  return order;
 }
 
 // Solves one group into z; false (z untouched) when the data do not fix it.
+// The unknowns are numbered in reverse Cuthill-McKee order (the walk
+// started from a hole at the far end of the group, reversed): the walk's
+// front stays narrow, and so does the envelope of the normal equations,
+// which the factor keeps.
 bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std::size_t>& holes) {
   Box box(holes, rows, cols);
-  for (std::size_t i = 0; i < holes.size(); ++i) box.column(holes[i]) = static_cast<int>(i);
+  const int n = static_cast<int>(holes.size());
+  std::vector<std::size_t> place(holes.size());
+  for (int i = 0; i < n; ++i)
+    box.unknown(holes[static_cast<std::size_t>(i)]) = i, place[static_cast<std::size_t>(i)] = box.at(holes[static_cast<std::size_t>(i)]);
+  std::vector<int> order = walk(box, place, walk(box, place, 0).back());
+  std::reverse(order.begin(), order.end());
+  for (int i = 0; i < n; ++i) box.unknown(holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]) = i;
+  std::vector<int> first(holes.size());
+  std::size_t entries = 0;
+  for (int i = 0; i < n; ++i) {
+    int& f = first[static_cast<std::size_t>(i)] = i;
+    box.eachNear(place[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])], [&](int j) { f = std::min(f, j); });
+    entries += static_cast<std::size_t>(i - f + 1);
+  }
+  if (entries > kMostEntries) return false;
+
   // The nodes whose curvature holds a hole, in order.
   std::vector<std::size_t> held;
   for (const std::size_t k : holes) {
@@ -222,22 +218,35 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
   }
   std::sort(held.begin(), held.end());
 
-  std::vector<Eigen::Triplet<double>> entries;
-  std::vector<double> given;  // per row: minus what the data give
-  auto addRow = [&](int r, int c, int mr, int mc) {
-    Term a[5], b[5];
-    const int na = curvatureTerms(r, c, rows, cols, a), nb = curvatureTerms(mr, mc, rows, cols, b);
-    const auto row = static_cast<int>(given.size());
+  // Each link adds the outer product of its row's weights on the holes to
+  // the normal matrix, and its weights times minus what the data give to
+  // the right-hand side.
+  Envelope normal(first);
+  std::vector<double> rhs(holes.size(), 0.0);
+  auto addLink = [&](int r, int c, int mr, int mc) {
+    Term t[10];
+    const int na = curvatureTerms(r, c, rows, cols, t), nt = na + curvatureTerms(mr, mc, rows, cols, t + na);
+    for (int i = na; i < nt; ++i) t[i].weight = -t[i].weight;
+    int col[10];
+    double weight[10];
+    int m = 0;
     double data = 0;
-    auto take = [&](const Term& t, double sign) {
-      if (const int j = box.column(t.node); j >= 0)
-        entries.emplace_back(row, j, sign * t.weight);
-      else
-        data += sign * t.weight * z[t.node];
-    };
-    for (int i = 0; i < na; ++i) take(a[i], 1);
-    for (int i = 0; i < nb; ++i) take(b[i], -1);
-    given.push_back(-data);
+    for (int i = 0; i < nt; ++i) {
+      const int j = box.unknown(t[i].node);
+      if (j < 0) {
+        data += t[i].weight * z[t[i].node];
+        continue;
+      }
+      int a = 0;
+      while (a < m && col[a] != j) ++a;
+      if (a == m) col[m] = j, weight[m++] = 0;
+      weight[a] += t[i].weight;
+    }
+    for (int a = 0; a < m; ++a) {
+      rhs[static_cast<std::size_t>(col[a])] -= weight[a] * data;
+      for (int e = 0; e < m; ++e)
+        if (col[e] <= col[a]) normal.at(col[a], col[e]) += weight[a] * weight[e];
+    }
   };
   for (const std::size_t k : held) {
     const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
@@ -246,15 +255,16 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
       if (mr < 0 || mr >= rows || mc < 0 || mc >= cols) continue;
       const std::size_t m = static_cast<std::size_t>(mr) * cols + mc;
       if (m < k && box.held(m)) continue;  // met already from m
-      addRow(r, c, mr, mc);
+      addLink(r, c, mr, mc);
     }
   }
 
-  Eigen::VectorXd x;
-  if (!(holes.size() <= kDense ? solvedDense(entries, given, holes.size(), x)
-                               : solvedSparse(entries, given, holes.size(), x)))
-    return false;
-  for (std::size_t i = 0; i < holes.size(); ++i) z[holes[i]] = static_cast<float>(x[static_cast<Eigen::Index>(i)]);
+  // A group the data leave free shows as a pivot lost in rounding.
+  if (!normal.factorise(1e-12)) return false;
+  normal.solve(rhs);
+  if (!std::all_of(rhs.begin(), rhs.end(), [](double v) { return std::isfinite(v); })) return false;
+  for (int i = 0; i < n; ++i)
+    z[holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]] = static_cast<float>(rhs[static_cast<std::size_t>(i)]);
   return true;
 }
 
