@@ -8,6 +8,7 @@
 #include "core/holesolve.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -127,9 +128,34 @@ int curvatureTerms(int r, int c, int rows, int cols, Term* t) {
   return n;
 }
 
-// The nodes within three steps of a group, in its own box: the number of
-// each hole among the group's unknowns (-1 elsewhere), and a mark on the
-// nodes whose curvature holds a hole.
+// The normal operator where every curvature it reaches has both axes:
+// -L^3, L the 5-point curvature, by (dr + 3, dc + 3).
+using Stencil = std::array<std::array<double, 7>, 7>;
+constexpr Stencil normalStencil() {
+  auto convolve = [](const Stencil& a, const Stencil& b) {
+    Stencil out{};
+    for (int i = 0; i < 7; ++i)
+      for (int j = 0; j < 7; ++j)
+        for (int p = 0; p < 7; ++p)
+          for (int q = 0; q < 7; ++q)
+            if (const int r = i + p - 3, c = j + q - 3; r >= 0 && r < 7 && c >= 0 && c < 7)
+              out[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] +=
+                  a[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] *
+                  b[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)];
+    return out;
+  };
+  Stencil l{};
+  l[3][3] = -4, l[2][3] = l[4][3] = l[3][2] = l[3][4] = 1;
+  Stencil cube = convolve(l, convolve(l, l));
+  for (auto& row : cube)
+    for (double& v : row) v = -v;
+  return cube;
+}
+constexpr Stencil kNormal = normalStencil();
+static_assert(kNormal[3][3] == 112 && kNormal[0][3] == -1);
+
+// The nodes within three steps of a group, in its own box, with the number
+// of each hole among the group's unknowns (-1 elsewhere).
 class Box {
  public:
   Box(const std::vector<std::size_t>& holes, int rows, int cols) : cols_(cols) {
@@ -142,13 +168,13 @@ class Box {
     width_ = std::min(cols - 1, c1 + 3) - c0_ + 1;
     height_ = std::min(rows - 1, r1 + 3) - r0_ + 1;
     unknown_.assign(static_cast<std::size_t>(height_) * width_, -1);
-    held_.assign(unknown_.size(), 0);
   }
   std::size_t at(std::size_t k) const {
     return static_cast<std::size_t>(static_cast<int>(k / cols_) - r0_) * width_ + (static_cast<int>(k % cols_) - c0_);
   }
+  int width() const { return width_; }
   int& unknown(std::size_t k) { return unknown_[at(k)]; }
-  char& held(std::size_t k) { return held_[at(k)]; }
+  int unknownAt(std::size_t b) const { return unknown_[b]; }
   // Calls f with the unknown of each hole within three steps of box node b.
   template <class F>
   void eachNear(std::size_t b, F f) const {
@@ -163,7 +189,6 @@ class Box {
  private:
   int cols_, r0_ = 0, c0_ = 0, width_ = 0, height_ = 0;
   std::vector<int> unknown_;
-  std::vector<char> held_;
 };
 
 // A group whose factor would need more entries than this is left to the
@@ -184,18 +209,64 @@ std::vector<int> walk(const Box& box, const std::vector<std::size_t>& place, int
   return order;
 }
 
+// The normal equations of a group: row i for the unknown at node k. A row
+// three nodes or more from every edge is the stencil; a row nearer an edge
+// is summed over the links whose curvatures hold its node (each link once,
+// from its upper or left end).
+void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const std::vector<float>& z, int rows,
+            int cols, int i, std::size_t k, std::size_t b) {
+  const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
+  double given = 0;
+  if (r >= 3 && c >= 3 && r + 3 < rows && c + 3 < cols) {
+    for (int dr = -3; dr <= 3; ++dr)
+      for (int dc = std::abs(dr) - 3; dc <= 3 - std::abs(dr); ++dc) {
+        const double w = kNormal[static_cast<std::size_t>(dr + 3)][static_cast<std::size_t>(dc + 3)];
+        if (const int j = box.unknownAt(b + static_cast<std::size_t>(dr * box.width() + dc)); j < 0)
+          given += w * z[k + static_cast<std::size_t>(dr * cols + dc)];
+        else if (j <= i)
+          normal.at(i, j) = w;
+      }
+    rhs[static_cast<std::size_t>(i)] = -given;
+    return;
+  }
+  auto near = [&](int nr, int nc) { return std::abs(nr - r) + std::abs(nc - c) <= 1; };
+  for (int dr = -2; dr <= 2; ++dr)
+    for (int dc = std::abs(dr) - 2; dc <= 2 - std::abs(dr); ++dc)
+      for (const auto& [sr, sc] : {std::pair{0, 1}, {1, 0}}) {
+        const int nr = r + dr, nc = c + dc, mr = nr + sr, mc = nc + sc;
+        if (nr < 0 || nc < 0 || mr >= rows || mc >= cols || !(near(nr, nc) || near(mr, mc))) continue;
+        Term t[10];
+        const int na = curvatureTerms(nr, nc, rows, cols, t), nt = na + curvatureTerms(mr, mc, rows, cols, t + na);
+        double own = 0, data = 0;
+        for (int e = 0; e < nt; ++e) {
+          if (e >= na) t[e].weight = -t[e].weight;
+          if (t[e].node == k) own += t[e].weight;
+        }
+        if (own == 0) continue;
+        for (int e = 0; e < nt; ++e)
+          if (const int j = box.unknownAt(box.at(t[e].node)); j < 0)
+            data += t[e].weight * z[t[e].node];
+          else if (j <= i)
+            normal.at(i, j) += own * t[e].weight;
+        given += own * data;
+      }
+  rhs[static_cast<std::size_t>(i)] = -given;
+}
+
 // Solves one group into z; false (z untouched) when the data do not fix it.
 // The unknowns are numbered in reverse Cuthill-McKee order (the walk
-// started from a hole at the far end of the group, reversed): the walk's
-// front stays narrow, and so does the envelope of the normal equations,
-// which the factor keeps.
+// from the group's first hole, reversed): the walk's front stays narrow,
+// and so does the envelope of the normal equations, which the factor
+// keeps.
 bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std::size_t>& holes) {
   Box box(holes, rows, cols);
   const int n = static_cast<int>(holes.size());
   std::vector<std::size_t> place(holes.size());
-  for (int i = 0; i < n; ++i)
-    box.unknown(holes[static_cast<std::size_t>(i)]) = i, place[static_cast<std::size_t>(i)] = box.at(holes[static_cast<std::size_t>(i)]);
-  std::vector<int> order = walk(box, place, walk(box, place, 0).back());
+  for (int i = 0; i < n; ++i) {
+    const std::size_t k = holes[static_cast<std::size_t>(i)];
+    box.unknown(k) = i, place[static_cast<std::size_t>(i)] = box.at(k);
+  }
+  std::vector<int> order = walk(box, place, 0);
   std::reverse(order.begin(), order.end());
   for (int i = 0; i < n; ++i) box.unknown(holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]) = i;
   std::vector<int> first(holes.size());
@@ -207,64 +278,18 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
   }
   if (entries > kMostEntries) return false;
 
-  // The nodes whose curvature holds a hole, in order.
-  std::vector<std::size_t> held;
-  for (const std::size_t k : holes) {
-    const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
-    for (const auto& [dr, dc] : {std::pair{0, 0}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}})
-      if (r + dr >= 0 && r + dr < rows && c + dc >= 0 && c + dc < cols)
-        if (char& h = box.held(static_cast<std::size_t>(r + dr) * cols + (c + dc)); !h)
-          h = 1, held.push_back(static_cast<std::size_t>(r + dr) * cols + (c + dc));
-  }
-  std::sort(held.begin(), held.end());
-
-  // Each link adds the outer product of its row's weights on the holes to
-  // the normal matrix, and its weights times minus what the data give to
-  // the right-hand side.
   Envelope normal(first);
-  std::vector<double> rhs(holes.size(), 0.0);
-  auto addLink = [&](int r, int c, int mr, int mc) {
-    Term t[10];
-    const int na = curvatureTerms(r, c, rows, cols, t), nt = na + curvatureTerms(mr, mc, rows, cols, t + na);
-    for (int i = na; i < nt; ++i) t[i].weight = -t[i].weight;
-    int col[10];
-    double weight[10];
-    int m = 0;
-    double data = 0;
-    for (int i = 0; i < nt; ++i) {
-      const int j = box.unknown(t[i].node);
-      if (j < 0) {
-        data += t[i].weight * z[t[i].node];
-        continue;
-      }
-      int a = 0;
-      while (a < m && col[a] != j) ++a;
-      if (a == m) col[m] = j, weight[m++] = 0;
-      weight[a] += t[i].weight;
-    }
-    for (int a = 0; a < m; ++a) {
-      rhs[static_cast<std::size_t>(col[a])] -= weight[a] * data;
-      for (int e = 0; e < m; ++e)
-        if (col[e] <= col[a]) normal.at(col[a], col[e]) += weight[a] * weight[e];
-    }
-  };
-  for (const std::size_t k : held) {
-    const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
-    for (const auto& [dr, dc] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
-      const int mr = r + dr, mc = c + dc;
-      if (mr < 0 || mr >= rows || mc < 0 || mc >= cols) continue;
-      const std::size_t m = static_cast<std::size_t>(mr) * cols + mc;
-      if (m < k && box.held(m)) continue;  // met already from m
-      addLink(r, c, mr, mc);
-    }
+  std::vector<double> x(holes.size());
+  for (int i = 0; i < n; ++i) {
+    const auto h = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
+    addRow(normal, x, box, z, rows, cols, i, holes[h], place[h]);
   }
-
   // A group the data leave free shows as a pivot lost in rounding.
   if (!normal.factorise(1e-12)) return false;
-  normal.solve(rhs);
-  if (!std::all_of(rhs.begin(), rhs.end(), [](double v) { return std::isfinite(v); })) return false;
+  normal.solve(x);
+  if (!std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); })) return false;
   for (int i = 0; i < n; ++i)
-    z[holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]] = static_cast<float>(rhs[static_cast<std::size_t>(i)]);
+    z[holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]] = static_cast<float>(x[static_cast<std::size_t>(i)]);
   return true;
 }
 
