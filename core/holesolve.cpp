@@ -32,19 +32,46 @@ int inParts(long n, int threads, Part part) {
   return parts;
 }
 
-// The nodes for which keep(k) holds, in order, found on `threads` threads.
-template <class Keep>
-std::vector<std::size_t> nodesWhere(int rows, int cols, int threads, Keep keep) {
-  std::vector<std::vector<std::size_t>> found(static_cast<std::size_t>(std::max(1, threads)));
-  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
-    std::vector<std::size_t>& mine = found[static_cast<std::size_t>(part)];
-    for (auto k = static_cast<std::size_t>(from) * cols; k < static_cast<std::size_t>(to) * cols; ++k)
-      if (keep(k)) mine.push_back(k);
-  });
-  std::vector<std::size_t> all = std::move(found[0]);
+// A run of holes along a row: columns from..to-1 of row `row`.
+struct Run {
+  int row, from, to;
+};
+
+// The pieces found by parts of a task, joined in order.
+std::vector<Run> joined(std::vector<std::vector<Run>>& found, int parts) {
+  std::vector<Run> all = std::move(found[0]);
   for (int part = 1; part < parts; ++part)
     all.insert(all.end(), found[static_cast<std::size_t>(part)].begin(), found[static_cast<std::size_t>(part)].end());
   return all;
+}
+
+// The runs of NaN of every row, in order, found on `threads` threads.
+std::vector<Run> holeRuns(const std::vector<float>& z, int rows, int cols, int threads) {
+  std::vector<std::vector<Run>> found(static_cast<std::size_t>(std::max(1, threads)));
+  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
+    std::vector<Run>& mine = found[static_cast<std::size_t>(part)];
+    for (long r = from; r < to; ++r) {
+      const float* v = &z[static_cast<std::size_t>(r) * cols];
+      for (int c = 0; c < cols; ++c)
+        if (std::isnan(v[c])) {
+          const int start = c;
+          while (c + 1 < cols && std::isnan(v[c + 1])) ++c;
+          mine.push_back({static_cast<int>(r), start, c + 1});
+        }
+    }
+  });
+  return joined(found, parts);
+}
+
+// Where the runs of each row start among `runs`, and where the last row's end.
+std::vector<std::size_t> rowStarts(const std::vector<Run>& runs, int rows) {
+  std::vector<std::size_t> start(static_cast<std::size_t>(rows) + 1);
+  std::size_t i = 0;
+  for (int r = 0; r <= rows; ++r) {
+    while (i < runs.size() && runs[i].row < r) ++i;
+    start[static_cast<std::size_t>(r)] = i;
+  }
+  return start;
 }
 
 // The groups: holes joined when within three steps (|dr| + |dc| <= 3).
@@ -64,50 +91,29 @@ class Groups {
   std::vector<std::size_t> parent_;
 };
 
-// The holes of each group, in order, and groups in the order of their
-// first hole. The holes are joined band by band of rows on the threads,
-// then across the bands; a group's root is always its first hole, so the
-// groups do not depend on the bands.
-std::vector<std::vector<std::size_t>> groupsOf(const std::vector<float>& z, int rows, int cols, int threads) {
-  const std::vector<std::size_t> holes =
-      nodesWhere(rows, cols, threads, [&](std::size_t k) { return std::isnan(z[k]); });
-  std::vector<std::int32_t> slot(z.size());
-  inParts(rows, threads,
-          [&](int, long from, long to) { std::fill(slot.begin() + from * cols, slot.begin() + to * cols, -1); });
-  inParts(static_cast<long>(holes.size()), threads, [&](int, long from, long to) {
-    for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i)
-      slot[holes[i]] = static_cast<std::int32_t>(i);
-  });
-  Groups groups(holes.size());
-  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> across(static_cast<std::size_t>(std::max(1, threads)));
-  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
-    const auto first =
-        static_cast<std::size_t>(std::lower_bound(holes.begin(), holes.end(), from * cols) - holes.begin());
-    for (std::size_t i = first; i < holes.size() && holes[i] < static_cast<std::size_t>(to) * cols; ++i) {
-      const int r = static_cast<int>(holes[i] / cols), c = static_cast<int>(holes[i] % cols);
-      // The holes after this one within reach: rows below, or this row to the right.
-      for (int dr = 0; dr <= 3; ++dr)
-        for (int dc = std::abs(dr) - 3; dc <= 3 - dr; ++dc) {
-          if (dr == 0 && dc <= 0) continue;
-          const int rr = r + dr, cc = c + dc;
-          if (rr >= rows || cc < 0 || cc >= cols) continue;
-          const std::int32_t j = slot[static_cast<std::size_t>(rr) * cols + cc];
-          if (j < 0) continue;
-          if (rr < to)
-            groups.join(i, static_cast<std::size_t>(j));
-          else
-            across[static_cast<std::size_t>(part)].emplace_back(i, static_cast<std::size_t>(j));
-        }
+// The runs of each group, in order, and groups in the order of their first
+// run. Two runs d rows apart are joined when the columns between them are
+// 3 - d or fewer.
+std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Run>& runs, int rows) {
+  const std::vector<std::size_t> start = rowStarts(runs, rows);
+  Groups groups(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Run& a = runs[i];
+    for (int d = 0; d <= 3 && a.row + d < rows; ++d) {
+      const int reach = 3 - d;
+      const auto end = runs.begin() + static_cast<long>(start[static_cast<std::size_t>(a.row + d) + 1]);
+      auto j = d == 0 ? runs.begin() + static_cast<long>(i) + 1
+                      : std::partition_point(runs.begin() + static_cast<long>(start[static_cast<std::size_t>(a.row + d)]),
+                                             end, [&](const Run& b) { return b.to - 1 < a.from - reach; });
+      for (; j != end && j->from <= a.to - 1 + reach; ++j) groups.join(i, static_cast<std::size_t>(j - runs.begin()));
     }
-  });
-  for (int part = 0; part < parts; ++part)
-    for (const auto& [i, j] : across[static_cast<std::size_t>(part)]) groups.join(i, j);
-  std::vector<long> index(holes.size(), -1);
+  }
+  std::vector<long> index(runs.size(), -1);
   std::vector<std::vector<std::size_t>> out;
-  for (std::size_t i = 0; i < holes.size(); ++i) {
+  for (std::size_t i = 0; i < runs.size(); ++i) {
     const std::size_t g = groups.root(i);
     if (index[g] < 0) index[g] = static_cast<long>(out.size()), out.emplace_back();
-    out[static_cast<std::size_t>(index[g])].push_back(holes[i]);
+    out[static_cast<std::size_t>(index[g])].push_back(i);
   }
   return out;
 }
@@ -295,69 +301,92 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
 
 }  // namespace
 
-bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+namespace {
+
+// solveHoleGroups for the holes of `runs`.
+bool solveRuns(std::vector<float>& z, int rows, int cols, int threads, std::size_t most, const std::vector<Run>& runs) {
   if (z.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
-  std::vector<std::vector<std::size_t>> groups = groupsOf(z, rows, cols, threads);
-  const std::size_t all = groups.size();
-  std::erase_if(groups, [&](const std::vector<std::size_t>& g) { return g.size() > most; });
-  bool whole = groups.size() == all;
+  struct Group {
+    std::vector<std::size_t> runs;
+    std::size_t holes = 0;
+  };
+  std::vector<Group> groups;
+  bool whole = true;
+  for (std::vector<std::size_t>& g : groupsOf(runs, rows)) {
+    std::size_t holes = 0;
+    for (const std::size_t i : g) holes += static_cast<std::size_t>(runs[i].to - runs[i].from);
+    if (holes <= most)
+      groups.push_back({std::move(g), holes});
+    else
+      whole = false;
+  }
   if (groups.empty()) return whole;
   // The largest first, so the threads end together. Each group writes its
   // own holes only and reads only data, so the order does not matter.
-  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.holes > b.holes; });
   std::atomic<std::size_t> next{0};
   std::atomic<bool> solved{true};
   auto work = [&] {
-    for (std::size_t g; (g = next++) < groups.size();)
-      if (!solveGroup(z, rows, cols, groups[g])) solved = false;
+    std::vector<std::size_t> holes;
+    for (std::size_t g; (g = next++) < groups.size();) {
+      holes.clear();
+      for (const std::size_t i : groups[g].runs)
+        for (int c = runs[i].from; c < runs[i].to; ++c) holes.push_back(static_cast<std::size_t>(runs[i].row) * cols + c);
+      if (!solveGroup(z, rows, cols, holes)) solved = false;
+    }
   };
   const int workers = std::max(1, std::min<int>(threads, static_cast<int>(groups.size())));
   runEach(workers, [&work](long) { work(); });
   return whole && solved;
 }
 
-namespace {
+// The runs of `a` and `b` (of one row, in order) both cover.
+std::vector<Run> common(const std::vector<Run>& a, const std::vector<Run>& b) {
+  std::vector<Run> out;
+  for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    const int from = std::max(a[i].from, b[j].from), to = std::min(a[i].to, b[j].to);
+    if (from < to) out.push_back({a[i].row, from, to});
+    (a[i].to < b[j].to ? i : j)++;
+  }
+  return out;
+}
 
-// The nodes more than `band` steps from every datum along rows, columns
-// and diagonals (no datum in the square of side 2 band + 1 about them):
-// the distance along each row first, then the least of it over the rows
-// about each node.
-std::vector<std::size_t> deepNodes(const std::vector<float>& z, int rows, int cols, int threads, int band) {
-  const auto cap = static_cast<std::uint8_t>(band + 1);
-  std::vector<std::uint8_t> along(z.size());
-  inParts(rows, threads, [&](int, long from, long to) {
+// The holes more than `band` steps from every datum along rows, columns
+// and diagonals (no datum in the square of side 2 band + 1 about them), as
+// runs: those of each row more than `band` steps along it from the data,
+// in common over the rows about it.
+std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, int threads, int band) {
+  std::vector<std::vector<Run>> far(static_cast<std::size_t>(rows));
+  for (const Run& h : holes)
+    if (const int from = h.from + (h.from > 0 ? band : 0), to = h.to - (h.to < cols ? band : 0); from < to)
+      far[static_cast<std::size_t>(h.row)].push_back({h.row, from, to});
+  std::vector<std::vector<Run>> found(static_cast<std::size_t>(std::max(1, threads)));
+  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
     for (long r = from; r < to; ++r) {
-      std::uint8_t* d = &along[static_cast<std::size_t>(r) * cols];
-      const float* v = &z[static_cast<std::size_t>(r) * cols];
-      std::uint8_t run = cap;
-      for (int c = 0; c < cols; ++c) d[c] = run = std::isnan(v[c]) ? std::min<std::uint8_t>(cap, run + 1) : 0;
-      run = cap;
-      for (int c = cols; c-- > 0;) d[c] = run = std::min<std::uint8_t>(d[c], std::min<std::uint8_t>(cap, run + 1));
+      const long top = std::max(0L, r - band), bottom = std::min<long>(rows - 1, r + band);
+      std::vector<Run> deep = far[static_cast<std::size_t>(top)];
+      for (long rr = top + 1; rr <= bottom && !deep.empty(); ++rr) deep = common(deep, far[static_cast<std::size_t>(rr)]);
+      for (Run& d : deep) d.row = static_cast<int>(r);
+      found[static_cast<std::size_t>(part)].insert(found[static_cast<std::size_t>(part)].end(), deep.begin(), deep.end());
     }
   });
-  std::vector<std::uint8_t> near(z.size());
-  inParts(rows, threads, [&](int, long from, long to) {
-    for (long r = from; r < to; ++r) {
-      std::uint8_t* least = &near[static_cast<std::size_t>(r) * cols];
-      std::fill(least, least + cols, cap);
-      for (long rr = std::max(0L, r - band); rr <= std::min<long>(rows - 1, r + band); ++rr) {
-        const std::uint8_t* d = &along[static_cast<std::size_t>(rr) * cols];
-        for (int c = 0; c < cols; ++c) least[c] = std::min(least[c], d[c]);
-      }
-    }
-  });
-  return nodesWhere(rows, cols, threads, [&](std::size_t k) { return near[k] > band; });
+  return joined(found, parts);
 }
 
 }  // namespace
 
+bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+  return solveRuns(z, rows, cols, threads, most, holeRuns(z, rows, cols, threads));
+}
+
 bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
   constexpr int kBand = 8;       // nodes from the data solved on this level
   constexpr int kSmallest = 16;  // a grid narrower than this is solved outright
-  if (std::min(rows, cols) < kSmallest) return solveHoleGroups(z, rows, cols, threads, most);
-  const std::vector<std::size_t> deep = deepNodes(z, rows, cols, threads, kBand);
-  if (deep.empty()) return solveHoleGroups(z, rows, cols, threads, most);
+  const std::vector<Run> holes = holeRuns(z, rows, cols, threads);
+  if (std::min(rows, cols) < kSmallest) return solveRuns(z, rows, cols, threads, most, holes);
+  const std::vector<Run> deep = deepRuns(holes, rows, cols, threads, kBand);
+  if (deep.empty()) return solveRuns(z, rows, cols, threads, most, holes);
   // Every other node of every other row, filled, gives the nodes deep in
   // the holes: coarse node (R, C) is node (2R, 2C).
   const int cr = (rows + 1) / 2, cc = (cols + 1) / 2;
@@ -373,7 +402,7 @@ bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
       }
     if (any) data = true;
   });
-  if (!data) return solveHoleGroups(z, rows, cols, threads, most);
+  if (!data) return solveRuns(z, rows, cols, threads, most, holes);
   solveHoles(coarse, cr, cc, threads, most);
   // Midway between coarse nodes, the cubic through the four nearest
   // (clamped at the edges), which keeps a quadratic surface.
@@ -388,12 +417,12 @@ bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
   };
   inParts(static_cast<long>(deep.size()), threads, [&](int, long from, long to) {
     for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i) {
-      const std::size_t k = deep[i];
-      const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols), r0 = r / 2;
-      z[k] =
-          static_cast<float>(!(r & 1) || r0 + 1 >= cr
-                                 ? along(r0, c)
-                                 : (9 * (along(r0, c) + along(r0 + 1, c)) - along(r0 - 1, c) - along(r0 + 2, c)) / 16);
+      const int r = deep[i].row, r0 = r / 2;
+      for (int c = deep[i].from; c < deep[i].to; ++c)
+        z[static_cast<std::size_t>(r) * cols + c] = static_cast<float>(
+            !(r & 1) || r0 + 1 >= cr
+                ? along(r0, c)
+                : (9 * (along(r0, c) + along(r0 + 1, c)) - along(r0 - 1, c) - along(r0 + 2, c)) / 16);
     }
   });
   // A coarse group left open leaves NaN in the deep nodes it gives, and so
