@@ -33,7 +33,8 @@ double dot(const double* a, const double* b, int n) {
 }  // namespace
 
 Envelope::Envelope(const std::vector<int>& first) : first_(first), start_(first.size() + 1, 0) {
-  for (std::size_t i = 0; i < first.size(); ++i) start_[i + 1] = start_[i] + (i - static_cast<std::size_t>(first[i]) + 1);
+  for (std::size_t i = 0; i < first.size(); ++i)
+    start_[i + 1] = start_[i] + (i - static_cast<std::size_t>(first[i]) + 1);
   values_.assign(start_.back(), 0.0);
 }
 
@@ -68,8 +69,8 @@ bool Envelope::factorise(double least) {
         if (fi > j) continue;
         double* mine = row(i0 + b);
         const int from = std::max(fi, fj);
-        mine[j - fi] =
-            (mine[j - fi] - dot(mine + (from - fi), other + (from - fj), j - from)) * inverse[static_cast<std::size_t>(j)];
+        mine[j - fi] = (mine[j - fi] - dot(mine + (from - fi), other + (from - fj), j - from)) *
+                       inverse[static_cast<std::size_t>(j)];
       }
     }
   }
@@ -81,7 +82,8 @@ void Envelope::solve(std::vector<double>& b) const {
   for (int i = 0; i < n; ++i) {
     const double* row = &values_[start_[static_cast<std::size_t>(i)]];
     const int fi = first_[i];
-    b[static_cast<std::size_t>(i)] = (b[static_cast<std::size_t>(i)] - dot(row, &b[static_cast<std::size_t>(fi)], i - fi)) / row[i - fi];
+    b[static_cast<std::size_t>(i)] =
+        (b[static_cast<std::size_t>(i)] - dot(row, &b[static_cast<std::size_t>(fi)], i - fi)) / row[i - fi];
   }
   for (int i = n; i-- > 0;) {
     const double* row = &values_[start_[static_cast<std::size_t>(i)]];

@@ -1,10 +1,10 @@
 // A group of holes is solved as least squares: every link between
 // neighbouring nodes whose curvatures (core/fill.cpp) hold a hole gives
 // one row, C(n) - C(m), split into its holes' weights and what the data
-// give. The normal equations are sparse, symmetric and positive definite
-// when the data fix the group: a small group's are factorised as a dense
-// matrix, a larger group's by Eigen's simplicial Cholesky under a
-// minimum-degree ordering.
+// give. The normal equations are sparse (25 nodes about each hole),
+// symmetric and positive definite when the data fix the group; they are
+// factorised by Cholesky within their envelope (core/envelope.h), the
+// holes ordered so that the envelope stays narrow.
 #include "core/holesolve.h"
 
 #include <algorithm>
@@ -102,9 +102,10 @@ std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Run>& runs, int
     for (int d = 0; d <= 3 && a.row + d < rows; ++d) {
       const int reach = 3 - d;
       const auto end = runs.begin() + static_cast<long>(start[static_cast<std::size_t>(a.row + d) + 1]);
-      auto j = d == 0 ? runs.begin() + static_cast<long>(i) + 1
-                      : std::partition_point(runs.begin() + static_cast<long>(start[static_cast<std::size_t>(a.row + d)]),
-                                             end, [&](const Run& b) { return b.to - 1 < a.from - reach; });
+      auto j = d == 0
+                   ? runs.begin() + static_cast<long>(i) + 1
+                   : std::partition_point(runs.begin() + static_cast<long>(start[static_cast<std::size_t>(a.row + d)]),
+                                          end, [&](const Run& b) { return b.to - 1 < a.from - reach; });
       for (; j != end && j->from <= a.to - 1 + reach; ++j) groups.join(i, static_cast<std::size_t>(j - runs.begin()));
     }
   }
@@ -219,8 +220,8 @@ std::vector<int> walk(const Box& box, const std::vector<std::size_t>& place, int
 // three nodes or more from every edge is the stencil; a row nearer an edge
 // is summed over the links whose curvatures hold its node (each link once,
 // from its upper or left end).
-void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const std::vector<float>& z, int rows,
-            int cols, int i, std::size_t k, std::size_t b) {
+void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const std::vector<float>& z, int rows, int cols,
+            int i, std::size_t k, std::size_t b) {
   const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
   double given = 0;
   if (r >= 3 && c >= 3 && r + 3 < rows && c + 3 < cols) {
@@ -279,7 +280,8 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
   std::size_t entries = 0;
   for (int i = 0; i < n; ++i) {
     int& f = first[static_cast<std::size_t>(i)] = i;
-    box.eachNear(place[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])], [&](int j) { f = std::min(f, j); });
+    box.eachNear(place[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])],
+                 [&](int j) { f = std::min(f, j); });
     entries += static_cast<std::size_t>(i - f + 1);
   }
   if (entries > kMostEntries) return false;
@@ -295,7 +297,8 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
   normal.solve(x);
   if (!std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); })) return false;
   for (int i = 0; i < n; ++i)
-    z[holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]] = static_cast<float>(x[static_cast<std::size_t>(i)]);
+    z[holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]] =
+        static_cast<float>(x[static_cast<std::size_t>(i)]);
   return true;
 }
 
@@ -332,7 +335,8 @@ bool solveRuns(std::vector<float>& z, int rows, int cols, int threads, std::size
     for (std::size_t g; (g = next++) < groups.size();) {
       holes.clear();
       for (const std::size_t i : groups[g].runs)
-        for (int c = runs[i].from; c < runs[i].to; ++c) holes.push_back(static_cast<std::size_t>(runs[i].row) * cols + c);
+        for (int c = runs[i].from; c < runs[i].to; ++c)
+          holes.push_back(static_cast<std::size_t>(runs[i].row) * cols + c);
       if (!solveGroup(z, rows, cols, holes)) solved = false;
     }
   };
@@ -366,9 +370,11 @@ std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, int
     for (long r = from; r < to; ++r) {
       const long top = std::max(0L, r - band), bottom = std::min<long>(rows - 1, r + band);
       std::vector<Run> deep = far[static_cast<std::size_t>(top)];
-      for (long rr = top + 1; rr <= bottom && !deep.empty(); ++rr) deep = common(deep, far[static_cast<std::size_t>(rr)]);
+      for (long rr = top + 1; rr <= bottom && !deep.empty(); ++rr)
+        deep = common(deep, far[static_cast<std::size_t>(rr)]);
       for (Run& d : deep) d.row = static_cast<int>(r);
-      found[static_cast<std::size_t>(part)].insert(found[static_cast<std::size_t>(part)].end(), deep.begin(), deep.end());
+      found[static_cast<std::size_t>(part)].insert(found[static_cast<std::size_t>(part)].end(), deep.begin(),
+                                                   deep.end());
     }
   });
   return joined(found, parts);
