@@ -1,8 +1,9 @@
 // The floor of a filter job: the least any program must do for it. The
-// grid read through GDAL, copied into an array of the workbench's transform
-// length, transformed forward and back by the same transform on the same
-// threads, cut back to the grid and written through GDAL in the same format.
-// scripts/bench-workbench.sh times it beside the workbench.
+// grid read by the workbench's own reader on the same threads, copied into
+// an array of the workbench's transform length, transformed forward and
+// back by the same transform, cut back to the grid and written through GDAL
+// in the same format. scripts/bench-workbench.sh times it beside the
+// workbench.
 //
 //   brackwen_floor INPUT OUTPUT [THREADS]
 #include <gdal_priv.h>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "brackwen/error.h"
+#include "brackwen/io.h"
 #include "core/treatment.h"
 #include "core/workspace.h"
 
@@ -20,16 +23,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   GDALAllRegister();
-  GDALDatasetUniquePtr in(GDALDataset::Open(argv[1], GDAL_OF_RASTER | GDAL_OF_READONLY));
-  if (!in) return 1;
-  const int cols = in->GetRasterXSize(), rows = in->GetRasterYSize();
-  std::vector<float> z(static_cast<std::size_t>(rows) * cols);
-  if (in->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, cols, rows, z.data(), cols, rows, GDT_Float32, 0, 0) != CE_None)
-    return 1;
-  GDALDriver* driver = in->GetDriver();
-  in.reset();
-
+  GDALDriver* driver = GDALDriver::FromHandle(GDALIdentifyDriver(argv[1], nullptr));
+  if (!driver) return 1;
   const int threads = brackwen::threadsFor(argc > 3 ? std::atoi(argv[3]) : 0);
+  brackwen::Grid g;
+  try {
+    g = brackwen::readGrid(argv[1], 0, threads);
+  } catch (const brackwen::Error& e) {
+    std::fprintf(stderr, "brackwen_floor: %s\n", e.what());
+    return 1;
+  }
+  const int cols = g.cols, rows = g.rows;
+  std::vector<float>& z = g.z;
+
   brackwen::Workspace ws(brackwen::transformLength(rows, true), brackwen::transformLength(cols, true), threads);
   brackwen::parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
     for (long r = from; r < to; ++r)
@@ -39,10 +45,11 @@ int main(int argc, char** argv) {
   ws.forward();
   ws.inverse();
   const double scale = 1.0 / (static_cast<double>(ws.rows()) * static_cast<double>(ws.cols()));
+  // Cut back to the grid, its rows in GDAL's order (north first).
   brackwen::parallelRows(rows, ws.threads(), [&](long from, long to) {
     for (long r = from; r < to; ++r)
       for (long c = 0; c < cols; ++c)
-        z[static_cast<std::size_t>(r) * cols + c] = static_cast<float>(ws.row(r)[c] * scale);
+        z[static_cast<std::size_t>(rows - 1 - r) * cols + c] = static_cast<float>(ws.row(r)[c] * scale);
   });
 
   GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");

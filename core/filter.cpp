@@ -3,6 +3,7 @@
 #include "brackwen/facts.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -27,7 +28,7 @@ std::size_t countBlanksOn(const Grid& g, int threads) {
 
 }  // namespace
 
-Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback& progress) {
+Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallback& progress) {
   Transformed out;
   if (t.mapUnits) {
     if (!(g.dx > 0) || !(g.dy > 0) || !std::isfinite(g.dx) || !std::isfinite(g.dy))
@@ -98,8 +99,6 @@ Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback
       for (long b = 0; b < N2; ++b) row[b] = reflected(e1, a, [&](int r) { return ws.row(r)[b]; }) * wa;
     }
   });
-  report(progress, 0.3, "transforming");
-  ws.forward();
   out.scale = static_cast<double>(N1) * static_cast<double>(N2);
   return out;
 }
@@ -130,36 +129,52 @@ TrendPlane trendAfter(const std::vector<Operation>& ops, TrendPlane p, double dx
 }
 
 // Multiplies the spectrum by the factors of the operations, FFTW's scale
-// divided out.
-void applyFactors(Transformed& tr, const std::vector<Operation>& ops, const Shape& shape) {
-  Workspace& ws = *tr.ws;
-  const long half = ws.halfCols();
-  // Each row's wavenumbers, then each operation's factors for the whole row,
-  // as reals where every factor is real.
-  const bool realFactors = std::all_of(ops.begin(), ops.end(), hasRealFactor);
-  std::vector<double> kv(static_cast<std::size_t>(half));
-  for (long b = 0; b < half; ++b) kv[b] = waveAt(tr, 0, b).kv;
-  parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
-    std::vector<double> k(static_cast<std::size_t>(half));
-    std::vector<double> real(static_cast<std::size_t>(realFactors ? half : 0));
-    std::vector<std::complex<double>> complex(static_cast<std::size_t>(realFactors ? 0 : half));
-    auto multiply = [&](auto& f, const WaveRow& waves, std::complex<double>* row) {
-      std::fill(f.begin(), f.end(), 1 / tr.scale);
-      for (const Operation& op : ops) multiplyFactors(op, waves, shape, f.data());
-      for (long b = 0; b < half; ++b) row[b] *= f[b];
-    };
-    for (long a = from; a < to; ++a) {
-      const Wave edge = waveAt(tr, a, 0);
-      for (long b = 0; b < half; ++b) k[b] = std::sqrt(edge.ku * edge.ku + kv[b] * kv[b]);
-      const WaveRow waves{edge.p, edge.ku, kv.data(), k.data(), half};
-      if (realFactors) {
-        multiply(real, waves, ws.spectrumRow(a));
-      } else {
-        multiply(complex, waves, ws.spectrumRow(a));
+// divided out, a part at a time: each row's wavenumbers, then each
+// operation's factors for the part of the row, as reals where every factor
+// is real.
+class Factors {
+ public:
+  Factors(const Transformed& tr, const std::vector<Operation>& ops, const Shape& shape)
+      : tr_(tr), ops_(ops), shape_(shape), realFactors_(std::all_of(ops.begin(), ops.end(), hasRealFactor)) {
+    for (long b = 0; b < tr.ws->halfCols(); ++b) kv_.push_back(waveAt(tr, 0, b).kv);
+  }
+
+  // Rows a0..a1, columns c0..c1, in pieces of a few cache lines.
+  void multiply(long a0, long a1, long c0, long c1) const {
+    constexpr long kPiece = 32;
+    std::array<double, kPiece> k, real;
+    std::array<std::complex<double>, kPiece> complex;
+    for (long a = a0; a < a1; ++a) {
+      const Wave edge = waveAt(tr_, a, 0);
+      std::complex<double>* row = tr_.ws->spectrumRow(a);
+      for (long from = c0; from < c1; from += kPiece) {
+        const long n = std::min(kPiece, c1 - from);
+        const double* kv = kv_.data() + from;
+        for (long b = 0; b < n; ++b) k[b] = std::sqrt(edge.ku * edge.ku + kv[b] * kv[b]);
+        const WaveRow waves{edge.p, edge.ku, kv, k.data(), n, from};
+        if (realFactors_) {
+          apply(real.data(), waves, row + from);
+        } else {
+          apply(complex.data(), waves, row + from);
+        }
       }
     }
-  });
-}
+  }
+
+ private:
+  const Transformed& tr_;
+  const std::vector<Operation>& ops_;
+  const Shape shape_;
+  const bool realFactors_;
+  std::vector<double> kv_;
+
+  template <class Value>
+  void apply(Value* f, const WaveRow& waves, std::complex<double>* row) const {
+    std::fill_n(f, waves.n, 1 / tr_.scale);
+    for (const Operation& op : ops_) multiplyFactors(op, waves, shape_, f);
+    for (long b = 0; b < waves.n; ++b) row[b] *= f[b];
+  }
+};
 
 // Writes value(r, c) of every node into g, blank where g was blank; throws
 // when a value does not fit 4-byte reals as a grid file holds them (from
@@ -253,19 +268,22 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
   const std::vector<Operation> linear(ops.begin(), ops.end() - (endsInMagnitude ? 1 : 0));
   checkWavelengths(ops, lengthFacts(g, !t.mapUnits));
 
-  Transformed tr = transformForward(g, t, progress);
+  Transformed tr = extendForTransform(g, t, progress);
   Workspace& ws = *tr.ws;
   const Shape shape{ws.rows(), ws.cols(), !t.mapUnits};
   refuseEmptyContinuation(linear, tr, shape);
-  report(progress, 0.55, "filtering");
-  applyFactors(tr, linear, shape);
+  const Factors factors(tr, linear, shape);
   const TrendPlane trend = trendAfter(linear, tr.plane, tr.dx, tr.dy);
+  report(progress, 0.3, "transforming");
   if (endsInMagnitude) {
+    // The magnitude reads the whole filtered spectrum.
+    ws.forward();
+    report(progress, 0.55, "filtering");
+    parallelRows(ws.rows(), ws.threads(), [&](long from, long to) { factors.multiply(from, to, 0, ws.halfCols()); });
     magnitude(g, tr, ops.back().kind, trend, shape, progress);
     return;
   }
-  report(progress, 0.65, "transforming back");
-  ws.inverse();
+  ws.filter([&](long c0, long c1) { factors.multiply(0, ws.rows(), c0, c1); });
   ws.releaseRows(g.rows);  // the margin, before the grid's values take their memory again
   report(progress, 0.85, "writing");
   store(g, tr, [&](int r, int c) { return ws.row(r)[c] + trend.at(r, c); });

@@ -1,6 +1,8 @@
 #include "core/gdalio.h"
 
 #include "core/gdalwindows.h"
+#include "core/netcdfchunks.h"
+#include "core/nodevalues.h"
 #include "core/workspace.h"
 
 #include <gdal_priv.h>
@@ -227,35 +229,46 @@ void readDescription(GDALDataset& ds, GDALRasterBand& band, Grid& g) {
 
 // The values of the window of `g.rows` x `g.cols` nodes from (row, col) of
 // the band, north first, as the file holds them; a packed band is read row
-// by row in double precision, its NoData told apart before it is unpacked,
-// so that whole numbers beyond 2^24 keep their last digits.
-void readValues(GDALRasterBand& band, int row, int col, Grid& g, const std::string& path,
-                std::optional<double> nodata) {
+// by row in double precision, for NodeValues to unpack.
+void readValues(GDALRasterBand& band, int row, int col, Grid& g, const std::string& path, const NodeValues& values,
+                int threads) {
   auto fail = [&path] { return Error(ErrorCode::ReadFailed, path + ": cannot read the values: " + lastError()); };
-  if (!g.packing.packed) {
+  if (!values.packed()) {
     if (band.RasterIO(GF_Read, col, row, g.cols, g.rows, g.z.data(), g.cols, g.rows, GDT_Float32, 0, 0) != CE_None)
       throw fail();
-    const float nd = static_cast<float>(nodata.value_or(0));
-    parallelRows(g.rows, threadsOf(g), [&](long from, long to) {
+    parallelRows(g.rows, threads, [&](long from, long to) {
       for (auto k = static_cast<std::size_t>(from) * g.cols; k < static_cast<std::size_t>(to) * g.cols; ++k)
-        if (float& v = g.z[k]; isBlank(v) || (nodata && (v == nd || v == *nodata)))
-          v = std::numeric_limits<float>::quiet_NaN();
+        g.z[k] = values.plain(g.z[k]);
     });
     return;
   }
-  std::vector<double> values(static_cast<std::size_t>(g.cols));
+  std::vector<double> raw(static_cast<std::size_t>(g.cols));
   for (int r = 0; r < g.rows; ++r) {
-    if (band.RasterIO(GF_Read, col, row + r, g.cols, 1, values.data(), g.cols, 1, GDT_Float64, 0, 0) != CE_None)
+    if (band.RasterIO(GF_Read, col, row + r, g.cols, 1, raw.data(), g.cols, 1, GDT_Float64, 0, 0) != CE_None)
       throw fail();
     float* out = &g.z[static_cast<std::size_t>(r) * g.cols];
-    for (int c = 0; c < g.cols; ++c) {
-      const double raw = values[static_cast<std::size_t>(c)];
-      const double v = raw * g.packing.scale + g.packing.offset;
-      out[c] = std::isnan(raw) || (nodata && raw == *nodata) || isBlank(static_cast<float>(v))
-                   ? std::numeric_limits<float>::quiet_NaN()
-                   : static_cast<float>(v);
-    }
+    for (int c = 0; c < g.cols; ++c) out[c] = values.unpacked(raw[static_cast<std::size_t>(c)]);
   }
+}
+
+// What the chunk reader needs to read the band's variable itself: a
+// netCDF file on disk holding one band, north up; nothing for any other.
+std::optional<ChunkedRead> chunkedRead(GDALDataset& ds, GDALRasterBand& band, const std::string& path,
+                                       const double* gt) {
+  const char* driver = ds.GetDriver() ? ds.GetDriver()->GetDescription() : "";
+  VSIStatBufL st;
+  if (!EQUAL(driver, "netCDF") || ds.GetRasterCount() != 1 || gt[1] <= 0 || gt[5] >= 0 || path.rfind("/vsi", 0) == 0 ||
+      VSIStatL(path.c_str(), &st) != 0 || !VSI_ISREG(st.st_mode))
+    return std::nullopt;
+  ChunkedRead what;
+  what.path = path;
+  what.variable = item(band, "NETCDF_VARNAME");
+  what.rows = ds.GetRasterYSize();
+  what.cols = ds.GetRasterXSize();
+  what.top = gt[3];
+  what.rowStep = gt[5];
+  if (what.variable.empty()) return std::nullopt;
+  return what;
 }
 
 }  // namespace
@@ -312,11 +325,12 @@ GridReader::GridReader(const std::string& path, int bandNumber, const std::strin
   const double nodata = band->GetNoDataValue(&hasNodata);
   if (hasNodata) g.nodata = nodata;
   readDescription(*ds_, *band, g);
+  if (g.georeferenced) chunked_ = chunkedRead(*ds_, *band, path, gt);
 }
 
 GridReader::~GridReader() = default;
 
-void GridReader::read(int row, int col, Grid& tile) {
+void GridReader::read(int row, int col, Grid& tile, int threads) {
   tile.xlo = header_.xlo + col * header_.dx;
   tile.ylo = header_.ylo + row * header_.dy;
   try {
@@ -325,19 +339,26 @@ void GridReader::read(int row, int col, Grid& tile) {
     throw Error(ErrorCode::NoMemory, path_ + ": not enough memory for " + std::to_string(tile.cols) + " by " +
                                          std::to_string(tile.rows) + " values");
   }
+  const NodeValues values(header_.nodata, header_.packing);
+  const int workers = threadsForNodes(static_cast<long>(tile.size()), threadsFor(threads));
+  if (chunked_) {
+    chunked_->row = row;
+    chunked_->col = col;
+    if (readNetcdfChunks(*chunked_, values, workers, tile)) return;
+  }
   // The window in the file's own order of rows and columns.
   const int fileRow = northFirst_ ? header_.rows - row - tile.rows : row;
   const int fileCol = eastFirst_ ? header_.cols - col - tile.cols : col;
-  readValues(*ds_->GetRasterBand(band_), fileRow, fileCol, tile, path_, header_.nodata);
+  readValues(*ds_->GetRasterBand(band_), fileRow, fileCol, tile, path_, values, workers);
   if (northFirst_) flipRows(tile);
   if (eastFirst_)
     for (int r = 0; r < tile.rows; ++r) std::reverse(&tile.at(r, 0), &tile.at(r, 0) + tile.cols);
 }
 
-Grid readWithGdal(const std::string& path, int band, const std::string& name) {
+Grid readWithGdal(const std::string& path, int band, const std::string& name, int threads) {
   GridReader in(path, band, name);
   Grid g = in.header();
-  in.read(0, 0, g);
+  in.read(0, 0, g, threads);
   return g;
 }
 
@@ -355,7 +376,7 @@ Grid readBytesWithGdal(const std::string& bytes, int band, const std::string& na
     const char* p;
     ~Unlink() { VSIUnlink(p); }
   } unlink{path};
-  return readWithGdal(path, band, name);
+  return readWithGdal(path, band, name, 0);
 }
 
 bool gdalHoldsReals(const std::string& name) {

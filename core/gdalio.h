@@ -16,8 +16,9 @@ namespace brackwen {
 // the file at `path`, named `name` in messages; GDAL's NoData and Surfer's
 // blank value become blanks. Throws Error with GDAL's reason; complex
 // values, rotated grids and headers that claim more than the file holds
-// are refused (gdalwindows.h).
-Grid readWithGdal(const std::string& path, int band, const std::string& name);
+// are refused (gdalwindows.h). On up to `threads` threads (0: as many as
+// the process may run on).
+Grid readWithGdal(const std::string& path, int band, const std::string& name, int threads);
 
 // The grid of the file without its values; throws as readWithGdal does.
 Grid readHeaderWithGdal(const std::string& path, int band);

@@ -81,7 +81,7 @@ void filterTilesWithGdal(const TileJob& job, const ProgressCallback& progress) {
         tile.rows = static_cast<int>(hi - lo);
         tile.cols = static_cast<int>(right - left);
         report(progress, 0.9 * static_cast<double>(done) / static_cast<double>(tiles), stage.c_str());
-        in.read(static_cast<int>(lo), static_cast<int>(left), tile);
+        in.read(static_cast<int>(lo), static_cast<int>(left), tile, job.treatment.threads);
         if (countBlanks(tile) < tile.size()) {
           const ProgressCallback part = [&](double f, const char*) {
             report(progress, 0.9 * (static_cast<double>(done) + f) / static_cast<double>(tiles), stage.c_str());

@@ -9,6 +9,7 @@
 
 #include "brackwen/error.h"
 #include "brackwen/grid.h"
+#include "core/netcdfchunks.h"
 
 namespace brackwen {
 
@@ -40,8 +41,9 @@ class GridReader {
 
   // Fills tile (its rows and cols given) with the window whose node (0, 0)
   // is node (row, col) of the grid, and sets its xlo and ylo; blanks as NaN.
+  // On up to `threads` threads (0: as many as the process may run on).
   // Throws Error (ReadFailed, NoMemory).
-  void read(int row, int col, Grid& tile);
+  void read(int row, int col, Grid& tile, int threads = 0);
 
  private:
   std::string path_;
@@ -49,6 +51,7 @@ class GridReader {
   GDALDatasetUniquePtr ds_;
   Grid header_;
   bool northFirst_ = true, eastFirst_ = false;
+  std::optional<ChunkedRead> chunked_;  // a netCDF-4 variable read chunk by chunk, when it may be
 };
 
 // Copies the grid file `from` into `path` with the named GDAL driver, a

@@ -100,13 +100,13 @@ std::string outputFormat(const std::string& target, const std::string& name) {
   throw Error(ErrorCode::InvalidArgument, "cannot tell the output format from '" + target + "': give --format");
 }
 
-Grid readGrid(const std::string& path, int band) {
+Grid readGrid(const std::string& path, int band, int threads) {
   Input in(path);
   if (looksLikeDsaa(in.head(4))) {
     if (band > 1) throw Error(ErrorCode::ReadFailed, path + ": a DSAA file holds one band only");
     return readDsaa(in);
   }
-  Grid g = in.regular() ? gdal(ErrorCode::ReadFailed).read(path, band, path)
+  Grid g = in.regular() ? gdal(ErrorCode::ReadFailed).read(path, band, path, threads)
                         : gdal(ErrorCode::ReadFailed).readBytes(in.rest(), band, path);  // a pipe: read once
   // GDAL's block cache, freed when the file closed, goes back to the system
   // before the transform's array is taken.

@@ -77,7 +77,7 @@ void filterWhole(const std::string& input, const std::string& output, const std:
                  const std::vector<Operation>& ops, const Treatment& t, const ProgressCallback& progress,
                  const std::string& history, int band) {
   report(progress, 0, "reading");
-  Grid g = readGrid(input, band);
+  Grid g = readGrid(input, band, t.threads);
   try {
     filterGrid(g, ops, t, progress);
   } catch (const Error& e) {

@@ -1,6 +1,7 @@
-// The forward road of a grid into the wavenumber domain, shared by the
-// filter and the spectrum: the plane removed (with mirror edges), the blanks
-// filled, the extension, the forward transform.
+// The road of a grid into the wavenumber domain: the plane removed (with
+// mirror edges), the blanks filled, the extension into the transform's
+// array. The transform is the caller's: Workspace::forward() for the whole
+// spectrum, or Workspace::filter() for factors alone.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,7 @@
 
 namespace brackwen {
 
-// A grid transformed forward.
+// A grid extended for its transform.
 struct Transformed {
   std::unique_ptr<Workspace> ws;
   TrendPlane plane;                 // removed from the data (zero without mirror edges)
@@ -24,7 +25,7 @@ struct Transformed {
 // Throws Error when every node is blank, or the map spacing is not
 // positive. Hands the memory of g's values back to the system: they read as
 // zeros until written again.
-Transformed transformForward(Grid& g, const Treatment& t, const ProgressCallback& progress);
+Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallback& progress);
 
 // The wavenumber of spectrum element (a, b).
 Wave waveAt(const Transformed& t, long a, long b);

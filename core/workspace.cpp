@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
+#include <utility>
 
 namespace brackwen {
 
@@ -17,8 +19,9 @@ namespace {
 // Below this many nodes per thread, starting one costs more than it saves
 // (on a busy machine a thread may take a millisecond to start).
 constexpr long kNodesPerThread = 256 * 256;
-// Column blocks start on whole cache lines of complex elements.
-constexpr long kColumnStep = 8;
+// The columns of a strip: whole cache lines of complex elements, few enough
+// that a strip of several thousand rows stays in a core's cache.
+constexpr long kStripColumns = 16;
 // Large arrays are aligned to, and asked to be backed by, huge pages: far
 // fewer page faults on the first touch and less work to unmap them.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -38,10 +41,24 @@ double* allocate(std::size_t bytes) {
   return static_cast<double*>(p);
 }
 
-// Runs the plans of the blocks at once.
-void execute(const std::vector<void*>& plans) {
-  runEach(static_cast<long>(plans.size()), [&plans](long k) { fftw_execute(static_cast<fftw_plan>(plans[k])); });
-}
+fftw_plan asPlan(void* p) { return static_cast<fftw_plan>(p); }
+
+// The plans' shapes: a count of transforms and the alignment of the first
+// (FFTW runs a plan on new arrays of the alignment it was made for).
+class Shapes {
+ public:
+  // The index of the shape, and whether it is new.
+  std::pair<std::size_t, bool> find(long count, double* first) {
+    const std::pair<long, int> shape{count, fftw_alignment_of(first)};
+    const auto at = std::find(shapes_.begin(), shapes_.end(), shape);
+    if (at != shapes_.end()) return {static_cast<std::size_t>(at - shapes_.begin()), false};
+    shapes_.push_back(shape);
+    return {shapes_.size() - 1, true};
+  }
+
+ private:
+  std::vector<std::pair<long, int>> shapes_;
+};
 
 }  // namespace
 
@@ -70,53 +87,79 @@ int threadsForNodes(long nodes, int threads) {
 
 Workspace::Workspace(long rows, long cols, int threads)
     : rows_(rows), cols_(cols), stride_(2 * (cols / 2 + 1)), threads_(threadsForNodes(rows * cols, threads)) {
-  threads_ = static_cast<int>(std::min<long>({threads_, rows, (halfCols() + kColumnStep - 1) / kColumnStep}));
+  const long strips = (halfCols() + kStripColumns - 1) / kStripColumns;
+  threads_ = static_cast<int>(std::min<long>({threads_, rows, strips}));
   data_ = allocate(bytes());
   if (!data_)
     throw Error(ErrorCode::NoMemory, "not enough memory for the transform of " + std::to_string(rows) + " by " +
                                          std::to_string(cols) + " nodes (" + std::to_string(bytes() >> 20) + " MiB)");
-  plan();
+  for (long k = 0; k < threads_; ++k) {
+    const long r0 = rows_ * k / threads_, r1 = rows_ * (k + 1) / threads_;
+    rowBlocks_.push_back({r0, r1 - r0, 0});
+  }
+  for (long c = 0; c < halfCols(); c += kStripColumns)
+    strips_.push_back({c, std::min(kStripColumns, halfCols() - c), 0});
+  for (long k = 0; k <= threads_; ++k) stripsOf_.push_back(strips_.size() * static_cast<std::size_t>(k) / threads_);
+  // FFTW_ESTIMATE plans without touching the array, so the caller may fill
+  // it meanwhile.
+  try {
+    planner_ = std::thread([this] { plan(); });
+  } catch (const std::system_error&) {
+    plan();
+  }
 }
 
 void Workspace::plan() {
   std::lock_guard lock(planning());
-  const int n1 = static_cast<int>(rows_), n2 = static_cast<int>(cols_);
-  const int hc = static_cast<int>(halfCols()), stride = static_cast<int>(stride_);
-  auto* spectrum = reinterpret_cast<fftw_complex*>(data_);
-  for (long k = 0; k < threads_; ++k) {
-    const long r0 = rows_ * k / threads_, r1 = rows_ * (k + 1) / threads_;
-    const int nr = static_cast<int>(r1 - r0);
-    double* real = row(r0);
-    auto* complex = reinterpret_cast<fftw_complex*>(real);
-    rowsForward_.push_back(
-        fftw_plan_many_dft_r2c(1, &n2, nr, real, nullptr, 1, stride, complex, nullptr, 1, hc, FFTW_ESTIMATE));
-    rowsInverse_.push_back(
-        fftw_plan_many_dft_c2r(1, &n2, nr, complex, nullptr, 1, hc, real, nullptr, 1, stride, FFTW_ESTIMATE));
-
-    const auto column = [&](long j) {
-      return std::min<long>(halfCols(), (halfCols() * j / threads_ + kColumnStep - 1) / kColumnStep * kColumnStep);
-    };
-    const long c0 = column(k), c1 = k + 1 == threads_ ? halfCols() : column(k + 1);
-    const int nc = static_cast<int>(c1 - c0);
-    fftw_complex* first = spectrum + c0;
-    if (nc <= 0) continue;
-    columnsForward_.push_back(
-        fftw_plan_many_dft(1, &n1, nc, first, nullptr, hc, 1, first, nullptr, hc, 1, FFTW_FORWARD, FFTW_ESTIMATE));
-    columnsInverse_.push_back(
-        fftw_plan_many_dft(1, &n1, nc, first, nullptr, hc, 1, first, nullptr, hc, 1, FFTW_BACKWARD, FFTW_ESTIMATE));
+  Shapes rowShapes, columnShapes;
+  for (Part& block : rowBlocks_) {
+    const auto [shape, fresh] = rowShapes.find(block.count, row(block.first));
+    block.shape = shape;
+    if (fresh) planRows(shape, block);
   }
+  for (Part& strip : strips_) {
+    const auto [shape, fresh] = columnShapes.find(strip.count, reinterpret_cast<double*>(spectrumRow(0) + strip.first));
+    strip.shape = shape;
+    if (fresh) planColumns(shape, strip);
+  }
+}
+
+void Workspace::ready() {
+  if (planner_.joinable()) planner_.join();
   for (const auto* plans : {&rowsForward_, &columnsForward_, &columnsInverse_, &rowsInverse_})
-    if (std::find(plans->begin(), plans->end(), nullptr) != plans->end()) {
-      destroy();
+    if (std::find(plans->begin(), plans->end(), nullptr) != plans->end())
       throw Error(ErrorCode::ComputeFailed,
                   "the transform of " + std::to_string(rows_) + " by " + std::to_string(cols_) + " cannot be planned");
-    }
+}
+
+void Workspace::planRows(std::size_t shape, const Part& part) {
+  const int n = static_cast<int>(cols_), count = static_cast<int>(part.count);
+  const int hc = static_cast<int>(halfCols()), stride = static_cast<int>(stride_);
+  double* real = row(part.first);
+  auto* complex = reinterpret_cast<fftw_complex*>(real);
+  rowsForward_.resize(shape + 1);
+  rowsInverse_.resize(shape + 1);
+  rowsForward_[shape] =
+      fftw_plan_many_dft_r2c(1, &n, count, real, nullptr, 1, stride, complex, nullptr, 1, hc, FFTW_ESTIMATE);
+  rowsInverse_[shape] =
+      fftw_plan_many_dft_c2r(1, &n, count, complex, nullptr, 1, hc, real, nullptr, 1, stride, FFTW_ESTIMATE);
+}
+
+void Workspace::planColumns(std::size_t shape, const Part& part) {
+  const int n = static_cast<int>(rows_), count = static_cast<int>(part.count), hc = static_cast<int>(halfCols());
+  auto* first = reinterpret_cast<fftw_complex*>(spectrumRow(0) + part.first);
+  columnsForward_.resize(shape + 1);
+  columnsInverse_.resize(shape + 1);
+  columnsForward_[shape] =
+      fftw_plan_many_dft(1, &n, count, first, nullptr, hc, 1, first, nullptr, hc, 1, FFTW_FORWARD, FFTW_ESTIMATE);
+  columnsInverse_[shape] =
+      fftw_plan_many_dft(1, &n, count, first, nullptr, hc, 1, first, nullptr, hc, 1, FFTW_BACKWARD, FFTW_ESTIMATE);
 }
 
 void Workspace::destroy() {
   for (auto* plans : {&rowsForward_, &columnsForward_, &columnsInverse_, &rowsInverse_}) {
     for (void* p : *plans)
-      if (p) fftw_destroy_plan(static_cast<fftw_plan>(p));
+      if (p) fftw_destroy_plan(asPlan(p));
     plans->clear();
   }
   std::free(data_);
@@ -124,18 +167,57 @@ void Workspace::destroy() {
 }
 
 Workspace::~Workspace() {
+  if (planner_.joinable()) planner_.join();
   std::lock_guard lock(planning());
   destroy();
 }
 
+void Workspace::rows(bool forward) {
+  runEach(threads_, [this, forward](long k) {
+    const Part& block = rowBlocks_[static_cast<std::size_t>(k)];
+    double* real = row(block.first);
+    auto* complex = reinterpret_cast<fftw_complex*>(real);
+    if (forward)
+      fftw_execute_dft_r2c(asPlan(rowsForward_[block.shape]), real, complex);
+    else
+      fftw_execute_dft_c2r(asPlan(rowsInverse_[block.shape]), complex, real);
+  });
+}
+
+void Workspace::columns(const std::vector<void*>& plans) {
+  runEach(threads_, [this, &plans](long k) {
+    for (std::size_t s = stripsOf_[k]; s < stripsOf_[k + 1]; ++s) {
+      auto* first = reinterpret_cast<fftw_complex*>(spectrumRow(0) + strips_[s].first);
+      fftw_execute_dft(asPlan(plans[strips_[s].shape]), first, first);
+    }
+  });
+}
+
 void Workspace::forward() {
-  execute(rowsForward_);
-  execute(columnsForward_);
+  ready();
+  rows(true);
+  columns(columnsForward_);
 }
 
 void Workspace::inverse() {
-  execute(columnsInverse_);
-  execute(rowsInverse_);
+  ready();
+  columns(columnsInverse_);
+  rows(false);
+}
+
+void Workspace::filter(const std::function<void(long c0, long c1)>& multiply) {
+  ready();
+  rows(true);
+  runEach(threads_, [this, &multiply](long k) {
+    for (std::size_t s = stripsOf_[k]; s < stripsOf_[k + 1]; ++s) {
+      const Part& strip = strips_[s];
+      auto* first = reinterpret_cast<fftw_complex*>(spectrumRow(0) + strip.first);
+      fftw_execute_dft(asPlan(columnsForward_[strip.shape]), first, first);
+      multiply(strip.first, strip.first + strip.count);
+      fftw_execute_dft(asPlan(columnsInverse_[strip.shape]), first, first);
+    }
+  });
+  rows(false);
 }
 
 }  // namespace brackwen

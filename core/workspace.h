@@ -6,14 +6,20 @@
 // by rows * cols.
 //
 // The 2-D transform runs as two passes of 1-D transforms, the rows and then
-// the columns (the reverse going back), each pass split into blocks of rows
-// or columns, one block per thread, with a plan of one thread for each
-// block. FFTW's own threaded 2-D plans are several times slower at many
-// lengths (4500, 3000, the inverse at 3072); these blocks run at the same
-// rate at every length.
+// the columns (the reverse going back). The rows are split into one block
+// per thread; the columns into narrow strips, a run of strips per thread.
+// Each block or strip runs a plan of one thread made for its count of
+// transforms, planned once for all the blocks or strips of that count and
+// run on each through FFTW's new-array execute. FFTW's own threaded 2-D
+// plans are several times slower at many lengths (4500, 3000, the inverse at
+// 3072); these run at the same rate at every length. A strip is narrow
+// enough to stay in cache from its forward transform to its inverse, so a
+// filter does the column passes and its factors in one pass over memory.
 #pragma once
 #include <complex>
 #include <cstddef>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "brackwen/error.h"
@@ -27,8 +33,9 @@ void releasePages(void* data, std::size_t bytes);
 class Workspace {
  public:
   // On `threads` threads (fewer for a small transform). Throws Error
-  // (NoMemory when the array does not fit, ComputeFailed when FFTW cannot
-  // plan it). Allocates the array without touching it.
+  // (NoMemory) when the array does not fit. Allocates the array without
+  // touching it and starts planning the transform on a thread of its own,
+  // while the caller fills the array.
   Workspace(long rows, long cols, int threads);
   ~Workspace();
   Workspace(const Workspace&) = delete;
@@ -46,8 +53,17 @@ class Workspace {
     return reinterpret_cast<std::complex<double>*>(data_ + static_cast<std::size_t>(a) * stride_);
   }
 
+  // Each throws Error (ComputeFailed) when FFTW could not plan the
+  // transform; changes the array.
   void forward();
   void inverse();
+
+  // forward(), multiply(0, halfCols()), inverse(), to the same bits, with
+  // the column transforms and the multiplication done strip by strip while
+  // the strip is in cache. multiply(c0, c1) multiplies the spectrum's
+  // columns c0..c1 of every row; it runs on several threads at once, on
+  // columns that do not overlap. Changes the array.
+  void filter(const std::function<void(long c0, long c1)>& multiply);
 
   // Hands the memory of rows `from` to the last back to the system; they
   // read as zeros until written again.
@@ -59,14 +75,30 @@ class Workspace {
   std::size_t bytes() const { return static_cast<std::size_t>(rows_) * stride_ * sizeof(double); }
 
  private:
+  // Transforms first..first + count of a pass, run by the plan of `shape`.
+  struct Part {
+    long first, count;
+    std::size_t shape;
+  };
+
   void plan();
+  void ready();
+  void planRows(std::size_t shape, const Part& part);
+  void planColumns(std::size_t shape, const Part& part);
   void destroy();
+  void rows(bool forward);
+  void columns(const std::vector<void*>& plans);
 
   long rows_, cols_, stride_;
   int threads_;
   double* data_ = nullptr;
-  // One plan per block: rows forward, columns forward, columns back, rows back.
-  std::vector<void*> rowsForward_, columnsForward_, columnsInverse_, rowsInverse_;
+  // The blocks of rows, one per thread, and the strips of columns, thread k
+  // taking strips stripsOf_[k]..stripsOf_[k + 1].
+  std::vector<Part> rowBlocks_, strips_;
+  std::vector<std::size_t> stripsOf_;
+  // The plans by shape: rows forward and back, columns forward and back.
+  std::vector<void*> rowsForward_, rowsInverse_, columnsForward_, columnsInverse_;
+  std::thread planner_;  // making the plans, until ready()
 };
 
 // Runs task(k) for every k of 0..count, each on a thread of its own and

@@ -3,7 +3,7 @@
 # regression inputs, then fuzzes each target for a bounded time; the grid
 # reader also on inputs of megabytes, where no allocation may pass 64 MB; the
 # workbench's readers (DSAA, and the Surfer binaries through GDAL) with no
-# allocation past 256 MB.
+# allocation past 256 MB; the netCDF-4 chunk reader on changed chunks.
 # Fails on any finding. FUZZ_SECONDS sets the time per target (default 60).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,7 +12,7 @@ build="$here/build-fuzz"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DBRACKWEN_WERROR=ON -DBRACKWEN_FUZZ=ON -DBRACKWEN_SANITIZE=ON -DBRACKWEN_BENCH=OFF -DBRACKWEN_WINDOW=OFF > /dev/null
-cmake --build "$build" --target fuzz_dsaa fuzz_session fuzz_readers -j "${JOBS:-$(nproc)}"
+cmake --build "$build" --target fuzz_dsaa fuzz_session fuzz_readers fuzz_chunks -j "${JOBS:-$(nproc)}"
 
 # The targets keep their scratch files in folders of their own, removed when
 # they end; this folder only holds what a crashed run could not remove.
@@ -34,7 +34,7 @@ fuzz() {
   fi
 }
 
-for target in fuzz_dsaa fuzz_session fuzz_readers; do
+for target in fuzz_dsaa fuzz_session fuzz_readers fuzz_chunks; do
   regressions="$here/tests/fuzz/regressions/$target"
   if compgen -G "$regressions/*" > /dev/null; then
     echo "== $target: replaying regression inputs"
@@ -44,7 +44,7 @@ for target in fuzz_dsaa fuzz_session fuzz_readers; do
   mkdir -p "$corpus"
   echo "== $target: fuzzing for $seconds s"
   limit=()
-  if [ "$target" = fuzz_readers ]; then limit=(-malloc_limit_mb=256); fi
+  case "$target" in fuzz_readers | fuzz_chunks) limit=(-malloc_limit_mb=256) ;; esac
   fuzz "$target" "$target" "$corpus" "$here/tests/fuzz/seeds/$target" \
     -max_total_time="$seconds" -rss_limit_mb=4096 -max_len=4096 "${limit[@]}"
 done

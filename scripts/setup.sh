@@ -25,7 +25,8 @@ run_packages=(
   libcairo2-dev fonts-dejavu-core            # the workbench's maps and plots, and their text
   libgdal-dev libfftw3-dev                   # the workbench: grid formats and its transform
   libnetcdf-dev                              # the workbench: netCDF attributes GDAL does not write
-  xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader
+  libhdf5-dev                                # the workbench: where netCDF-4 keeps each chunk, read in parallel
+  xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader; inflate
   pybind11-dev python3-dev python3-numpy     # the Python module
   python3-xarray                             # the Python module's grids
 )

@@ -113,15 +113,16 @@ struct Shape {
 // which filterGrid computes from the derivatives).
 std::complex<double> factor(const Operation& op, const Wave& w, const Shape& s);
 
-// A row of n elements of the spectrum: p and ku shared, element b at q = b
-// with kv[b] and k[b].
+// A row of n elements of the spectrum: p and ku shared, element b at
+// q = q0 + b with kv[b] and k[b].
 struct WaveRow {
   long p;
   double ku;
   const double* kv;
   const double* k;
   long n;
-  Wave at(long b) const { return {p, b, ku, kv[b], k[b]}; }
+  long q0 = 0;
+  Wave at(long b) const { return {p, q0 + b, ku, kv[b], k[b]}; }
 };
 
 // The factors of one linear operation for the elements of the row

@@ -156,7 +156,7 @@ TEST_F(Command, EachVerbWritesItsOutputs) {
 }
 
 // GDAL is loaded for the files that need it only: the loader's own record
-// of the libraries it opened names none of GDAL's for a DSAA job.
+// of the libraries it opened names none of GDAL's (nor HDF5's) for a DSAA job.
 TEST_F(Command, LoadsGdalOnlyForItsFormats) {
   auto loaded = [&](const std::string& args) {
     const std::string log = dir.file("ld");
@@ -174,6 +174,7 @@ TEST_F(Command, LoadsGdalOnlyForItsFormats) {
   const std::string dsaa = loaded("filter in.grd out.grd --lowpass 4 --quiet");
   EXPECT_NE(dsaa.find("libfftw3"), std::string::npos) << "the record holds the libraries opened";
   EXPECT_EQ(dsaa.find("libgdal"), std::string::npos);
+  EXPECT_EQ(dsaa.find("libhdf5"), std::string::npos);
   EXPECT_NE(loaded("filter in.grd out.tif --lowpass 4 --quiet").find("libgdal"), std::string::npos);
 }
 
