@@ -1,22 +1,21 @@
 // A group of holes is solved as least squares: every link between
 // neighbouring nodes whose curvatures (core/fill.cpp) hold a hole gives
 // one row, C(n) - C(m), split into its holes' weights and what the data
-// give. The normal equations are sparse, symmetric and positive definite
-// when the data fix the group: a small group's are factorised as a dense
-// matrix, a larger group's by Eigen's simplicial Cholesky under a
-// minimum-degree ordering.
+// give. The normal equations are sparse (25 nodes about each hole),
+// symmetric and positive definite when the data fix the group; they are
+// factorised by Cholesky within their envelope (core/envelope.h), the
+// holes ordered so that the envelope stays narrow.
 #include "core/holesolve.h"
 
-#include <Eigen/Dense>
-#include <Eigen/SparseCholesky>
-#include <Eigen/SparseCore>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
 
+#include "core/envelope.h"
 #include "core/workspace.h"
 
 namespace brackwen {
@@ -33,19 +32,46 @@ int inParts(long n, int threads, Part part) {
   return parts;
 }
 
-// The nodes for which keep(k) holds, in order, found on `threads` threads.
-template <class Keep>
-std::vector<std::size_t> nodesWhere(int rows, int cols, int threads, Keep keep) {
-  std::vector<std::vector<std::size_t>> found(static_cast<std::size_t>(std::max(1, threads)));
-  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
-    std::vector<std::size_t>& mine = found[static_cast<std::size_t>(part)];
-    for (auto k = static_cast<std::size_t>(from) * cols; k < static_cast<std::size_t>(to) * cols; ++k)
-      if (keep(k)) mine.push_back(k);
-  });
-  std::vector<std::size_t> all = std::move(found[0]);
+// A run of holes along a row: columns from..to-1 of row `row`.
+struct Run {
+  int row, from, to;
+};
+
+// The pieces found by parts of a task, joined in order.
+std::vector<Run> joined(std::vector<std::vector<Run>>& found, int parts) {
+  std::vector<Run> all = std::move(found[0]);
   for (int part = 1; part < parts; ++part)
     all.insert(all.end(), found[static_cast<std::size_t>(part)].begin(), found[static_cast<std::size_t>(part)].end());
   return all;
+}
+
+// The runs of NaN of every row, in order, found on `threads` threads.
+std::vector<Run> holeRuns(const std::vector<float>& z, int rows, int cols, int threads) {
+  std::vector<std::vector<Run>> found(static_cast<std::size_t>(std::max(1, threads)));
+  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
+    std::vector<Run>& mine = found[static_cast<std::size_t>(part)];
+    for (long r = from; r < to; ++r) {
+      const float* v = &z[static_cast<std::size_t>(r) * cols];
+      for (int c = 0; c < cols; ++c)
+        if (std::isnan(v[c])) {
+          const int start = c;
+          while (c + 1 < cols && std::isnan(v[c + 1])) ++c;
+          mine.push_back({static_cast<int>(r), start, c + 1});
+        }
+    }
+  });
+  return joined(found, parts);
+}
+
+// Where the runs of each row start among `runs`, and where the last row's end.
+std::vector<std::size_t> rowStarts(const std::vector<Run>& runs, int rows) {
+  std::vector<std::size_t> start(static_cast<std::size_t>(rows) + 1);
+  std::size_t i = 0;
+  for (int r = 0; r <= rows; ++r) {
+    while (i < runs.size() && runs[i].row < r) ++i;
+    start[static_cast<std::size_t>(r)] = i;
+  }
+  return start;
 }
 
 // The groups: holes joined when within three steps (|dr| + |dc| <= 3).
@@ -65,50 +91,30 @@ class Groups {
   std::vector<std::size_t> parent_;
 };
 
-// The holes of each group, in order, and groups in the order of their
-// first hole. The holes are joined band by band of rows on the threads,
-// then across the bands; a group's root is always its first hole, so the
-// groups do not depend on the bands.
-std::vector<std::vector<std::size_t>> groupsOf(const std::vector<float>& z, int rows, int cols, int threads) {
-  const std::vector<std::size_t> holes =
-      nodesWhere(rows, cols, threads, [&](std::size_t k) { return std::isnan(z[k]); });
-  std::vector<std::int32_t> slot(z.size());
-  inParts(rows, threads,
-          [&](int, long from, long to) { std::fill(slot.begin() + from * cols, slot.begin() + to * cols, -1); });
-  inParts(static_cast<long>(holes.size()), threads, [&](int, long from, long to) {
-    for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i)
-      slot[holes[i]] = static_cast<std::int32_t>(i);
-  });
-  Groups groups(holes.size());
-  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> across(static_cast<std::size_t>(std::max(1, threads)));
-  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
-    const auto first =
-        static_cast<std::size_t>(std::lower_bound(holes.begin(), holes.end(), from * cols) - holes.begin());
-    for (std::size_t i = first; i < holes.size() && holes[i] < static_cast<std::size_t>(to) * cols; ++i) {
-      const int r = static_cast<int>(holes[i] / cols), c = static_cast<int>(holes[i] % cols);
-      // The holes after this one within reach: rows below, or this row to the right.
-      for (int dr = 0; dr <= 3; ++dr)
-        for (int dc = std::abs(dr) - 3; dc <= 3 - dr; ++dc) {
-          if (dr == 0 && dc <= 0) continue;
-          const int rr = r + dr, cc = c + dc;
-          if (rr >= rows || cc < 0 || cc >= cols) continue;
-          const std::int32_t j = slot[static_cast<std::size_t>(rr) * cols + cc];
-          if (j < 0) continue;
-          if (rr < to)
-            groups.join(i, static_cast<std::size_t>(j));
-          else
-            across[static_cast<std::size_t>(part)].emplace_back(i, static_cast<std::size_t>(j));
-        }
+// The runs of each group, in order, and groups in the order of their first
+// run. Two runs d rows apart are joined when the columns between them are
+// 3 - d or fewer.
+std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Run>& runs, int rows) {
+  const std::vector<std::size_t> start = rowStarts(runs, rows);
+  Groups groups(runs.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Run& a = runs[i];
+    for (int d = 0; d <= 3 && a.row + d < rows; ++d) {
+      const int reach = 3 - d;
+      const auto end = runs.begin() + static_cast<long>(start[static_cast<std::size_t>(a.row + d) + 1]);
+      auto j = d == 0
+                   ? runs.begin() + static_cast<long>(i) + 1
+                   : std::partition_point(runs.begin() + static_cast<long>(start[static_cast<std::size_t>(a.row + d)]),
+                                          end, [&](const Run& b) { return b.to - 1 < a.from - reach; });
+      for (; j != end && j->from <= a.to - 1 + reach; ++j) groups.join(i, static_cast<std::size_t>(j - runs.begin()));
     }
-  });
-  for (int part = 0; part < parts; ++part)
-    for (const auto& [i, j] : across[static_cast<std::size_t>(part)]) groups.join(i, j);
-  std::vector<long> index(holes.size(), -1);
+  }
+  std::vector<long> index(runs.size(), -1);
   std::vector<std::vector<std::size_t>> out;
-  for (std::size_t i = 0; i < holes.size(); ++i) {
+  for (std::size_t i = 0; i < runs.size(); ++i) {
     const std::size_t g = groups.root(i);
     if (index[g] < 0) index[g] = static_cast<long>(out.size()), out.emplace_back();
-    out[static_cast<std::size_t>(index[g])].push_back(holes[i]);
+    out[static_cast<std::size_t>(index[g])].push_back(i);
   }
   return out;
 }
@@ -119,7 +125,7 @@ struct Term {
   std::size_t node;
   double weight;
 };
-int curvatureTerms(int r, int c, int rows, int cols, Term (&t)[5]) {
+int curvatureTerms(int r, int c, int rows, int cols, Term* t) {
   int n = 0;
   const std::size_t k = static_cast<std::size_t>(r) * cols + c, w = static_cast<std::size_t>(cols);
   double self = 0;
@@ -129,7 +135,34 @@ int curvatureTerms(int r, int c, int rows, int cols, Term (&t)[5]) {
   return n;
 }
 
-// The nodes within three steps of a group, numbered in its own box.
+// The normal operator where every curvature it reaches has both axes:
+// -L^3, L the 5-point curvature, by (dr + 3, dc + 3).
+using Stencil = std::array<std::array<double, 7>, 7>;
+constexpr Stencil normalStencil() {
+  auto convolve = [](const Stencil& a, const Stencil& b) {
+    Stencil out{};
+    for (int i = 0; i < 7; ++i)
+      for (int j = 0; j < 7; ++j)
+        for (int p = 0; p < 7; ++p)
+          for (int q = 0; q < 7; ++q)
+            if (const int r = i + p - 3, c = j + q - 3; r >= 0 && r < 7 && c >= 0 && c < 7)
+              out[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] +=
+                  a[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] *
+                  b[static_cast<std::size_t>(p)][static_cast<std::size_t>(q)];
+    return out;
+  };
+  Stencil l{};
+  l[3][3] = -4, l[2][3] = l[4][3] = l[3][2] = l[3][4] = 1;
+  Stencil cube = convolve(l, convolve(l, l));
+  for (auto& row : cube)
+    for (double& v : row) v = -v;
+  return cube;
+}
+constexpr Stencil kNormal = normalStencil();
+static_assert(kNormal[3][3] == 112 && kNormal[0][3] == -1);
+
+// The nodes within three steps of a group, in its own box, with the number
+// of each hole among the group's unknowns (-1 elsewhere).
 class Box {
  public:
   Box(const std::vector<std::size_t>& holes, int rows, int cols) : cols_(cols) {
@@ -140,189 +173,226 @@ class Box {
     }
     r0_ = std::max(0, r0 - 3), c0_ = std::max(0, c0 - 3);
     width_ = std::min(cols - 1, c1 + 3) - c0_ + 1;
-    const int height = std::min(rows - 1, r1 + 3) - r0_ + 1;
-    column_.assign(static_cast<std::size_t>(height) * width_, -1);
-    held_.assign(column_.size(), 0);
+    height_ = std::min(rows - 1, r1 + 3) - r0_ + 1;
+    unknown_.assign(static_cast<std::size_t>(height_) * width_, -1);
   }
   std::size_t at(std::size_t k) const {
     return static_cast<std::size_t>(static_cast<int>(k / cols_) - r0_) * width_ + (static_cast<int>(k % cols_) - c0_);
   }
-  int& column(std::size_t k) { return column_[at(k)]; }
-  char& held(std::size_t k) { return held_[at(k)]; }
-
- private:
-  int cols_, r0_ = 0, c0_ = 0, width_ = 0;
-  std::vector<int> column_;
-  std::vector<char> held_;
-};
-
-// Groups of up to this many holes are solved as dense matrices: sparse
-// bookkeeping costs more than it saves there.
-constexpr std::size_t kDense = 256;
-
-// A group the data leave free shows as a pivot lost in rounding.
-bool heldByData(const Eigen::VectorXd& pivots) { return pivots.minCoeff() > 1e-12 * pivots.maxCoeff(); }
-
-// Solves the least squares of the rows `entries` (in order of their rows)
-// against `given` through the normal equations, factorised densely; false
-// when the data leave the group free.
-bool solvedDense(const std::vector<Eigen::Triplet<double>>& entries, const std::vector<double>& given, std::size_t n,
-                 Eigen::VectorXd& x) {
-  const auto size = static_cast<Eigen::Index>(n);
-  Eigen::MatrixXd normal = Eigen::MatrixXd::Zero(size, size);
-  Eigen::VectorXd rhs = Eigen::VectorXd::Zero(size);
-  Eigen::Index col[10];
-  double weight[10];
-  for (std::size_t e = 0; e < entries.size();) {
-    const Eigen::Index row = entries[e].row();
-    int m = 0;
-    for (; e < entries.size() && entries[e].row() == row; ++e) {
-      int j = 0;
-      while (j < m && col[j] != entries[e].col()) ++j;
-      if (j == m) col[m] = entries[e].col(), weight[m++] = 0;
-      weight[j] += entries[e].value();
-    }
-    for (int a = 0; a < m; ++a) {
-      rhs[col[a]] += weight[a] * given[static_cast<std::size_t>(row)];
-      for (int b = 0; b < m; ++b) normal(col[a], col[b]) += weight[a] * weight[b];
+  int width() const { return width_; }
+  int& unknown(std::size_t k) { return unknown_[at(k)]; }
+  int unknownAt(std::size_t b) const { return unknown_[b]; }
+  // Calls f with the unknown of each hole within three steps of box node b.
+  template <class F>
+  void eachNear(std::size_t b, F f) const {
+    const int r = static_cast<int>(b / width_), c = static_cast<int>(b % width_);
+    for (int dr = std::max(-3, -r); dr <= std::min(3, height_ - 1 - r); ++dr) {
+      const int reach = 3 - std::abs(dr);
+      for (int dc = std::max(-reach, -c); dc <= std::min(reach, width_ - 1 - c); ++dc)
+        if (const int j = unknown_[b + static_cast<std::size_t>(dr * width_ + dc)]; j >= 0 && (dr || dc)) f(j);
     }
   }
-  const Eigen::LDLT<Eigen::MatrixXd> solver(normal);
-  if (solver.info() != Eigen::Success || !heldByData(solver.vectorD().cwiseAbs())) return false;
-  x = solver.solve(rhs);
-  return x.allFinite();
+
+ private:
+  int cols_, r0_ = 0, c0_ = 0, width_ = 0, height_ = 0;
+  std::vector<int> unknown_;
+};
+
+// A group whose factor would need more entries than this is left to the
+// relaxation (its memory).
+constexpr std::size_t kMostEntries = std::size_t{1} << 24;
+
+// The holes in the order of a breadth-first walk through the ties of the
+// normal equations (holes within three steps), from hole `from`.
+std::vector<int> walk(const Box& box, const std::vector<std::size_t>& place, int from) {
+  std::vector<int> order{from};
+  order.reserve(place.size());
+  std::vector<char> seen(place.size(), 0);
+  seen[static_cast<std::size_t>(from)] = 1;
+  for (std::size_t q = 0; q < order.size(); ++q)
+    box.eachNear(place[static_cast<std::size_t>(order[q])], [&](int j) {
+      if (!seen[static_cast<std::size_t>(j)]) seen[static_cast<std::size_t>(j)] = 1, order.push_back(j);
+    });
+  return order;
 }
 
-// The same, factorised as a sparse matrix under a minimum-degree ordering.
-bool solvedSparse(const std::vector<Eigen::Triplet<double>>& entries, const std::vector<double>& given, std::size_t n,
-                  Eigen::VectorXd& x) {
-  Eigen::SparseMatrix<double> links(static_cast<Eigen::Index>(given.size()), static_cast<Eigen::Index>(n));
-  links.setFromTriplets(entries.begin(), entries.end());
-  const Eigen::SparseMatrix<double> normal = links.transpose() * links;
-  const Eigen::VectorXd rhs =
-      links.transpose() * Eigen::Map<const Eigen::VectorXd>(given.data(), static_cast<Eigen::Index>(given.size()));
-  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> solver(normal);
-  if (solver.info() != Eigen::Success || !heldByData(solver.vectorD())) return false;
-  x = solver.solve(rhs);
-  return solver.info() == Eigen::Success && x.allFinite();
+// The normal equations of a group: row i for the unknown at node k. A row
+// three nodes or more from every edge is the stencil; a row nearer an edge
+// is summed over the links whose curvatures hold its node (each link once,
+// from its upper or left end).
+void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const std::vector<float>& z, int rows, int cols,
+            int i, std::size_t k, std::size_t b) {
+  const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
+  double given = 0;
+  if (r >= 3 && c >= 3 && r + 3 < rows && c + 3 < cols) {
+    for (int dr = -3; dr <= 3; ++dr)
+      for (int dc = std::abs(dr) - 3; dc <= 3 - std::abs(dr); ++dc) {
+        const double w = kNormal[static_cast<std::size_t>(dr + 3)][static_cast<std::size_t>(dc + 3)];
+        if (const int j = box.unknownAt(b + static_cast<std::size_t>(dr * box.width() + dc)); j < 0)
+          given += w * z[k + static_cast<std::size_t>(dr * cols + dc)];
+        else if (j <= i)
+          normal.at(i, j) = w;
+      }
+    rhs[static_cast<std::size_t>(i)] = -given;
+    return;
+  }
+  auto near = [&](int nr, int nc) { return std::abs(nr - r) + std::abs(nc - c) <= 1; };
+  for (int dr = -2; dr <= 2; ++dr)
+    for (int dc = std::abs(dr) - 2; dc <= 2 - std::abs(dr); ++dc)
+      for (const auto& [sr, sc] : {std::pair{0, 1}, {1, 0}}) {
+        const int nr = r + dr, nc = c + dc, mr = nr + sr, mc = nc + sc;
+        if (nr < 0 || nc < 0 || mr >= rows || mc >= cols || !(near(nr, nc) || near(mr, mc))) continue;
+        Term t[10];
+        const int na = curvatureTerms(nr, nc, rows, cols, t), nt = na + curvatureTerms(mr, mc, rows, cols, t + na);
+        double own = 0, data = 0;
+        for (int e = 0; e < nt; ++e) {
+          if (e >= na) t[e].weight = -t[e].weight;
+          if (t[e].node == k) own += t[e].weight;
+        }
+        if (own == 0) continue;
+        for (int e = 0; e < nt; ++e)
+          if (const int j = box.unknownAt(box.at(t[e].node)); j < 0)
+            data += t[e].weight * z[t[e].node];
+          else if (j <= i)
+            normal.at(i, j) += own * t[e].weight;
+        given += own * data;
+      }
+  rhs[static_cast<std::size_t>(i)] = -given;
 }
 
 // Solves one group into z; false (z untouched) when the data do not fix it.
+// The unknowns are numbered in reverse Cuthill-McKee order (the walk
+// from the group's first hole, reversed): the walk's front stays narrow,
+// and so does the envelope of the normal equations, which the factor
+// keeps.
 bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std::size_t>& holes) {
   Box box(holes, rows, cols);
-  for (std::size_t i = 0; i < holes.size(); ++i) box.column(holes[i]) = static_cast<int>(i);
-  // The nodes whose curvature holds a hole, in order.
-  std::vector<std::size_t> held;
-  for (const std::size_t k : holes) {
-    const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
-    for (const auto& [dr, dc] : {std::pair{0, 0}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}})
-      if (r + dr >= 0 && r + dr < rows && c + dc >= 0 && c + dc < cols)
-        if (char& h = box.held(static_cast<std::size_t>(r + dr) * cols + (c + dc)); !h)
-          h = 1, held.push_back(static_cast<std::size_t>(r + dr) * cols + (c + dc));
+  const int n = static_cast<int>(holes.size());
+  std::vector<std::size_t> place(holes.size());
+  for (int i = 0; i < n; ++i) {
+    const std::size_t k = holes[static_cast<std::size_t>(i)];
+    box.unknown(k) = i, place[static_cast<std::size_t>(i)] = box.at(k);
   }
-  std::sort(held.begin(), held.end());
-
-  std::vector<Eigen::Triplet<double>> entries;
-  std::vector<double> given;  // per row: minus what the data give
-  auto addRow = [&](int r, int c, int mr, int mc) {
-    Term a[5], b[5];
-    const int na = curvatureTerms(r, c, rows, cols, a), nb = curvatureTerms(mr, mc, rows, cols, b);
-    const auto row = static_cast<int>(given.size());
-    double data = 0;
-    auto take = [&](const Term& t, double sign) {
-      if (const int j = box.column(t.node); j >= 0)
-        entries.emplace_back(row, j, sign * t.weight);
-      else
-        data += sign * t.weight * z[t.node];
-    };
-    for (int i = 0; i < na; ++i) take(a[i], 1);
-    for (int i = 0; i < nb; ++i) take(b[i], -1);
-    given.push_back(-data);
-  };
-  for (const std::size_t k : held) {
-    const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
-    for (const auto& [dr, dc] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) {
-      const int mr = r + dr, mc = c + dc;
-      if (mr < 0 || mr >= rows || mc < 0 || mc >= cols) continue;
-      const std::size_t m = static_cast<std::size_t>(mr) * cols + mc;
-      if (m < k && box.held(m)) continue;  // met already from m
-      addRow(r, c, mr, mc);
-    }
+  std::vector<int> order = walk(box, place, 0);
+  std::reverse(order.begin(), order.end());
+  for (int i = 0; i < n; ++i) box.unknown(holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]) = i;
+  std::vector<int> first(holes.size());
+  std::size_t entries = 0;
+  for (int i = 0; i < n; ++i) {
+    int& f = first[static_cast<std::size_t>(i)] = i;
+    box.eachNear(place[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])],
+                 [&](int j) { f = std::min(f, j); });
+    entries += static_cast<std::size_t>(i - f + 1);
   }
+  if (entries > kMostEntries) return false;
 
-  Eigen::VectorXd x;
-  if (!(holes.size() <= kDense ? solvedDense(entries, given, holes.size(), x)
-                               : solvedSparse(entries, given, holes.size(), x)))
-    return false;
-  for (std::size_t i = 0; i < holes.size(); ++i) z[holes[i]] = static_cast<float>(x[static_cast<Eigen::Index>(i)]);
+  Envelope normal(first);
+  std::vector<double> x(holes.size());
+  for (int i = 0; i < n; ++i) {
+    const auto h = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
+    addRow(normal, x, box, z, rows, cols, i, holes[h], place[h]);
+  }
+  // A group the data leave free shows as a pivot lost in rounding.
+  if (!normal.factorise(1e-12)) return false;
+  normal.solve(x);
+  if (!std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); })) return false;
+  for (int i = 0; i < n; ++i)
+    z[holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]] =
+        static_cast<float>(x[static_cast<std::size_t>(i)]);
   return true;
 }
 
 }  // namespace
 
-bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+namespace {
+
+// solveHoleGroups for the holes of `runs`.
+bool solveRuns(std::vector<float>& z, int rows, int cols, int threads, std::size_t most, const std::vector<Run>& runs) {
   if (z.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
-  std::vector<std::vector<std::size_t>> groups = groupsOf(z, rows, cols, threads);
-  const std::size_t all = groups.size();
-  std::erase_if(groups, [&](const std::vector<std::size_t>& g) { return g.size() > most; });
-  bool whole = groups.size() == all;
+  struct Group {
+    std::vector<std::size_t> runs;
+    std::size_t holes = 0;
+  };
+  std::vector<Group> groups;
+  bool whole = true;
+  for (std::vector<std::size_t>& g : groupsOf(runs, rows)) {
+    std::size_t holes = 0;
+    for (const std::size_t i : g) holes += static_cast<std::size_t>(runs[i].to - runs[i].from);
+    if (holes <= most)
+      groups.push_back({std::move(g), holes});
+    else
+      whole = false;
+  }
   if (groups.empty()) return whole;
   // The largest first, so the threads end together. Each group writes its
   // own holes only and reads only data, so the order does not matter.
-  std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.holes > b.holes; });
   std::atomic<std::size_t> next{0};
   std::atomic<bool> solved{true};
   auto work = [&] {
-    for (std::size_t g; (g = next++) < groups.size();)
-      if (!solveGroup(z, rows, cols, groups[g])) solved = false;
+    std::vector<std::size_t> holes;
+    for (std::size_t g; (g = next++) < groups.size();) {
+      holes.clear();
+      for (const std::size_t i : groups[g].runs)
+        for (int c = runs[i].from; c < runs[i].to; ++c)
+          holes.push_back(static_cast<std::size_t>(runs[i].row) * cols + c);
+      if (!solveGroup(z, rows, cols, holes)) solved = false;
+    }
   };
   const int workers = std::max(1, std::min<int>(threads, static_cast<int>(groups.size())));
   runEach(workers, [&work](long) { work(); });
   return whole && solved;
 }
 
-namespace {
+// The runs of `a` and `b` (of one row, in order) both cover.
+std::vector<Run> common(const std::vector<Run>& a, const std::vector<Run>& b) {
+  std::vector<Run> out;
+  for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    const int from = std::max(a[i].from, b[j].from), to = std::min(a[i].to, b[j].to);
+    if (from < to) out.push_back({a[i].row, from, to});
+    (a[i].to < b[j].to ? i : j)++;
+  }
+  return out;
+}
 
-// The nodes more than `band` steps from every datum along rows, columns
-// and diagonals (no datum in the square of side 2 band + 1 about them):
-// the distance along each row first, then the least of it over the rows
-// about each node.
-std::vector<std::size_t> deepNodes(const std::vector<float>& z, int rows, int cols, int threads, int band) {
-  const auto cap = static_cast<std::uint8_t>(band + 1);
-  std::vector<std::uint8_t> along(z.size());
-  inParts(rows, threads, [&](int, long from, long to) {
+// The holes more than `band` steps from every datum along rows, columns
+// and diagonals (no datum in the square of side 2 band + 1 about them), as
+// runs: those of each row more than `band` steps along it from the data,
+// in common over the rows about it.
+std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, int threads, int band) {
+  std::vector<std::vector<Run>> far(static_cast<std::size_t>(rows));
+  for (const Run& h : holes)
+    if (const int from = h.from + (h.from > 0 ? band : 0), to = h.to - (h.to < cols ? band : 0); from < to)
+      far[static_cast<std::size_t>(h.row)].push_back({h.row, from, to});
+  std::vector<std::vector<Run>> found(static_cast<std::size_t>(std::max(1, threads)));
+  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
     for (long r = from; r < to; ++r) {
-      std::uint8_t* d = &along[static_cast<std::size_t>(r) * cols];
-      const float* v = &z[static_cast<std::size_t>(r) * cols];
-      std::uint8_t run = cap;
-      for (int c = 0; c < cols; ++c) d[c] = run = std::isnan(v[c]) ? std::min<std::uint8_t>(cap, run + 1) : 0;
-      run = cap;
-      for (int c = cols; c-- > 0;) d[c] = run = std::min<std::uint8_t>(d[c], std::min<std::uint8_t>(cap, run + 1));
+      const long top = std::max(0L, r - band), bottom = std::min<long>(rows - 1, r + band);
+      std::vector<Run> deep = far[static_cast<std::size_t>(top)];
+      for (long rr = top + 1; rr <= bottom && !deep.empty(); ++rr)
+        deep = common(deep, far[static_cast<std::size_t>(rr)]);
+      for (Run& d : deep) d.row = static_cast<int>(r);
+      found[static_cast<std::size_t>(part)].insert(found[static_cast<std::size_t>(part)].end(), deep.begin(),
+                                                   deep.end());
     }
   });
-  std::vector<std::uint8_t> near(z.size());
-  inParts(rows, threads, [&](int, long from, long to) {
-    for (long r = from; r < to; ++r) {
-      std::uint8_t* least = &near[static_cast<std::size_t>(r) * cols];
-      std::fill(least, least + cols, cap);
-      for (long rr = std::max(0L, r - band); rr <= std::min<long>(rows - 1, r + band); ++rr) {
-        const std::uint8_t* d = &along[static_cast<std::size_t>(rr) * cols];
-        for (int c = 0; c < cols; ++c) least[c] = std::min(least[c], d[c]);
-      }
-    }
-  });
-  return nodesWhere(rows, cols, threads, [&](std::size_t k) { return near[k] > band; });
+  return joined(found, parts);
 }
 
 }  // namespace
 
+bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+  return solveRuns(z, rows, cols, threads, most, holeRuns(z, rows, cols, threads));
+}
+
 bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
   constexpr int kBand = 8;       // nodes from the data solved on this level
   constexpr int kSmallest = 16;  // a grid narrower than this is solved outright
-  if (std::min(rows, cols) < kSmallest) return solveHoleGroups(z, rows, cols, threads, most);
-  const std::vector<std::size_t> deep = deepNodes(z, rows, cols, threads, kBand);
-  if (deep.empty()) return solveHoleGroups(z, rows, cols, threads, most);
+  const std::vector<Run> holes = holeRuns(z, rows, cols, threads);
+  if (std::min(rows, cols) < kSmallest) return solveRuns(z, rows, cols, threads, most, holes);
+  const std::vector<Run> deep = deepRuns(holes, rows, cols, threads, kBand);
+  if (deep.empty()) return solveRuns(z, rows, cols, threads, most, holes);
   // Every other node of every other row, filled, gives the nodes deep in
   // the holes: coarse node (R, C) is node (2R, 2C).
   const int cr = (rows + 1) / 2, cc = (cols + 1) / 2;
@@ -338,7 +408,7 @@ bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
       }
     if (any) data = true;
   });
-  if (!data) return solveHoleGroups(z, rows, cols, threads, most);
+  if (!data) return solveRuns(z, rows, cols, threads, most, holes);
   solveHoles(coarse, cr, cc, threads, most);
   // Midway between coarse nodes, the cubic through the four nearest
   // (clamped at the edges), which keeps a quadratic surface.
@@ -353,12 +423,12 @@ bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
   };
   inParts(static_cast<long>(deep.size()), threads, [&](int, long from, long to) {
     for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i) {
-      const std::size_t k = deep[i];
-      const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols), r0 = r / 2;
-      z[k] =
-          static_cast<float>(!(r & 1) || r0 + 1 >= cr
-                                 ? along(r0, c)
-                                 : (9 * (along(r0, c) + along(r0 + 1, c)) - along(r0 - 1, c) - along(r0 + 2, c)) / 16);
+      const int r = deep[i].row, r0 = r / 2;
+      for (int c = deep[i].from; c < deep[i].to; ++c)
+        z[static_cast<std::size_t>(r) * cols + c] = static_cast<float>(
+            !(r & 1) || r0 + 1 >= cr
+                ? along(r0, c)
+                : (9 * (along(r0, c) + along(r0 + 1, c)) - along(r0 - 1, c) - along(r0 + 2, c)) / 16);
     }
   });
   // A coarse group left open leaves NaN in the deep nodes it gives, and so

@@ -7,8 +7,7 @@ namespace brackwen {
 
 // Fills the NaN nodes of the rows x cols values that lie in groups of at
 // most `most` nodes with the fill of fillBlanks (core/treatment.h), solved
-// exactly (in double precision, by Cholesky factorisation: dense for a
-// small group, sparse for a larger one). Holes within three steps of each
+// exactly (in double precision, by Cholesky factorisation). Holes within three steps of each
 // other are one group: the sum ties them, and nothing else does. Larger groups, and a group the data do not fix (too
 // few data around it), are left NaN: returns false when there are any.
 // Works on `threads` threads; the result does not depend on their number.

@@ -24,7 +24,6 @@ run_packages=(
   libpng-dev                                 # pictures
   libcairo2-dev fonts-dejavu-core            # the workbench's maps and plots, and their text
   libgdal-dev libfftw3-dev                   # the workbench: grid formats and its transform
-  libeigen3-dev                              # the workbench: the blank fill's sparse solver
   libnetcdf-dev                              # the workbench: netCDF attributes GDAL does not write
   libhdf5-dev                                # the workbench: where netCDF-4 keeps each chunk, read in parallel
   xfonts-terminus zlib1g-dev                 # the character-cell font source and its reader; inflate
