@@ -437,6 +437,24 @@ void describe(GDALDataset& src, const Grid& g, const std::string& driver) {
   if (!g.history.empty()) src.SetMetadataItem("history", g.history.c_str());
 }
 
+// The attribute that holds room in the header of a netCDF file for what
+// finishNetcdf adds: a classic file keeps its data right after the header,
+// so a header that grows moves every value of the file. GDAL writes the
+// attribute with the rest; finishNetcdf deletes it, and what it adds takes
+// the room.
+constexpr const char* kRoom = "brackwen_header_room";
+
+// Room for the range and for the two axes' names and units.
+void holdRoom(GDALDataset& src, const Grid& g) {
+  const std::string room(512 + 2 * g.coordinateUnit.size(), '.');
+  src.GetRasterBand(1)->SetMetadataItem(kRoom, room.c_str());
+}
+
+// The size of the blocks libnetcdf reads and writes through, should the
+// header outgrow its room after all: the move is then a few large reads and
+// writes rather than many small ones.
+constexpr std::size_t kNetcdfBlock = std::size_t{4} << 20;
+
 // What GDAL's netCDF driver cannot be told: a grid that is not geographic
 // has x and y axes (the driver writes lon and lat for a grid without a
 // projection), and the variable's actual_range in doubles, which GMT reads
@@ -446,11 +464,13 @@ void finishNetcdf(const std::string& path, const Grid& g, double lo, double hi) 
   auto fail = [&path](int status) {
     return Error(ErrorCode::WriteFailed, path + ": cannot finish the netCDF file: " + nc_strerror(status));
   };
-  if (const int st = nc_open(path.c_str(), NC_WRITE, &id); st != NC_NOERR) throw fail(st);
+  std::size_t block = kNetcdfBlock;
+  if (const int st = nc__open(path.c_str(), NC_WRITE, &block, &id); st != NC_NOERR) throw fail(st);
   int status = nc_redef(id);
   const std::string variable = g.variable.empty() ? "z" : g.variable;
   int var = 0;
   if (status == NC_NOERR) status = nc_inq_varid(id, variable.c_str(), &var);
+  if (status == NC_NOERR && nc_inq_attid(id, var, kRoom, nullptr) == NC_NOERR) status = nc_del_att(id, var, kRoom);
   if (status == NC_NOERR && lo <= hi) {
     const double range[2] = {lo, hi};
     status = nc_put_att_double(id, var, "actual_range", NC_DOUBLE, 2, range);
@@ -520,6 +540,7 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   if (!g.projection.empty()) src->SetProjection(g.projection.c_str());
   if (g.nodata || blanks) src->GetRasterBand(1)->SetNoDataValue(nodata);
   describe(*src, g, driverName);
+  if (driverName == "netCDF") holdRoom(*src, g);
 
   writeCopy(*driver, driverName, *src, path);
   if (driverName == "netCDF") finishNetcdf(path, g, lo, hi);
@@ -536,6 +557,7 @@ void copyWithGdal(const std::string& from, const std::string& path, const std::s
   GDALDatasetUniquePtr src(GDALDataset::Open(from.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
   if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
   describe(*src, header, driverName);
+  if (driverName == "netCDF") holdRoom(*src, header);
   writeCopy(*driver, driverName, *src, path);
   if (driverName == "netCDF") finishNetcdf(path, header, lo, hi);
 }

@@ -138,6 +138,42 @@ TEST_F(Files, UnitsNamesAndProvenanceSurvive) {
   }
 }
 
+// A netCDF file holds room in its header for the attributes added after
+// GDAL has written it (so that the values need not move): the room is gone
+// from the file, and the attributes are those of the grid.
+TEST_F(Files, NetcdfHeadersHoldTheGridsAttributesOnly) {
+  if (!have("ncdump")) GTEST_SKIP() << "ncdump is not installed";
+  Grid cartesian = bathymetry();
+  Grid lonlat = bathymetry();
+  lonlat.xlo = 10, lonlat.ylo = 50, lonlat.dx = lonlat.dy = 0.01;
+  lonlat.crs = brackwen::CrsKind::Geographic;
+  lonlat.coordinateUnit = "degree";
+  Grid longUnit = bathymetry();
+  longUnit.coordinateUnit = std::string(300, 'u');
+  struct Row {
+    const char* name;
+    Grid* grid;
+    std::vector<std::string> parts;
+  };
+  const Row rows[] = {
+      {"cartesian.nc", &cartesian,
+       {"double x(x)", "x:standard_name = \"projection_x_coordinate\"", "x:long_name = \"x coordinate\"",
+        "x:units = \"m\"", "y:long_name = \"y coordinate\"", "z:actual_range = -4999.83642578125, -2200.16259765625 ;"}},
+      {"lonlat.nc", &lonlat, {"double lon(lon)", "lon:units = \"degrees_east\"", "z:actual_range = -4999.8364"}},
+      {"long-unit.nc", &longUnit, {"x:units = \"" + std::string(300, 'u') + "\"", "z:actual_range = -4999.8364"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::vector<float> values = r.grid->z;  // the writer changes the grid's own
+    brackwen::writeGrid(*r.grid, dir.file(r.name), "netCDF");
+    const std::string nc = shell(dir.path(), std::string("ncdump -h -s ") + r.name + " | sed 's/^\t*//'");
+    SCOPED_TRACE(nc);
+    for (const std::string& part : r.parts) EXPECT_TRUE(contains(nc, part)) << part;
+    EXPECT_FALSE(contains(nc, "room")) << "the header's room is left in the file";
+    EXPECT_EQ(brackwen::readGrid(dir.file(r.name)).z, values);
+  }
+}
+
 TEST_F(Files, TheCrsIsKeptOrItsLossTold) {
   Grid g = bathymetry();
   g.projection =
