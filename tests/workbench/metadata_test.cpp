@@ -156,9 +156,11 @@ TEST_F(Files, NetcdfHeadersHoldTheGridsAttributesOnly) {
     std::vector<std::string> parts;
   };
   const Row rows[] = {
-      {"cartesian.nc", &cartesian,
+      {"cartesian.nc",
+       &cartesian,
        {"double x(x)", "x:standard_name = \"projection_x_coordinate\"", "x:long_name = \"x coordinate\"",
-        "x:units = \"m\"", "y:long_name = \"y coordinate\"", "z:actual_range = -4999.83642578125, -2200.16259765625 ;"}},
+        "x:units = \"m\"", "y:long_name = \"y coordinate\"",
+        "z:actual_range = -4999.83642578125, -2200.16259765625 ;"}},
       {"lonlat.nc", &lonlat, {"double lon(lon)", "lon:units = \"degrees_east\"", "z:actual_range = -4999.8364"}},
       {"long-unit.nc", &longUnit, {"x:units = \"" + std::string(300, 'u') + "\"", "z:actual_range = -4999.8364"}},
   };
