@@ -267,7 +267,7 @@ int filterCommand(int argc, char** argv) {
           return;
         }
         bar.at(0, "reading");
-        Grid g = readInput(job.input, job.geographic, job.band);
+        Grid g = readInput(job.input, job.geographic, job.band, job.treatment.threads);
         warnOfGain(job, g, bar);
         warnOfLowInclination(job, bar);
         try {

@@ -87,7 +87,7 @@ int separateCommand(int argc, char** argv) {
         const std::string residualFormat = outputFormat(job.residual, job.format);
         ProgressBar bar("separate", !job.quiet);
         bar.at(0, "reading");
-        const Grid g = readInput(job.input, job.geographic);
+        const Grid g = readInput(job.input, job.geographic, 0, job.treatment.threads);
         Separation s;
         try {
           const GridFacts facts = gridFacts(g, false);

@@ -122,7 +122,7 @@ int spectrumCommand(int argc, char** argv) {
         ProgressBar bar("spectrum", true);
         SpectrumPlot plot;
         try {
-          Grid g = readInput(job.input, job.geographic, job.band);
+          Grid g = readInput(job.input, job.geographic, job.band, job.threads);
           if (g.crs == CrsKind::Geographic) printLines({flatEarthLine(flatEarth(g))});
           plot.title = gridTitle(g, job.input);
           plot.coordinates = lengthsOf(g);

@@ -153,8 +153,8 @@ void addHistory(Grid& g, const std::string& command) {
   g.history = g.history.empty() ? command : command + "\n" + g.history;
 }
 
-Grid readInput(const std::string& path, bool geographic, int band) {
-  Grid g = readGrid(path, band);
+Grid readInput(const std::string& path, bool geographic, int band, int threads) {
+  Grid g = readGrid(path, band, threads);
   if (!geographic) return g;
   if (g.crs == CrsKind::Projected)
     throw Error(ErrorCode::InvalidArgument, "--geographic: " + path + " has a projected coordinate system");

@@ -39,9 +39,10 @@ std::string commandLine(int argc, char** argv);
 // g's history with `command` put first.
 void addHistory(Grid& g, const std::string& command);
 
-// Reads the input of a verb, taken as geographic when `geographic` (throws
-// Error (InvalidArgument) for a grid whose CRS is projected).
-Grid readInput(const std::string& path, bool geographic, int band = 0);
+// Reads the input of a verb on `threads` threads (0: every processor this
+// process may run on), taken as geographic when `geographic` (throws Error
+// (InvalidArgument) for a grid whose CRS is projected).
+Grid readInput(const std::string& path, bool geographic, int band = 0, int threads = 0);
 
 // Prints lines to standard error, or to standard output when `out`.
 void printLines(const std::vector<std::string>& lines, bool out = false);
