@@ -288,17 +288,13 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
 
   Envelope normal(first);
   std::vector<double> x(holes.size());
-  for (int i = 0; i < n; ++i) {
-    const auto h = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
-    addRow(normal, x, box, z, rows, cols, i, holes[h], place[h]);
-  }
+  // Row by row of the grid, which the data are read in.
+  for (std::size_t h = 0; h < holes.size(); ++h) addRow(normal, x, box, z, rows, cols, box.unknown(holes[h]), holes[h], place[h]);
   // A group the data leave free shows as a pivot lost in rounding.
   if (!normal.factorise(1e-12)) return false;
   normal.solve(x);
   if (!std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); })) return false;
-  for (int i = 0; i < n; ++i)
-    z[holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]] =
-        static_cast<float>(x[static_cast<std::size_t>(i)]);
+  for (const std::size_t k : holes) z[k] = static_cast<float>(x[static_cast<std::size_t>(box.unknown(k))]);
   return true;
 }
 
