@@ -376,6 +376,22 @@ std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, int
   return joined(found, parts);
 }
 
+// The runs of `holes` less those of `deep`, which lie within them.
+std::vector<Run> without(const std::vector<Run>& holes, const std::vector<Run>& deep) {
+  std::vector<Run> out;
+  out.reserve(holes.size());
+  std::size_t d = 0;
+  for (const Run& h : holes) {
+    int from = h.from;
+    for (; d < deep.size() && deep[d].row == h.row && deep[d].to <= h.to; ++d) {
+      if (from < deep[d].from) out.push_back({h.row, from, deep[d].from});
+      from = deep[d].to;
+    }
+    if (from < h.to) out.push_back({h.row, from, h.to});
+  }
+  return out;
+}
+
 }  // namespace
 
 bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
@@ -405,7 +421,7 @@ bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
     if (any) data = true;
   });
   if (!data) return solveRuns(z, rows, cols, threads, most, holes);
-  solveHoles(coarse, cr, cc, threads, most);
+  const bool closed = solveHoles(coarse, cr, cc, threads, most);
   // Midway between coarse nodes, the cubic through the four nearest
   // (clamped at the edges), which keeps a quadratic surface.
   auto at = [&](int r, int c) {
@@ -429,7 +445,8 @@ bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
   });
   // A coarse group left open leaves NaN in the deep nodes it gives, and so
   // in the group about them.
-  return solveHoleGroups(z, rows, cols, threads, most);
+  return closed ? solveRuns(z, rows, cols, threads, most, without(holes, deep))
+                : solveHoleGroups(z, rows, cols, threads, most);
 }
 
 }  // namespace brackwen
