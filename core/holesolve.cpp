@@ -341,15 +341,15 @@ bool solveRuns(std::vector<float>& z, int rows, int cols, int threads, std::size
   return whole && solved;
 }
 
-// The runs of `a` and `b` (of one row, in order) both cover.
-std::vector<Run> common(const std::vector<Run>& a, const std::vector<Run>& b) {
-  std::vector<Run> out;
-  for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+// The runs of a[0..na) and b[0..nb) (of one row, in order) both cover,
+// into out.
+void common(const Run* a, std::size_t na, const Run* b, std::size_t nb, std::vector<Run>& out) {
+  out.clear();
+  for (std::size_t i = 0, j = 0; i < na && j < nb;) {
     const int from = std::max(a[i].from, b[j].from), to = std::min(a[i].to, b[j].to);
     if (from < to) out.push_back({a[i].row, from, to});
     (a[i].to < b[j].to ? i : j)++;
   }
-  return out;
 }
 
 // The holes more than `band` steps from every datum along rows, columns
@@ -357,17 +357,23 @@ std::vector<Run> common(const std::vector<Run>& a, const std::vector<Run>& b) {
 // runs: those of each row more than `band` steps along it from the data,
 // in common over the rows about it.
 std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, int threads, int band) {
-  std::vector<std::vector<Run>> far(static_cast<std::size_t>(rows));
+  std::vector<Run> far;
   for (const Run& h : holes)
     if (const int from = h.from + (h.from > 0 ? band : 0), to = h.to - (h.to < cols ? band : 0); from < to)
-      far[static_cast<std::size_t>(h.row)].push_back({h.row, from, to});
+      far.push_back({h.row, from, to});
+  const std::vector<std::size_t> start = rowStarts(far, rows);
+  auto row = [&](long r) { return far.data() + start[static_cast<std::size_t>(r)]; };
+  auto count = [&](long r) { return start[static_cast<std::size_t>(r) + 1] - start[static_cast<std::size_t>(r)]; };
   std::vector<std::vector<Run>> found(static_cast<std::size_t>(std::max(1, threads)));
   const int parts = inParts(rows, threads, [&](int part, long from, long to) {
+    std::vector<Run> deep, next;
     for (long r = from; r < to; ++r) {
       const long top = std::max(0L, r - band), bottom = std::min<long>(rows - 1, r + band);
-      std::vector<Run> deep = far[static_cast<std::size_t>(top)];
-      for (long rr = top + 1; rr <= bottom && !deep.empty(); ++rr)
-        deep = common(deep, far[static_cast<std::size_t>(rr)]);
+      deep.assign(row(top), row(top) + count(top));
+      for (long rr = top + 1; rr <= bottom && !deep.empty(); ++rr) {
+        common(deep.data(), deep.size(), row(rr), count(rr), next);
+        std::swap(deep, next);
+      }
       for (Run& d : deep) d.row = static_cast<int>(r);
       found[static_cast<std::size_t>(part)].insert(found[static_cast<std::size_t>(part)].end(), deep.begin(),
                                                    deep.end());
