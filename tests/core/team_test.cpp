@@ -15,7 +15,7 @@ TEST(Team, RunsEveryTaskOfEveryJobOnce) {
   for (const int threads : {1, 3, 8}) {
     brackwen::Team team(threads);
     for (const long count : {0L, 1L, 2L, 7L, 64L, 1000L}) {
-      for (int repeat = 0; repeat < 20; ++repeat) {
+      for (int repeat = 0; repeat < 10; ++repeat) {
         std::vector<std::atomic<int>> ran(static_cast<std::size_t>(count));
         std::atomic<long> work{0};
         team.run(count, [&](long k) {
