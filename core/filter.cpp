@@ -43,6 +43,8 @@ Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallba
   const int threads = threadsForNodes(N1 * N2, threadsFor(t.threads));
   const std::size_t blanks = countBlanksOn(g, threads);
   if (blanks == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
+  // The transform is planned while the grid is prepared.
+  out.ws = std::make_unique<Workspace>(N1, N2, threads);
   if (blanks) {
     out.blank.resize(g.size());
     parallelRows(g.rows, threads, [&](long from, long to) {
@@ -68,7 +70,6 @@ Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallba
     fillBlanks(g.z, g.rows, g.cols, threads);
   }
 
-  out.ws = std::make_unique<Workspace>(N1, N2, threads);
   Workspace& ws = *out.ws;
   const AxisExtension e1 = extendAxis(g.rows, N1), e2 = extendAxis(g.cols, N2);
   report(progress, 0.2, "extending");

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -93,10 +94,17 @@ Workspace::Workspace(long rows, long cols, int threads)
   if (!data_)
     throw Error(ErrorCode::NoMemory, "not enough memory for the transform of " + std::to_string(rows) + " by " +
                                          std::to_string(cols) + " nodes (" + std::to_string(bytes() >> 20) + " MiB)");
-  for (long k = 0; k < threads_; ++k) {
-    const long r0 = rows_ * k / threads_, r1 = rows_ * (k + 1) / threads_;
-    rowBlocks_.push_back({r0, r1 - r0, 0});
+  // Each thread's block of rows as equal as they divide; a block one row
+  // longer than the others runs that row on its own, so the rows need the
+  // plans of two counts at most, one of them a single row (cheap to plan).
+  const long perThread = rows_ / threads_, longer = rows_ % threads_;
+  for (long k = 0, r = 0; k < threads_; ++k) {
+    rowsOf_.push_back(rowBlocks_.size());
+    rowBlocks_.push_back({r, perThread, 0});
+    r += perThread;
+    if (k < longer) rowBlocks_.push_back({r++, 1, 0});
   }
+  rowsOf_.push_back(rowBlocks_.size());
   for (long c = 0; c < halfCols(); c += kStripColumns)
     strips_.push_back({c, std::min(kStripColumns, halfCols() - c), 0});
   for (long k = 0; k <= threads_; ++k) stripsOf_.push_back(strips_.size() * static_cast<std::size_t>(k) / threads_);
@@ -111,38 +119,61 @@ Workspace::Workspace(long rows, long cols, int threads)
 
 void Workspace::plan() {
   std::lock_guard lock(planning());
-  Shapes rowShapes, columnShapes;
-  for (Part& block : rowBlocks_) {
-    const auto [shape, fresh] = rowShapes.find(block.count, row(block.first));
-    block.shape = shape;
-    if (fresh) planRows(shape, block);
+  try {
+    Shapes rowShapes, columnShapes;
+    for (Part& block : rowBlocks_) {
+      const auto [shape, fresh] = rowShapes.find(block.count, row(block.first));
+      block.shape = shape;
+      if (fresh) planRows(shape, block, true);
+    }
+    for (Part& strip : strips_) {
+      const auto [shape, fresh] =
+          columnShapes.find(strip.count, reinterpret_cast<double*>(spectrumRow(0) + strip.first));
+      strip.shape = shape;
+      if (fresh) planColumns(shape, strip);
+    }
+  } catch (...) {
+    forwardPlanned_.set_exception(std::current_exception());
+    return;
   }
-  for (Part& strip : strips_) {
-    const auto [shape, fresh] = columnShapes.find(strip.count, reinterpret_cast<double*>(spectrumRow(0) + strip.first));
-    strip.shape = shape;
-    if (fresh) planColumns(shape, strip);
+  // The transform may start; the rows back are planned while it runs.
+  forwardPlanned_.set_value();
+  try {
+    for (std::size_t shape = 0; shape < rowsForward_.size(); ++shape)
+      for (const Part& block : rowBlocks_)
+        if (block.shape == shape) {
+          planRows(shape, block, false);
+          break;
+        }
+  } catch (...) {
+    inverseFailed_ = std::current_exception();
   }
 }
 
-void Workspace::ready() {
-  if (planner_.joinable()) planner_.join();
-  for (const auto* plans : {&rowsForward_, &columnsForward_, &columnsInverse_, &rowsInverse_})
+void Workspace::ready(bool inverse) {
+  forwardReady_.get();
+  if (inverse) {
+    if (planner_.joinable()) planner_.join();
+    if (inverseFailed_) std::rethrow_exception(inverseFailed_);
+  }
+  std::vector<const std::vector<void*>*> needed = {&rowsForward_, &columnsForward_, &columnsInverse_};
+  if (inverse) needed.push_back(&rowsInverse_);
+  for (const auto* plans : needed)
     if (std::find(plans->begin(), plans->end(), nullptr) != plans->end())
       throw Error(ErrorCode::ComputeFailed,
                   "the transform of " + std::to_string(rows_) + " by " + std::to_string(cols_) + " cannot be planned");
 }
 
-void Workspace::planRows(std::size_t shape, const Part& part) {
+void Workspace::planRows(std::size_t shape, const Part& part, bool forward) {
   const int n = static_cast<int>(cols_), count = static_cast<int>(part.count);
   const int hc = static_cast<int>(halfCols()), stride = static_cast<int>(stride_);
   double* real = row(part.first);
   auto* complex = reinterpret_cast<fftw_complex*>(real);
-  rowsForward_.resize(shape + 1);
-  rowsInverse_.resize(shape + 1);
-  rowsForward_[shape] =
-      fftw_plan_many_dft_r2c(1, &n, count, real, nullptr, 1, stride, complex, nullptr, 1, hc, FFTW_ESTIMATE);
-  rowsInverse_[shape] =
-      fftw_plan_many_dft_c2r(1, &n, count, complex, nullptr, 1, hc, real, nullptr, 1, stride, FFTW_ESTIMATE);
+  std::vector<void*>& plans = forward ? rowsForward_ : rowsInverse_;
+  plans.resize(shape + 1);
+  plans[shape] =
+      forward ? fftw_plan_many_dft_r2c(1, &n, count, real, nullptr, 1, stride, complex, nullptr, 1, hc, FFTW_ESTIMATE)
+              : fftw_plan_many_dft_c2r(1, &n, count, complex, nullptr, 1, hc, real, nullptr, 1, stride, FFTW_ESTIMATE);
 }
 
 void Workspace::planColumns(std::size_t shape, const Part& part) {
@@ -174,13 +205,15 @@ Workspace::~Workspace() {
 
 void Workspace::rows(bool forward) {
   runEach(threads_, [this, forward](long k) {
-    const Part& block = rowBlocks_[static_cast<std::size_t>(k)];
-    double* real = row(block.first);
-    auto* complex = reinterpret_cast<fftw_complex*>(real);
-    if (forward)
-      fftw_execute_dft_r2c(asPlan(rowsForward_[block.shape]), real, complex);
-    else
-      fftw_execute_dft_c2r(asPlan(rowsInverse_[block.shape]), complex, real);
+    for (std::size_t b = rowsOf_[k]; b < rowsOf_[k + 1]; ++b) {
+      const Part& block = rowBlocks_[b];
+      double* real = row(block.first);
+      auto* complex = reinterpret_cast<fftw_complex*>(real);
+      if (forward)
+        fftw_execute_dft_r2c(asPlan(rowsForward_[block.shape]), real, complex);
+      else
+        fftw_execute_dft_c2r(asPlan(rowsInverse_[block.shape]), complex, real);
+    }
   });
 }
 
@@ -194,19 +227,19 @@ void Workspace::columns(const std::vector<void*>& plans) {
 }
 
 void Workspace::forward() {
-  ready();
+  ready(false);
   rows(true);
   columns(columnsForward_);
 }
 
 void Workspace::inverse() {
-  ready();
+  ready(true);
   columns(columnsInverse_);
   rows(false);
 }
 
 void Workspace::filter(const std::function<void(long c0, long c1)>& multiply) {
-  ready();
+  ready(false);
   rows(true);
   runEach(threads_, [this, &multiply](long k) {
     for (std::size_t s = stripsOf_[k]; s < stripsOf_[k + 1]; ++s) {
@@ -217,6 +250,7 @@ void Workspace::filter(const std::function<void(long c0, long c1)>& multiply) {
       fftw_execute_dft(asPlan(columnsInverse_[strip.shape]), first, first);
     }
   });
+  ready(true);
   rows(false);
 }
 

@@ -6,8 +6,8 @@
 // by rows * cols.
 //
 // The 2-D transform runs as two passes of 1-D transforms, the rows and then
-// the columns (the reverse going back). The rows are split into one block
-// per thread; the columns into narrow strips, a run of strips per thread.
+// the columns (the reverse going back). The rows are split into a block per
+// thread; the columns into narrow strips, a run of strips per thread.
 // Each block or strip runs a plan of one thread made for its count of
 // transforms, planned once for all the blocks or strips of that count and
 // run on each through FFTW's new-array execute. FFTW's own threaded 2-D
@@ -18,7 +18,9 @@
 #pragma once
 #include <complex>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -82,8 +84,11 @@ class Workspace {
   };
 
   void plan();
-  void ready();
-  void planRows(std::size_t shape, const Part& part);
+  // Waits for the plans of the transform forward and of the columns back
+  // (and of the rows back with `inverse`); throws Error (ComputeFailed)
+  // when one could not be made.
+  void ready(bool inverse);
+  void planRows(std::size_t shape, const Part& part, bool forward);
   void planColumns(std::size_t shape, const Part& part);
   void destroy();
   void rows(bool forward);
@@ -92,13 +97,18 @@ class Workspace {
   long rows_, cols_, stride_;
   int threads_;
   double* data_ = nullptr;
-  // The blocks of rows, one per thread, and the strips of columns, thread k
-  // taking strips stripsOf_[k]..stripsOf_[k + 1].
+  // The blocks of rows and the strips of columns, thread k taking blocks
+  // rowsOf_[k]..rowsOf_[k + 1] and strips stripsOf_[k]..stripsOf_[k + 1].
   std::vector<Part> rowBlocks_, strips_;
-  std::vector<std::size_t> stripsOf_;
+  std::vector<std::size_t> rowsOf_, stripsOf_;
   // The plans by shape: rows forward and back, columns forward and back.
   std::vector<void*> rowsForward_, rowsInverse_, columnsForward_, columnsInverse_;
-  std::thread planner_;  // making the plans, until ready()
+  // Making the plans: those forward and of the columns first, then those of
+  // the rows back.
+  std::thread planner_;
+  std::promise<void> forwardPlanned_;
+  std::shared_future<void> forwardReady_ = forwardPlanned_.get_future().share();
+  std::exception_ptr inverseFailed_;
 };
 
 // Runs task(k) for every k of 0..count, each on a thread of its own and
