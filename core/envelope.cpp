@@ -56,7 +56,8 @@ Envelope::Envelope(const std::vector<int>& first) : first_(first), start_(first.
   // The rows of each block start together, at the first column of any.
   for (std::size_t i0 = 0; i0 < first_.size(); i0 += kRows) {
     const auto end = first_.begin() + static_cast<long>(std::min(first_.size(), i0 + kRows));
-    std::fill(first_.begin() + static_cast<long>(i0), end, *std::min_element(first_.begin() + static_cast<long>(i0), end));
+    std::fill(first_.begin() + static_cast<long>(i0), end,
+              *std::min_element(first_.begin() + static_cast<long>(i0), end));
   }
   for (std::size_t i = 0; i < first_.size(); ++i)
     start_[i + 1] = start_[i] + (i - static_cast<std::size_t>(first_[i]) + 1);

@@ -11,7 +11,6 @@ class Envelope {
  public:
   static constexpr int kRows = 4;  // rows factorised together, which start at one column
 
-
   // Row i starts at column first[i] (at most i), or before it where a row of
   // its block starts before; every entry starts at 0.
   explicit Envelope(const std::vector<int>& first);

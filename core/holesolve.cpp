@@ -289,7 +289,8 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
   Envelope normal(first);
   std::vector<double> x(holes.size());
   // Row by row of the grid, which the data are read in.
-  for (std::size_t h = 0; h < holes.size(); ++h) addRow(normal, x, box, z, rows, cols, box.unknown(holes[h]), holes[h], place[h]);
+  for (std::size_t h = 0; h < holes.size(); ++h)
+    addRow(normal, x, box, z, rows, cols, box.unknown(holes[h]), holes[h], place[h]);
   // A group the data leave free shows as a pivot lost in rounding.
   if (!normal.factorise(1e-12)) return false;
   normal.solve(x);
