@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 #include "core/envelope.h"
@@ -46,7 +47,7 @@ std::vector<Run> joined(std::vector<std::vector<Run>>& found, int parts) {
 }
 
 // The runs of NaN of every row, in order, found on the team.
-std::vector<Run> holeRuns(const std::vector<float>& z, int rows, int cols, Team& team) {
+std::vector<Run> holeRuns(const float* z, int rows, int cols, Team& team) {
   std::vector<std::vector<Run>> found(static_cast<std::size_t>(team.threads()));
   const int parts = inParts(rows, team, [&](int part, long from, long to) {
     std::vector<Run>& mine = found[static_cast<std::size_t>(part)];
@@ -220,8 +221,8 @@ std::vector<int> walk(const Box& box, const std::vector<std::size_t>& place, int
 // three nodes or more from every edge is the stencil; a row nearer an edge
 // is summed over the links whose curvatures hold its node (each link once,
 // from its upper or left end).
-void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const std::vector<float>& z, int rows, int cols,
-            int i, std::size_t k, std::size_t b) {
+void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const float* z, int rows, int cols, int i,
+            std::size_t k, std::size_t b) {
   const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
   double given = 0;
   if (r >= 3 && c >= 3 && r + 3 < rows && c + 3 < cols) {
@@ -265,7 +266,7 @@ void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const st
 // from the group's first hole, reversed): the walk's front stays narrow,
 // and so does the envelope of the normal equations, which the factor
 // keeps.
-bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std::size_t>& holes) {
+bool solveGroup(float* z, int rows, int cols, const std::vector<std::size_t>& holes) {
   Box box(holes, rows, cols);
   const int n = static_cast<int>(holes.size());
   std::vector<std::size_t> place(holes.size());
@@ -304,8 +305,8 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
 namespace {
 
 // solveHoleGroups for the holes of `runs`.
-bool solveRuns(std::vector<float>& z, int rows, int cols, Team& team, std::size_t most, const std::vector<Run>& runs) {
-  if (z.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+bool solveRuns(float* z, int rows, int cols, Team& team, std::size_t most, const std::vector<Run>& runs) {
+  if (static_cast<std::size_t>(rows) * cols > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
   struct Group {
     std::vector<std::size_t> runs;
@@ -400,7 +401,8 @@ std::vector<Run> without(const std::vector<Run>& holes, const std::vector<Run>& 
 }
 
 // solveHoles on the team.
-bool solveLevels(std::vector<float>& z, int rows, int cols, Team& team, std::size_t most) {
+// The values are rows x cols at z.
+bool solveLevels(float* z, int rows, int cols, Team& team, std::size_t most) {
   constexpr int kBand = 8;       // nodes from the data solved on this level
   constexpr int kSmallest = 16;  // a grid narrower than this is solved outright
   const std::vector<Run> holes = holeRuns(z, rows, cols, team);
@@ -410,7 +412,8 @@ bool solveLevels(std::vector<float>& z, int rows, int cols, Team& team, std::siz
   // Every other node of every other row, filled, gives the nodes deep in
   // the holes: coarse node (R, C) is node (2R, 2C).
   const int cr = (rows + 1) / 2, cc = (cols + 1) / 2;
-  std::vector<float> coarse(static_cast<std::size_t>(cr) * cc);
+  // Every value is set below, on the threads (and the pages with them).
+  const std::unique_ptr<float[]> coarse(new float[static_cast<std::size_t>(cr) * cc]);
   std::atomic<bool> data{false};
   inParts(cr, team, [&](int, long from, long to) {
     bool any = false;
@@ -423,7 +426,7 @@ bool solveLevels(std::vector<float>& z, int rows, int cols, Team& team, std::siz
     if (any) data = true;
   });
   if (!data) return solveRuns(z, rows, cols, team, most, holes);
-  const bool closed = solveLevels(coarse, cr, cc, team, most);
+  const bool closed = solveLevels(coarse.get(), cr, cc, team, most);
   // Midway between coarse nodes, the cubic through the four nearest
   // (clamped at the edges), which keeps a quadratic surface.
   auto at = [&](int r, int c) {
@@ -455,12 +458,12 @@ bool solveLevels(std::vector<float>& z, int rows, int cols, Team& team, std::siz
 
 bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
   Team team(threads);
-  return solveRuns(z, rows, cols, team, most, holeRuns(z, rows, cols, team));
+  return solveRuns(z.data(), rows, cols, team, most, holeRuns(z.data(), rows, cols, team));
 }
 
 bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
   Team team(threads);
-  return solveLevels(z, rows, cols, team, most);
+  return solveLevels(z.data(), rows, cols, team, most);
 }
 
 }  // namespace brackwen
