@@ -47,7 +47,7 @@ Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallba
   out.ws = std::make_unique<Workspace>(N1, N2, threads);
   if (blanks) {
     out.blank.resize(g.size());
-    parallelRows(g.rows, threads, [&](long from, long to) {
+    out.ws->pool().rows(g.rows, [&](long from, long to) {
       for (auto k = static_cast<std::size_t>(from) * g.cols; k < static_cast<std::size_t>(to) * g.cols; ++k)
         out.blank[k] = std::isnan(g.z[k]);
     });
@@ -61,7 +61,7 @@ Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallba
   if (t.mirror) {
     out.plane = fitPlane(g);
     if (!planeWithExtension)
-      parallelRows(g.rows, threads, [&](long from, long to) {
+      out.ws->pool().rows(g.rows, [&](long from, long to) {
         for (int r = static_cast<int>(from); r < to; ++r) subtractPlane(r);
       });
   }
@@ -80,7 +80,7 @@ Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallba
     const auto k = static_cast<std::size_t>(t);
     return e.mirror[k] < 0 ? value(e.edge[k]) : 2 * value(e.edge[k]) - value(e.mirror[k]);
   };
-  parallelRows(g.rows, threads, [&](long from, long to) {
+  out.ws->pool().rows(g.rows, [&](long from, long to) {
     for (long a = from; a < to; ++a) {
       if (planeWithExtension) subtractPlane(static_cast<int>(a));
       double* row = ws.row(a);
@@ -93,7 +93,7 @@ Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallba
   // The grid's values are in the array now: their memory goes back to the
   // system before the margin rows take theirs.
   releasePages(g.z.data(), g.z.size() * sizeof(float));
-  parallelRows(N1 - g.rows, threads, [&](long from, long to) {
+  out.ws->pool().rows(N1 - g.rows, [&](long from, long to) {
     for (long a = g.rows + from; a < g.rows + to; ++a) {
       double* row = ws.row(a);
       const double wa = e1.weight[static_cast<std::size_t>(a)];
@@ -183,7 +183,7 @@ class Factors {
 template <class Value>
 void store(Grid& g, const Transformed& tr, Value value) {
   std::atomic<bool> overflow = false;
-  parallelRows(g.rows, tr.ws->threads(), [&](long from, long to) {
+  tr.ws->pool().rows(g.rows, [&](long from, long to) {
     bool over = false;
     for (int r = static_cast<int>(from); r < to; ++r)
       for (int c = 0; c < g.cols; ++c) {
@@ -214,7 +214,7 @@ void magnitude(Grid& g, Transformed& tr, OpKind kind, const TrendPlane& trend, c
   for (long a = 0; a < ws.rows(); ++a) std::copy_n(ws.spectrumRow(a), half, &spectrum[a * half]);
   auto derivative = [&](OpKind along) {
     const Operation op{along, 0, 0, 1, {}, {}, {}};
-    parallelRows(ws.rows(), ws.threads(), [&](long from, long to) {
+    ws.pool().rows(ws.rows(), [&](long from, long to) {
       for (long a = from; a < to; ++a) {
         std::complex<double>* row = ws.spectrumRow(a);
         for (long b = 0; b < half; ++b) row[b] = spectrum[a * half + b] * factor(op, waveAt(tr, a, b), shape);
@@ -280,7 +280,7 @@ void filterGrid(Grid& g, const std::vector<Operation>& ops, const Treatment& t, 
     // The magnitude reads the whole filtered spectrum.
     ws.forward();
     report(progress, 0.55, "filtering");
-    parallelRows(ws.rows(), ws.threads(), [&](long from, long to) { factors.multiply(from, to, 0, ws.halfCols()); });
+    ws.pool().rows(ws.rows(), [&](long from, long to) { factors.multiply(from, to, 0, ws.halfCols()); });
     magnitude(g, tr, ops.back().kind, trend, shape, progress);
     return;
   }

@@ -17,19 +17,18 @@
 #include <numeric>
 
 #include "core/envelope.h"
-#include "core/team.h"
+#include "core/threadpool.h"
 
 namespace brackwen {
 
 namespace {
 
-// Runs part(k, from, to) for the k-th of up to team.threads() consecutive
-// parts of 0..n on the team; the parts depend on n and team.threads()
-// only.
+// Runs part(k, from, to) for the k-th of up to pool.threads() consecutive
+// parts of 0..n on the pool.
 template <class Part>
-int inParts(long n, Team& team, Part part) {
-  const int parts = static_cast<int>(std::clamp<long>(n / 64, 1, team.threads()));
-  team.run(parts, [&](long k) { part(static_cast<int>(k), n * k / parts, n * (k + 1) / parts); });
+int inParts(long n, ThreadPool& pool, Part part) {
+  const int parts = static_cast<int>(std::clamp<long>(n / 64, 1, pool.threads()));
+  pool.run(parts, [&](long k) { part(static_cast<int>(k), n * k / parts, n * (k + 1) / parts); });
   return parts;
 }
 
@@ -46,10 +45,10 @@ std::vector<Run> joined(std::vector<std::vector<Run>>& found, int parts) {
   return all;
 }
 
-// The runs of NaN of every row, in order, found on the team.
-std::vector<Run> holeRuns(const float* z, int rows, int cols, Team& team) {
-  std::vector<std::vector<Run>> found(static_cast<std::size_t>(team.threads()));
-  const int parts = inParts(rows, team, [&](int part, long from, long to) {
+// The runs of NaN of every row, in order, found on the pool.
+std::vector<Run> holeRuns(const float* z, int rows, int cols, ThreadPool& pool) {
+  std::vector<std::vector<Run>> found(static_cast<std::size_t>(pool.threads()));
+  const int parts = inParts(rows, pool, [&](int part, long from, long to) {
     std::vector<Run>& mine = found[static_cast<std::size_t>(part)];
     for (long r = from; r < to; ++r) {
       const float* v = &z[static_cast<std::size_t>(r) * cols];
@@ -305,7 +304,7 @@ bool solveGroup(float* z, int rows, int cols, const std::vector<std::size_t>& ho
 namespace {
 
 // solveHoleGroups for the holes of `runs`.
-bool solveRuns(float* z, int rows, int cols, Team& team, std::size_t most, const std::vector<Run>& runs) {
+bool solveRuns(float* z, int rows, int cols, ThreadPool& pool, std::size_t most, const std::vector<Run>& runs) {
   if (static_cast<std::size_t>(rows) * cols > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
   struct Group {
@@ -338,8 +337,8 @@ bool solveRuns(float* z, int rows, int cols, Team& team, std::size_t most, const
       if (!solveGroup(z, rows, cols, holes)) solved = false;
     }
   };
-  const int workers = std::max(1, std::min<int>(team.threads(), static_cast<int>(groups.size())));
-  team.run(workers, [&work](long) { work(); });
+  const int workers = std::max(1, std::min<int>(pool.threads(), static_cast<int>(groups.size())));
+  pool.run(workers, [&work](long) { work(); });
   return whole && solved;
 }
 
@@ -358,7 +357,7 @@ void common(const Run* a, std::size_t na, const Run* b, std::size_t nb, std::vec
 // and diagonals (no datum in the square of side 2 band + 1 about them), as
 // runs: those of each row more than `band` steps along it from the data,
 // in common over the rows about it.
-std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, Team& team, int band) {
+std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, ThreadPool& pool, int band) {
   std::vector<Run> far;
   for (const Run& h : holes)
     if (const int from = h.from + (h.from > 0 ? band : 0), to = h.to - (h.to < cols ? band : 0); from < to)
@@ -366,8 +365,8 @@ std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, Tea
   const std::vector<std::size_t> start = rowStarts(far, rows);
   auto row = [&](long r) { return far.data() + start[static_cast<std::size_t>(r)]; };
   auto count = [&](long r) { return start[static_cast<std::size_t>(r) + 1] - start[static_cast<std::size_t>(r)]; };
-  std::vector<std::vector<Run>> found(static_cast<std::size_t>(team.threads()));
-  const int parts = inParts(rows, team, [&](int part, long from, long to) {
+  std::vector<std::vector<Run>> found(static_cast<std::size_t>(pool.threads()));
+  const int parts = inParts(rows, pool, [&](int part, long from, long to) {
     std::vector<Run> deep, next;
     for (long r = from; r < to; ++r) {
       const long top = std::max(0L, r - band), bottom = std::min<long>(rows - 1, r + band);
@@ -400,22 +399,22 @@ std::vector<Run> without(const std::vector<Run>& holes, const std::vector<Run>& 
   return out;
 }
 
-// solveHoles on the team.
+// solveHoles on the pool.
 // The values are rows x cols at z.
-bool solveLevels(float* z, int rows, int cols, Team& team, std::size_t most) {
+bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t most) {
   constexpr int kBand = 8;       // nodes from the data solved on this level
   constexpr int kSmallest = 16;  // a grid narrower than this is solved outright
-  const std::vector<Run> holes = holeRuns(z, rows, cols, team);
-  if (std::min(rows, cols) < kSmallest) return solveRuns(z, rows, cols, team, most, holes);
-  const std::vector<Run> deep = deepRuns(holes, rows, cols, team, kBand);
-  if (deep.empty()) return solveRuns(z, rows, cols, team, most, holes);
+  const std::vector<Run> holes = holeRuns(z, rows, cols, pool);
+  if (std::min(rows, cols) < kSmallest) return solveRuns(z, rows, cols, pool, most, holes);
+  const std::vector<Run> deep = deepRuns(holes, rows, cols, pool, kBand);
+  if (deep.empty()) return solveRuns(z, rows, cols, pool, most, holes);
   // Every other node of every other row, filled, gives the nodes deep in
   // the holes: coarse node (R, C) is node (2R, 2C).
   const int cr = (rows + 1) / 2, cc = (cols + 1) / 2;
   // Every value is set below, on the threads (and the pages with them).
   const std::unique_ptr<float[]> coarse(new float[static_cast<std::size_t>(cr) * cc]);
   std::atomic<bool> data{false};
-  inParts(cr, team, [&](int, long from, long to) {
+  inParts(cr, pool, [&](int, long from, long to) {
     bool any = false;
     for (long r = from; r < to; ++r)
       for (int c = 0; c < cc; ++c) {
@@ -425,8 +424,8 @@ bool solveLevels(float* z, int rows, int cols, Team& team, std::size_t most) {
       }
     if (any) data = true;
   });
-  if (!data) return solveRuns(z, rows, cols, team, most, holes);
-  const bool closed = solveLevels(coarse.get(), cr, cc, team, most);
+  if (!data) return solveRuns(z, rows, cols, pool, most, holes);
+  const bool closed = solveLevels(coarse.get(), cr, cc, pool, most);
   // Midway between coarse nodes, the cubic through the four nearest
   // (clamped at the edges), which keeps a quadratic surface.
   auto at = [&](int r, int c) {
@@ -438,7 +437,7 @@ bool solveLevels(float* z, int rows, int cols, Team& team, std::size_t most) {
     if (!(c & 1) || c0 + 1 >= cc) return at(r, c0);
     return (9 * (at(r, c0) + at(r, c0 + 1)) - at(r, c0 - 1) - at(r, c0 + 2)) / 16;
   };
-  inParts(static_cast<long>(deep.size()), team, [&](int, long from, long to) {
+  inParts(static_cast<long>(deep.size()), pool, [&](int, long from, long to) {
     for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i) {
       const int r = deep[i].row, r0 = r / 2;
       for (int c = deep[i].from; c < deep[i].to; ++c)
@@ -450,20 +449,20 @@ bool solveLevels(float* z, int rows, int cols, Team& team, std::size_t most) {
   });
   // A coarse group left open leaves NaN in the deep nodes it gives, and so
   // in the group about them.
-  return closed ? solveRuns(z, rows, cols, team, most, without(holes, deep))
-                : solveRuns(z, rows, cols, team, most, holeRuns(z, rows, cols, team));
+  return closed ? solveRuns(z, rows, cols, pool, most, without(holes, deep))
+                : solveRuns(z, rows, cols, pool, most, holeRuns(z, rows, cols, pool));
 }
 
 }  // namespace
 
 bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
-  Team team(threads);
-  return solveRuns(z.data(), rows, cols, team, most, holeRuns(z.data(), rows, cols, team));
+  ThreadPool pool(threads);
+  return solveRuns(z.data(), rows, cols, pool, most, holeRuns(z.data(), rows, cols, pool));
 }
 
 bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
-  Team team(threads);
-  return solveLevels(z.data(), rows, cols, team, most);
+  ThreadPool pool(threads);
+  return solveLevels(z.data(), rows, cols, pool, most);
 }
 
 }  // namespace brackwen

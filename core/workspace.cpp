@@ -86,10 +86,22 @@ int threadsForNodes(long nodes, int threads) {
   return static_cast<int>(std::clamp<long>(nodes / kNodesPerThread, 1, std::max(1, threads)));
 }
 
+namespace {
+
+// At most a block of rows and a strip of columns for each thread.
+int transformThreads(long rows, long cols, int threads) {
+  const long strips = (cols / 2 + kStripColumns) / kStripColumns;
+  return static_cast<int>(std::min<long>({threadsForNodes(rows * cols, threads), rows, strips}));
+}
+
+}  // namespace
+
 Workspace::Workspace(long rows, long cols, int threads)
-    : rows_(rows), cols_(cols), stride_(2 * (cols / 2 + 1)), threads_(threadsForNodes(rows * cols, threads)) {
-  const long strips = (halfCols() + kStripColumns - 1) / kStripColumns;
-  threads_ = static_cast<int>(std::min<long>({threads_, rows, strips}));
+    : rows_(rows),
+      cols_(cols),
+      stride_(2 * (cols / 2 + 1)),
+      threads_(transformThreads(rows, cols, threads)),
+      pool_(threads_) {
   data_ = allocate(bytes());
   if (!data_)
     throw Error(ErrorCode::NoMemory, "not enough memory for the transform of " + std::to_string(rows) + " by " +
@@ -204,7 +216,7 @@ Workspace::~Workspace() {
 }
 
 void Workspace::rows(bool forward) {
-  runEach(threads_, [this, forward](long k) {
+  pool_.run(threads_, [this, forward](long k) {
     for (std::size_t b = rowsOf_[k]; b < rowsOf_[k + 1]; ++b) {
       const Part& block = rowBlocks_[b];
       double* real = row(block.first);
@@ -218,7 +230,7 @@ void Workspace::rows(bool forward) {
 }
 
 void Workspace::columns(const std::vector<void*>& plans) {
-  runEach(threads_, [this, &plans](long k) {
+  pool_.run(threads_, [this, &plans](long k) {
     for (std::size_t s = stripsOf_[k]; s < stripsOf_[k + 1]; ++s) {
       auto* first = reinterpret_cast<fftw_complex*>(spectrumRow(0) + strips_[s].first);
       fftw_execute_dft(asPlan(plans[strips_[s].shape]), first, first);
@@ -241,7 +253,7 @@ void Workspace::inverse() {
 void Workspace::filter(const std::function<void(long c0, long c1)>& multiply) {
   ready(false);
   rows(true);
-  runEach(threads_, [this, &multiply](long k) {
+  pool_.run(threads_, [this, &multiply](long k) {
     for (std::size_t s = stripsOf_[k]; s < stripsOf_[k + 1]; ++s) {
       const Part& strip = strips_[s];
       auto* first = reinterpret_cast<fftw_complex*>(spectrumRow(0) + strip.first);

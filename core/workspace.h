@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "brackwen/error.h"
+#include "core/threadpool.h"
 
 namespace brackwen {
 
@@ -47,6 +48,8 @@ class Workspace {
   long cols() const { return cols_; }
   long halfCols() const { return cols_ / 2 + 1; }
   int threads() const { return threads_; }
+  // The threads of the transform, for the passes over the array around it.
+  ThreadPool& pool() { return pool_; }
 
   // Row r of the real values (cols entries).
   double* row(long r) { return data_ + static_cast<std::size_t>(r) * stride_; }
@@ -96,6 +99,7 @@ class Workspace {
 
   long rows_, cols_, stride_;
   int threads_;
+  ThreadPool pool_;
   double* data_ = nullptr;
   // The blocks of rows and the strips of columns, thread k taking blocks
   // rowsOf_[k]..rowsOf_[k + 1] and strips stripsOf_[k]..stripsOf_[k + 1].
