@@ -162,7 +162,9 @@ constexpr Stencil kNormal = normalStencil();
 static_assert(kNormal[3][3] == 112 && kNormal[0][3] == -1);
 
 // The nodes within three steps of a group, in its own box, with the number
-// of each hole among the group's unknowns (-1 elsewhere).
+// of each hole among the group's unknowns (-1 elsewhere). The box reaches
+// three nodes past every hole, off the grid too, so that a look about a
+// hole never runs out of it.
 class Box {
  public:
   Box(const std::vector<std::size_t>& holes, int rows, int cols) : cols_(cols) {
@@ -171,10 +173,12 @@ class Box {
       const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
       r0 = std::min(r0, r), r1 = std::max(r1, r), c0 = std::min(c0, c), c1 = std::max(c1, c);
     }
-    r0_ = std::max(0, r0 - 3), c0_ = std::max(0, c0 - 3);
-    width_ = std::min(cols - 1, c1 + 3) - c0_ + 1;
-    height_ = std::min(rows - 1, r1 + 3) - r0_ + 1;
-    unknown_.assign(static_cast<std::size_t>(height_) * width_, -1);
+    r0_ = r0 - 3, c0_ = c0 - 3, width_ = c1 - c0 + 7;
+    unknown_.assign(static_cast<std::size_t>(r1 - r0 + 7) * width_, -1);
+    std::size_t n = 0;
+    for (int dr = -3; dr <= 3; ++dr)
+      for (int dc = std::abs(dr) - 3; dc <= 3 - std::abs(dr); ++dc)
+        if (dr || dc) near_[n++] = static_cast<std::size_t>(dr * width_ + dc);
   }
   std::size_t at(std::size_t k) const {
     return static_cast<std::size_t>(static_cast<int>(k / cols_) - r0_) * width_ + (static_cast<int>(k % cols_) - c0_);
@@ -185,17 +189,14 @@ class Box {
   // Calls f with the unknown of each hole within three steps of box node b.
   template <class F>
   void eachNear(std::size_t b, F f) const {
-    const int r = static_cast<int>(b / width_), c = static_cast<int>(b % width_);
-    for (int dr = std::max(-3, -r); dr <= std::min(3, height_ - 1 - r); ++dr) {
-      const int reach = 3 - std::abs(dr);
-      for (int dc = std::max(-reach, -c); dc <= std::min(reach, width_ - 1 - c); ++dc)
-        if (const int j = unknown_[b + static_cast<std::size_t>(dr * width_ + dc)]; j >= 0 && (dr || dc)) f(j);
-    }
+    for (const std::size_t d : near_)
+      if (const int j = unknown_[b + d]; j >= 0) f(j);  // d below 0 wraps round
   }
 
  private:
-  int cols_, r0_ = 0, c0_ = 0, width_ = 0, height_ = 0;
+  int cols_, r0_ = 0, c0_ = 0, width_ = 0;
   std::vector<int> unknown_;
+  std::array<std::size_t, 24> near_{};  // the steps to the nodes within three
 };
 
 // A group whose factor would need more entries than this is left to the
