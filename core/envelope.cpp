@@ -11,6 +11,8 @@ namespace brackwen {
 
 namespace {
 
+constexpr int kRows = Envelope::kRows;
+
 // Sums in pairs of lanes (two pairs at once), so the products overlap and
 // compile to vector instructions; the order of the sums is fixed, and so
 // is the result.
@@ -30,11 +32,35 @@ double dot(const double* a, const double* b, int n) {
   return sum;
 }
 
+// The dot products of the n values from `offset` of each row of a block
+// with x: one load of x serves every row.
+void dots(double* const (&rows)[kRows], int offset, const double* x, int n, double (&sum)[kRows]) {
+  static_assert(kRows == 4);
+  const double *r0 = rows[0] + offset, *r1 = rows[1] + offset, *r2 = rows[2] + offset, *r3 = rows[3] + offset;
+  Lanes s0 = {0, 0}, s1 = s0, s2 = s0, s3 = s0;
+  int k = 0;
+  for (; k + 2 <= n; k += 2) {
+    const Lanes v = load(x + k);
+    s0 += load(r0 + k) * v, s1 += load(r1 + k) * v, s2 += load(r2 + k) * v, s3 += load(r3 + k) * v;
+  }
+  const bool odd = k < n;
+  sum[0] = s0[0] + s0[1] + (odd ? r0[k] * x[k] : 0.0);
+  sum[1] = s1[0] + s1[1] + (odd ? r1[k] * x[k] : 0.0);
+  sum[2] = s2[0] + s2[1] + (odd ? r2[k] * x[k] : 0.0);
+  sum[3] = s3[0] + s3[1] + (odd ? r3[k] * x[k] : 0.0);
+}
+
 }  // namespace
 
 Envelope::Envelope(const std::vector<int>& first) : first_(first), start_(first.size() + 1, 0) {
-  for (std::size_t i = 0; i < first.size(); ++i)
-    start_[i + 1] = start_[i] + (i - static_cast<std::size_t>(first[i]) + 1);
+  // The rows of each block start together, at the first column of any.
+  for (std::size_t i0 = 0; i0 < first_.size(); i0 += kRows) {
+    const auto end = first_.begin() + static_cast<long>(std::min(first_.size(), i0 + kRows));
+    std::fill(first_.begin() + static_cast<long>(i0), end,
+              *std::min_element(first_.begin() + static_cast<long>(i0), end));
+  }
+  for (std::size_t i = 0; i < first_.size(); ++i)
+    start_[i + 1] = start_[i] + (i - static_cast<std::size_t>(first_[i]) + 1);
   values_.assign(start_.back(), 0.0);
 }
 
@@ -45,33 +71,29 @@ bool Envelope::factorise(double least) {
   const double floor = least * largest;
   std::vector<double> inverse(first_.size());  // of the factor's diagonal
   auto row = [&](int i) { return &values_[start_[static_cast<std::size_t>(i)]]; };
-  // Each entry waits for the one before it in its row, so a few rows are
-  // worked on at once, column by column: their chains overlap. Row i0 + b
-  // takes its pivot as soon as the column before it is done.
-  constexpr int kRows = 4;
   for (int i0 = 0; i0 < n; i0 += kRows) {
-    const int here = std::min(kRows, n - i0);
-    int lo = i0;
-    for (int b = 0; b < here; ++b) lo = std::min(lo, first_[i0 + b]);
-    for (int j = lo; j < i0 + here; ++j) {
-      if (j >= i0) {
-        double* own = row(j);
-        const int fj = first_[j];
-        const double pivot = own[j - fj] - dot(own, own, j - fj);
-        if (!(pivot > floor)) return false;
-        own[j - fj] = std::sqrt(pivot);
-        inverse[static_cast<std::size_t>(j)] = 1 / own[j - fj];
-      }
+    const int here = std::min(kRows, n - i0), f = first_[i0];
+    double* block[kRows];
+    for (int b = 0; b < kRows; ++b) block[b] = row(i0 + std::min(b, here - 1));
+    // The columns before the block, for all its rows at once.
+    for (int j = f; j < i0; ++j) {
       const double* other = row(j);
-      const int fj = first_[j];
-      for (int b = std::max(0, j - i0 + 1); b < here; ++b) {
-        const int fi = first_[i0 + b];
-        if (fi > j) continue;
-        double* mine = row(i0 + b);
-        const int from = std::max(fi, fj);
-        mine[j - fi] = (mine[j - fi] - dot(mine + (from - fi), other + (from - fj), j - from)) *
-                       inverse[static_cast<std::size_t>(j)];
-      }
+      const int fj = first_[j], from = std::max(f, fj);
+      double sum[kRows];
+      dots(block, from - f, other + (from - fj), j - from, sum);
+      for (int b = 0; b < here; ++b)
+        block[b][j - f] = (block[b][j - f] - sum[b]) * inverse[static_cast<std::size_t>(j)];
+    }
+    // The triangle within it: each row's pivot, then its column below.
+    for (int b = 0; b < here; ++b) {
+      const int j = i0 + b;
+      const double pivot = block[b][j - f] - dot(block[b], block[b], j - f);
+      if (!(pivot > floor)) return false;
+      block[b][j - f] = std::sqrt(pivot);
+      inverse[static_cast<std::size_t>(j)] = 1 / block[b][j - f];
+      for (int below = b + 1; below < here; ++below)
+        block[below][j - f] =
+            (block[below][j - f] - dot(block[below], block[b], j - f)) * inverse[static_cast<std::size_t>(j)];
     }
   }
   return true;

@@ -9,7 +9,10 @@ namespace brackwen {
 
 class Envelope {
  public:
-  // Row i starts at column first[i] (at most i); every entry starts at 0.
+  static constexpr int kRows = 4;  // rows factorised together, which start at one column
+
+  // Row i starts at column first[i] (at most i), or before it where a row of
+  // its block starts before; every entry starts at 0.
   explicit Envelope(const std::vector<int>& first);
 
   // Entry (i, j) of the lower triangle, j from the first column of row i to i.

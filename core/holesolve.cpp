@@ -13,22 +13,22 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 #include "core/envelope.h"
-#include "core/workspace.h"
+#include "core/threadpool.h"
 
 namespace brackwen {
 
 namespace {
 
-// Runs part(k, from, to) for the k-th of up to `threads` consecutive parts
-// of 0..n, as runEach runs its tasks; the parts depend on n and `threads`
-// only.
+// Runs part(k, from, to) for the k-th of up to pool.threads() consecutive
+// parts of 0..n on the pool.
 template <class Part>
-int inParts(long n, int threads, Part part) {
-  const int parts = static_cast<int>(std::clamp<long>(n / 64, 1, std::max(1, threads)));
-  runEach(parts, [&](long k) { part(static_cast<int>(k), n * k / parts, n * (k + 1) / parts); });
+int inParts(long n, ThreadPool& pool, Part part) {
+  const int parts = static_cast<int>(std::clamp<long>(n / 64, 1, pool.threads()));
+  pool.run(parts, [&](long k) { part(static_cast<int>(k), n * k / parts, n * (k + 1) / parts); });
   return parts;
 }
 
@@ -45,10 +45,10 @@ std::vector<Run> joined(std::vector<std::vector<Run>>& found, int parts) {
   return all;
 }
 
-// The runs of NaN of every row, in order, found on `threads` threads.
-std::vector<Run> holeRuns(const std::vector<float>& z, int rows, int cols, int threads) {
-  std::vector<std::vector<Run>> found(static_cast<std::size_t>(std::max(1, threads)));
-  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
+// The runs of NaN of every row, in order, found on the pool.
+std::vector<Run> holeRuns(const float* z, int rows, int cols, ThreadPool& pool) {
+  std::vector<std::vector<Run>> found(static_cast<std::size_t>(pool.threads()));
+  const int parts = inParts(rows, pool, [&](int part, long from, long to) {
     std::vector<Run>& mine = found[static_cast<std::size_t>(part)];
     for (long r = from; r < to; ++r) {
       const float* v = &z[static_cast<std::size_t>(r) * cols];
@@ -162,7 +162,9 @@ constexpr Stencil kNormal = normalStencil();
 static_assert(kNormal[3][3] == 112 && kNormal[0][3] == -1);
 
 // The nodes within three steps of a group, in its own box, with the number
-// of each hole among the group's unknowns (-1 elsewhere).
+// of each hole among the group's unknowns (-1 elsewhere). The box reaches
+// three nodes past every hole, off the grid too, so that a look about a
+// hole never runs out of it.
 class Box {
  public:
   Box(const std::vector<std::size_t>& holes, int rows, int cols) : cols_(cols) {
@@ -171,10 +173,12 @@ class Box {
       const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
       r0 = std::min(r0, r), r1 = std::max(r1, r), c0 = std::min(c0, c), c1 = std::max(c1, c);
     }
-    r0_ = std::max(0, r0 - 3), c0_ = std::max(0, c0 - 3);
-    width_ = std::min(cols - 1, c1 + 3) - c0_ + 1;
-    height_ = std::min(rows - 1, r1 + 3) - r0_ + 1;
-    unknown_.assign(static_cast<std::size_t>(height_) * width_, -1);
+    r0_ = r0 - 3, c0_ = c0 - 3, width_ = c1 - c0 + 7;
+    unknown_.assign(static_cast<std::size_t>(r1 - r0 + 7) * width_, -1);
+    std::size_t n = 0;
+    for (int dr = -3; dr <= 3; ++dr)
+      for (int dc = std::abs(dr) - 3; dc <= 3 - std::abs(dr); ++dc)
+        if (dr || dc) near_[n++] = static_cast<std::size_t>(dr * width_ + dc);
   }
   std::size_t at(std::size_t k) const {
     return static_cast<std::size_t>(static_cast<int>(k / cols_) - r0_) * width_ + (static_cast<int>(k % cols_) - c0_);
@@ -185,17 +189,14 @@ class Box {
   // Calls f with the unknown of each hole within three steps of box node b.
   template <class F>
   void eachNear(std::size_t b, F f) const {
-    const int r = static_cast<int>(b / width_), c = static_cast<int>(b % width_);
-    for (int dr = std::max(-3, -r); dr <= std::min(3, height_ - 1 - r); ++dr) {
-      const int reach = 3 - std::abs(dr);
-      for (int dc = std::max(-reach, -c); dc <= std::min(reach, width_ - 1 - c); ++dc)
-        if (const int j = unknown_[b + static_cast<std::size_t>(dr * width_ + dc)]; j >= 0 && (dr || dc)) f(j);
-    }
+    for (const std::size_t d : near_)
+      if (const int j = unknown_[b + d]; j >= 0) f(j);  // d below 0 wraps round
   }
 
  private:
-  int cols_, r0_ = 0, c0_ = 0, width_ = 0, height_ = 0;
+  int cols_, r0_ = 0, c0_ = 0, width_ = 0;
   std::vector<int> unknown_;
+  std::array<std::size_t, 24> near_{};  // the steps to the nodes within three
 };
 
 // A group whose factor would need more entries than this is left to the
@@ -220,8 +221,8 @@ std::vector<int> walk(const Box& box, const std::vector<std::size_t>& place, int
 // three nodes or more from every edge is the stencil; a row nearer an edge
 // is summed over the links whose curvatures hold its node (each link once,
 // from its upper or left end).
-void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const std::vector<float>& z, int rows, int cols,
-            int i, std::size_t k, std::size_t b) {
+void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const float* z, int rows, int cols, int i,
+            std::size_t k, std::size_t b) {
   const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
   double given = 0;
   if (r >= 3 && c >= 3 && r + 3 < rows && c + 3 < cols) {
@@ -265,7 +266,7 @@ void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const st
 // from the group's first hole, reversed): the walk's front stays narrow,
 // and so does the envelope of the normal equations, which the factor
 // keeps.
-bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std::size_t>& holes) {
+bool solveGroup(float* z, int rows, int cols, const std::vector<std::size_t>& holes) {
   Box box(holes, rows, cols);
   const int n = static_cast<int>(holes.size());
   std::vector<std::size_t> place(holes.size());
@@ -288,17 +289,14 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
 
   Envelope normal(first);
   std::vector<double> x(holes.size());
-  for (int i = 0; i < n; ++i) {
-    const auto h = static_cast<std::size_t>(order[static_cast<std::size_t>(i)]);
-    addRow(normal, x, box, z, rows, cols, i, holes[h], place[h]);
-  }
+  // Row by row of the grid, which the data are read in.
+  for (std::size_t h = 0; h < holes.size(); ++h)
+    addRow(normal, x, box, z, rows, cols, box.unknown(holes[h]), holes[h], place[h]);
   // A group the data leave free shows as a pivot lost in rounding.
   if (!normal.factorise(1e-12)) return false;
   normal.solve(x);
   if (!std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); })) return false;
-  for (int i = 0; i < n; ++i)
-    z[holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]] =
-        static_cast<float>(x[static_cast<std::size_t>(i)]);
+  for (const std::size_t k : holes) z[k] = static_cast<float>(x[static_cast<std::size_t>(box.unknown(k))]);
   return true;
 }
 
@@ -307,8 +305,8 @@ bool solveGroup(std::vector<float>& z, int rows, int cols, const std::vector<std
 namespace {
 
 // solveHoleGroups for the holes of `runs`.
-bool solveRuns(std::vector<float>& z, int rows, int cols, int threads, std::size_t most, const std::vector<Run>& runs) {
-  if (z.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+bool solveRuns(float* z, int rows, int cols, ThreadPool& pool, std::size_t most, const std::vector<Run>& runs) {
+  if (static_cast<std::size_t>(rows) * cols > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
   struct Group {
     std::vector<std::size_t> runs;
@@ -340,38 +338,44 @@ bool solveRuns(std::vector<float>& z, int rows, int cols, int threads, std::size
       if (!solveGroup(z, rows, cols, holes)) solved = false;
     }
   };
-  const int workers = std::max(1, std::min<int>(threads, static_cast<int>(groups.size())));
-  runEach(workers, [&work](long) { work(); });
+  const int workers = std::max(1, std::min<int>(pool.threads(), static_cast<int>(groups.size())));
+  pool.run(workers, [&work](long) { work(); });
   return whole && solved;
 }
 
-// The runs of `a` and `b` (of one row, in order) both cover.
-std::vector<Run> common(const std::vector<Run>& a, const std::vector<Run>& b) {
-  std::vector<Run> out;
-  for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+// The runs of a[0..na) and b[0..nb) (of one row, in order) both cover,
+// into out.
+void common(const Run* a, std::size_t na, const Run* b, std::size_t nb, std::vector<Run>& out) {
+  out.clear();
+  for (std::size_t i = 0, j = 0; i < na && j < nb;) {
     const int from = std::max(a[i].from, b[j].from), to = std::min(a[i].to, b[j].to);
     if (from < to) out.push_back({a[i].row, from, to});
     (a[i].to < b[j].to ? i : j)++;
   }
-  return out;
 }
 
 // The holes more than `band` steps from every datum along rows, columns
 // and diagonals (no datum in the square of side 2 band + 1 about them), as
 // runs: those of each row more than `band` steps along it from the data,
 // in common over the rows about it.
-std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, int threads, int band) {
-  std::vector<std::vector<Run>> far(static_cast<std::size_t>(rows));
+std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, ThreadPool& pool, int band) {
+  std::vector<Run> far;
   for (const Run& h : holes)
     if (const int from = h.from + (h.from > 0 ? band : 0), to = h.to - (h.to < cols ? band : 0); from < to)
-      far[static_cast<std::size_t>(h.row)].push_back({h.row, from, to});
-  std::vector<std::vector<Run>> found(static_cast<std::size_t>(std::max(1, threads)));
-  const int parts = inParts(rows, threads, [&](int part, long from, long to) {
+      far.push_back({h.row, from, to});
+  const std::vector<std::size_t> start = rowStarts(far, rows);
+  auto row = [&](long r) { return far.data() + start[static_cast<std::size_t>(r)]; };
+  auto count = [&](long r) { return start[static_cast<std::size_t>(r) + 1] - start[static_cast<std::size_t>(r)]; };
+  std::vector<std::vector<Run>> found(static_cast<std::size_t>(pool.threads()));
+  const int parts = inParts(rows, pool, [&](int part, long from, long to) {
+    std::vector<Run> deep, next;
     for (long r = from; r < to; ++r) {
       const long top = std::max(0L, r - band), bottom = std::min<long>(rows - 1, r + band);
-      std::vector<Run> deep = far[static_cast<std::size_t>(top)];
-      for (long rr = top + 1; rr <= bottom && !deep.empty(); ++rr)
-        deep = common(deep, far[static_cast<std::size_t>(rr)]);
+      deep.assign(row(top), row(top) + count(top));
+      for (long rr = top + 1; rr <= bottom && !deep.empty(); ++rr) {
+        common(deep.data(), deep.size(), row(rr), count(rr), next);
+        std::swap(deep, next);
+      }
       for (Run& d : deep) d.row = static_cast<int>(r);
       found[static_cast<std::size_t>(part)].insert(found[static_cast<std::size_t>(part)].end(), deep.begin(),
                                                    deep.end());
@@ -380,25 +384,38 @@ std::vector<Run> deepRuns(const std::vector<Run>& holes, int rows, int cols, int
   return joined(found, parts);
 }
 
-}  // namespace
-
-bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
-  return solveRuns(z, rows, cols, threads, most, holeRuns(z, rows, cols, threads));
+// The runs of `holes` less those of `deep`, which lie within them.
+std::vector<Run> without(const std::vector<Run>& holes, const std::vector<Run>& deep) {
+  std::vector<Run> out;
+  out.reserve(holes.size());
+  std::size_t d = 0;
+  for (const Run& h : holes) {
+    int from = h.from;
+    for (; d < deep.size() && deep[d].row == h.row && deep[d].to <= h.to; ++d) {
+      if (from < deep[d].from) out.push_back({h.row, from, deep[d].from});
+      from = deep[d].to;
+    }
+    if (from < h.to) out.push_back({h.row, from, h.to});
+  }
+  return out;
 }
 
-bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+// solveHoles on the pool.
+// The values are rows x cols at z.
+bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t most) {
   constexpr int kBand = 8;       // nodes from the data solved on this level
   constexpr int kSmallest = 16;  // a grid narrower than this is solved outright
-  const std::vector<Run> holes = holeRuns(z, rows, cols, threads);
-  if (std::min(rows, cols) < kSmallest) return solveRuns(z, rows, cols, threads, most, holes);
-  const std::vector<Run> deep = deepRuns(holes, rows, cols, threads, kBand);
-  if (deep.empty()) return solveRuns(z, rows, cols, threads, most, holes);
+  const std::vector<Run> holes = holeRuns(z, rows, cols, pool);
+  if (std::min(rows, cols) < kSmallest) return solveRuns(z, rows, cols, pool, most, holes);
+  const std::vector<Run> deep = deepRuns(holes, rows, cols, pool, kBand);
+  if (deep.empty()) return solveRuns(z, rows, cols, pool, most, holes);
   // Every other node of every other row, filled, gives the nodes deep in
   // the holes: coarse node (R, C) is node (2R, 2C).
   const int cr = (rows + 1) / 2, cc = (cols + 1) / 2;
-  std::vector<float> coarse(static_cast<std::size_t>(cr) * cc);
+  // Every value is set below, on the threads (and the pages with them).
+  const std::unique_ptr<float[]> coarse(new float[static_cast<std::size_t>(cr) * cc]);
   std::atomic<bool> data{false};
-  inParts(cr, threads, [&](int, long from, long to) {
+  inParts(cr, pool, [&](int, long from, long to) {
     bool any = false;
     for (long r = from; r < to; ++r)
       for (int c = 0; c < cc; ++c) {
@@ -408,8 +425,8 @@ bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
       }
     if (any) data = true;
   });
-  if (!data) return solveRuns(z, rows, cols, threads, most, holes);
-  solveHoles(coarse, cr, cc, threads, most);
+  if (!data) return solveRuns(z, rows, cols, pool, most, holes);
+  const bool closed = solveLevels(coarse.get(), cr, cc, pool, most);
   // Midway between coarse nodes, the cubic through the four nearest
   // (clamped at the edges), which keeps a quadratic surface.
   auto at = [&](int r, int c) {
@@ -421,7 +438,7 @@ bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
     if (!(c & 1) || c0 + 1 >= cc) return at(r, c0);
     return (9 * (at(r, c0) + at(r, c0 + 1)) - at(r, c0 - 1) - at(r, c0 + 2)) / 16;
   };
-  inParts(static_cast<long>(deep.size()), threads, [&](int, long from, long to) {
+  inParts(static_cast<long>(deep.size()), pool, [&](int, long from, long to) {
     for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i) {
       const int r = deep[i].row, r0 = r / 2;
       for (int c = deep[i].from; c < deep[i].to; ++c)
@@ -433,7 +450,20 @@ bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::siz
   });
   // A coarse group left open leaves NaN in the deep nodes it gives, and so
   // in the group about them.
-  return solveHoleGroups(z, rows, cols, threads, most);
+  return closed ? solveRuns(z, rows, cols, pool, most, without(holes, deep))
+                : solveRuns(z, rows, cols, pool, most, holeRuns(z, rows, cols, pool));
+}
+
+}  // namespace
+
+bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+  ThreadPool pool(threads);
+  return solveRuns(z.data(), rows, cols, pool, most, holeRuns(z.data(), rows, cols, pool));
+}
+
+bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
+  ThreadPool pool(threads);
+  return solveLevels(z.data(), rows, cols, pool, most);
 }
 
 }  // namespace brackwen

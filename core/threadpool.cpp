@@ -36,9 +36,17 @@ void ThreadPool::run(long count, const std::function<void(long)>& task) {
     ++pass_;
   }
   start_.notify_all();
-  for (long k = 0; k < count; k += step) task(k);
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return running_ == 0; });
+  const auto wait = [this] {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return running_ == 0; });
+  };
+  try {
+    for (long k = 0; k < count; k += step) task(k);
+  } catch (...) {
+    wait();  // the others may be using what the caller's unwinding frees
+    throw;
+  }
+  wait();
 }
 
 void ThreadPool::work(long index) {

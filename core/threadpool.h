@@ -27,8 +27,9 @@ class ThreadPool {
   int threads() const { return static_cast<int>(workers_.size()) + 1; }
 
   // Runs task(k) for every k of 0..count, task(0) on the calling thread, and
-  // returns when all have ended. A task must not throw, nor call run() of
-  // the same pool; one thread at a time calls run().
+  // returns when all have ended; what a task of the calling thread throws
+  // comes out then. The tasks of the other threads must not throw; a task
+  // must not call run() of the same pool; one thread at a time calls run().
   void run(long count, const std::function<void(long)>& task);
 
   // Runs body(begin, end) over parts of 0..n, as parallelRows does.

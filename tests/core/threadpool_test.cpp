@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,24 @@ TEST(ThreadPool, RunsTaskZeroOnTheCallingThread) {
     if (k == 0) first = std::this_thread::get_id();
   });
   EXPECT_EQ(first, std::this_thread::get_id());
+}
+
+// What the calling thread's task throws comes out once the other threads'
+// tasks have ended, and the pool goes on working.
+TEST(ThreadPool, ThrowsFromTheCallingThreadAfterTheOthersEnd) {
+  ThreadPool pool(4);
+  std::atomic<int> ended = 0;
+  EXPECT_THROW(pool.run(4,
+                        [&](long k) {
+                          if (k == 0) throw std::runtime_error("task 0");
+                          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                          ++ended;
+                        }),
+               std::runtime_error);
+  EXPECT_EQ(ended, pool.threads() - 1);
+  std::atomic<int> ran = 0;
+  pool.run(4, [&](long) { ++ran; });
+  EXPECT_EQ(ran, 4);
 }
 
 TEST(ThreadPool, RowsCoverEveryRowOnce) {
