@@ -2,6 +2,7 @@
 
 #include "core/gdalwindows.h"
 #include "core/netcdfchunks.h"
+#include "core/netcdfout.h"
 #include "core/nodevalues.h"
 #include "core/workspace.h"
 
@@ -455,10 +456,8 @@ void holdRoom(GDALDataset& src, const Grid& g) {
 // writes rather than many small ones.
 constexpr std::size_t kNetcdfBlock = std::size_t{4} << 20;
 
-// What GDAL's netCDF driver cannot be told: a grid that is not geographic
-// has x and y axes (the driver writes lon and lat for a grid without a
-// projection), and the variable's actual_range in doubles, which GMT reads
-// for the range of the grid.
+// Adds to the netCDF file GDAL wrote at `path` what its driver cannot be
+// told (finishNetcdfHeader).
 void finishNetcdf(const std::string& path, const Grid& g, double lo, double hi) {
   int id = 0;
   auto fail = [&path](int status) {
@@ -467,36 +466,7 @@ void finishNetcdf(const std::string& path, const Grid& g, double lo, double hi) 
   std::size_t block = kNetcdfBlock;
   if (const int st = nc__open(path.c_str(), NC_WRITE, &block, &id); st != NC_NOERR) throw fail(st);
   int status = nc_redef(id);
-  const std::string variable = g.variable.empty() ? "z" : g.variable;
-  int var = 0;
-  if (status == NC_NOERR) status = nc_inq_varid(id, variable.c_str(), &var);
-  if (status == NC_NOERR && nc_inq_attid(id, var, kRoom, nullptr) == NC_NOERR) status = nc_del_att(id, var, kRoom);
-  if (status == NC_NOERR && lo <= hi) {
-    const double range[2] = {lo, hi};
-    status = nc_put_att_double(id, var, "actual_range", NC_DOUBLE, 2, range);
-  }
-  struct Axis {
-    const char *from, *to, *name;
-  };
-  const bool cartesian = g.crs != CrsKind::Geographic;
-  for (const Axis& a : {Axis{"lon", "x", "projection_x_coordinate"}, Axis{"lat", "y", "projection_y_coordinate"}}) {
-    int dim = 0, axis = 0;
-    if (!cartesian || status != NC_NOERR || nc_inq_dimid(id, a.from, &dim) != NC_NOERR) continue;
-    status = nc_rename_dim(id, dim, a.to);
-    if (status == NC_NOERR && nc_inq_varid(id, a.from, &axis) == NC_NOERR) {
-      status = nc_rename_var(id, axis, a.to);
-      const std::string longName = std::string(a.to) + " coordinate";
-      if (status == NC_NOERR) status = nc_put_att_text(id, axis, "standard_name", std::strlen(a.name), a.name);
-      if (status == NC_NOERR) status = nc_put_att_text(id, axis, "long_name", longName.size(), longName.c_str());
-      if (status == NC_NOERR) {
-        if (g.coordinateUnit.empty()) {
-          nc_del_att(id, axis, "units");
-        } else {
-          status = nc_put_att_text(id, axis, "units", g.coordinateUnit.size(), g.coordinateUnit.c_str());
-        }
-      }
-    }
-  }
+  if (status == NC_NOERR) status = finishNetcdfHeader(id, g, lo, hi, kRoom);
   const int closing = nc_close(id);
   if (status != NC_NOERR) throw fail(status);
   if (closing != NC_NOERR) throw fail(closing);
@@ -513,6 +483,58 @@ void writeCopy(GDALDriver& driver, const std::string& driverName, GDALDataset& s
   closeWritten(out, path);
 }
 
+// A grid to write and how GDAL is to describe it.
+struct Described {
+  const Grid* grid;
+  std::string driver;
+  double nodata;
+  bool namesNodata;  // the file names its NoData value
+};
+
+// A dataset in memory of `cols` x `rows` nodes of the grid from its
+// north-west corner, described as the grid, holding `values` (north first)
+// without a copy, or values of its own when null.
+GDALDatasetUniquePtr inMemory(const Described& d, int cols, int rows, float* values, const std::string& path) {
+  const Grid& g = *d.grid;
+  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
+  GDALDatasetUniquePtr src(mem->Create("", cols, rows, values ? 0 : 1, GDT_Float32, nullptr));
+  if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
+  if (values) {
+    char pointer[64];
+    std::snprintf(pointer, sizeof pointer, "DATAPOINTER=%p", static_cast<void*>(values));
+    char* options[] = {pointer, nullptr};
+    if (src->AddBand(GDT_Float32, options) != CE_None) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
+  }
+  double gt[6] = {g.xlo - 0.5 * g.dx, g.dx, 0, g.yhi() + 0.5 * g.dy, 0, -g.dy};
+  src->SetGeoTransform(gt);
+  if (!g.projection.empty()) src->SetProjection(g.projection.c_str());
+  if (d.namesNodata) src->GetRasterBand(1)->SetNoDataValue(d.nodata);
+  describe(*src, g, d.driver);
+  return src;
+}
+
+// Removes the files named when it goes, with GDAL's side files.
+struct Scratch {
+  std::vector<std::string> paths;
+  ~Scratch() {
+    for (const std::string& p : paths) {
+      VSIUnlink(p.c_str());
+      VSIUnlink((p + ".aux.xml").c_str());
+    }
+  }
+};
+
+// Writes the grid as netCDF with the header and axes GDAL writes for its
+// first row and its first column (writeNetcdfLike), its values in one go.
+// False when GDAL's files are not of the form that is copied so.
+bool writeNetcdfDirect(const Described& d, GDALDriver& driver, const std::string& path, double lo, double hi) {
+  const Grid& g = *d.grid;
+  Scratch scratch{{path + ".wide.nc", path + ".tall.nc"}};
+  writeCopy(driver, d.driver, *inMemory(d, g.cols, 1, nullptr, path), scratch.paths[0]);
+  writeCopy(driver, d.driver, *inMemory(d, 1, g.rows, nullptr, path), scratch.paths[1]);
+  return writeNetcdfLike(path, scratch.paths[0], scratch.paths[1], g, lo, hi);
+}
+
 }  // namespace
 
 void writeWithGdal(Grid& g, const std::string& path, const std::string& driverName) {
@@ -524,24 +546,14 @@ void writeWithGdal(Grid& g, const std::string& path, const std::string& driverNa
   const Scan scan = blankOut(g, static_cast<float>(nodata));
   const bool blanks = scan.blanks > 0;
   const double lo = scan.lo, hi = scan.hi;
+  const Described d{&g, driverName, nodata, g.nodata || blanks};
+  if (driverName == "netCDF" && writeNetcdfDirect(d, *driver, path, lo, hi)) return;
   flipRows(g);
 
   // The grid in memory as a GDAL dataset without a copy, then written by the
   // driver in one go.
-  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
-  GDALDatasetUniquePtr src(mem->Create("", g.cols, g.rows, 0, GDT_Float32, nullptr));
-  if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
-  char pointer[64];
-  std::snprintf(pointer, sizeof pointer, "DATAPOINTER=%p", static_cast<void*>(g.z.data()));
-  char* options[] = {pointer, nullptr};
-  if (src->AddBand(GDT_Float32, options) != CE_None) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
-  double gt[6] = {g.xlo - 0.5 * g.dx, g.dx, 0, g.yhi() + 0.5 * g.dy, 0, -g.dy};
-  src->SetGeoTransform(gt);
-  if (!g.projection.empty()) src->SetProjection(g.projection.c_str());
-  if (g.nodata || blanks) src->GetRasterBand(1)->SetNoDataValue(nodata);
-  describe(*src, g, driverName);
+  const GDALDatasetUniquePtr src = inMemory(d, g.cols, g.rows, g.z.data(), path);
   if (driverName == "netCDF") holdRoom(*src, g);
-
   writeCopy(*driver, driverName, *src, path);
   if (driverName == "netCDF") finishNetcdf(path, g, lo, hi);
 }

@@ -3,8 +3,12 @@
 // description kept, and the refusals of --memory.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "brackwen/io.h"
 #include "brackwen/tiles.h"
@@ -91,6 +95,36 @@ TEST_F(Tiled, GivesTheWholeGridsInsideInEveryFormat) {
   // Nothing staged is left behind.
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// The text of `ncdump ARGS FILE` in the test's folder without the history,
+// which names each file, the name of the file, and the GeoTIFF's own item
+// that the copy of the tiles carries.
+std::string dumped(const std::string& folder, const std::string& args, const std::string& file) {
+  const std::string line = "cd '" + folder + "' && ncdump " + args + " " + file +
+                           " | grep -v -e history -e gridded -e '^netcdf ' -e GDAL_AREA_OR_POINT";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);
+  std::string out;
+  std::array<char, 4096> buffer;
+  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) out.append(buffer.data(), n);
+  return out;
+}
+
+// A whole grid's netCDF file is written in one go from the header GDAL
+// gives its first row and column; a tiled one is copied by GDAL from the
+// tiles' GeoTIFF and then finished: both the same but for the values.
+TEST_F(Tiled, NetcdfWrittenWholeOrFromTilesAlike) {
+  if (std::system("command -v ncdump >/dev/null 2>&1") != 0) GTEST_SKIP() << "ncdump is not installed";
+  ASSERT_EQ(run(std::string("filter in.tif whole.nc --lowpass 1500 --quiet ") + kWhole), 0) << output;
+  ASSERT_EQ(run(std::string("filter in.tif tiled.nc --lowpass 1500 --quiet ") + kTiles), 0) << output;
+  const std::string header = dumped(dir.path(), "-h", "whole.nc");
+  EXPECT_NE(header.find("double x(x)"), std::string::npos) << header;
+  EXPECT_NE(header.find("z:actual_range = "), std::string::npos) << header;
+  EXPECT_EQ(dumped(dir.path(), "-h", "tiled.nc"), header);
+  const std::string axes = dumped(dir.path(), "-v x,y", "whole.nc");
+  EXPECT_NE(axes.find(" x = 0, 100, 200,"), std::string::npos) << axes;
+  EXPECT_NE(axes.find(" y = 0, 100, 200,"), std::string::npos) << axes;
+  EXPECT_EQ(dumped(dir.path(), "-v x,y", "tiled.nc"), axes);
 }
 
 TEST_F(Tiled, RefusesAMemoryThatHoldsNoTile) {

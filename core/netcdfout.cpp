@@ -1,0 +1,197 @@
+#include "core/netcdfout.h"
+
+#include <netcdf.h>
+
+#include <cstring>
+#include <vector>
+
+#include "brackwen/error.h"
+
+namespace brackwen {
+
+namespace {
+
+// An open netCDF file, closed when it goes.
+struct NcFile {
+  int id = -1;
+  NcFile() = default;
+  NcFile(const NcFile&) = delete;
+  NcFile& operator=(const NcFile&) = delete;
+  ~NcFile() {
+    if (id >= 0) nc_close(id);
+  }
+  // Closes the file; returns the status.
+  int close() {
+    const int st = nc_close(id);
+    id = -1;
+    return st;
+  }
+};
+
+// The size of the blocks libnetcdf writes through: the values go out in a
+// few large writes.
+constexpr std::size_t kBlock = std::size_t{4} << 20;
+
+// The creation mode of a file of the same format as `id`, or -1 for a
+// format that is not classic.
+int createMode(int id) {
+  int format = 0;
+  if (nc_inq_format(id, &format) != NC_NOERR) return -1;
+  switch (format) {
+    case NC_FORMAT_CLASSIC: return NC_CLOBBER;
+    case NC_FORMAT_64BIT_OFFSET: return NC_CLOBBER | NC_64BIT_OFFSET;
+    case NC_FORMAT_CDF5: return NC_CLOBBER | NC_64BIT_DATA;
+    default: return -1;
+  }
+}
+
+int copyAttributes(int from, int var, int to, int toVar, int count) {
+  int st = NC_NOERR;
+  for (int k = 0; k < count && st == NC_NOERR; ++k) {
+    char name[NC_MAX_NAME + 1];
+    st = nc_inq_attname(from, var, k, name);
+    if (st == NC_NOERR) st = nc_copy_att(from, var, name, to, toVar);
+  }
+  return st;
+}
+
+// The shape of the files GDAL wrote: the grid's variable and its two
+// dimensions, and that the tall file lists the same variables.
+struct Shape {
+  int dims = 0, vars = 0, globals = 0;
+  int z = -1, y = -1, x = -1;
+};
+
+bool plain(int wide, int tall, const std::string& variable, Shape& s) {
+  int unlimited = -1;
+  if (nc_inq(wide, &s.dims, &s.vars, &s.globals, &unlimited) != NC_NOERR || unlimited != -1) return false;
+  int dims = 0, vars = 0;
+  if (nc_inq(tall, &dims, &vars, nullptr, &unlimited) != NC_NOERR || dims != s.dims || vars != s.vars) return false;
+  if (nc_inq_varid(wide, variable.c_str(), &s.z) != NC_NOERR) return false;
+  nc_type type = 0;
+  int rank = 0, ids[NC_MAX_VAR_DIMS];
+  if (nc_inq_var(wide, s.z, nullptr, &type, &rank, ids, nullptr) != NC_NOERR || type != NC_FLOAT || rank != 2)
+    return false;
+  s.y = ids[0];
+  s.x = ids[1];
+  for (int v = 0; v < s.vars; ++v) {
+    char a[NC_MAX_NAME + 1], b[NC_MAX_NAME + 1];
+    if (nc_inq_varname(wide, v, a) != NC_NOERR || nc_inq_varname(tall, v, b) != NC_NOERR || std::strcmp(a, b) != 0)
+      return false;
+    if (v == s.z) continue;
+    // Every other variable lies along one axis at most.
+    if (nc_inq_varndims(wide, v, &rank) != NC_NOERR || rank > 1) return false;
+  }
+  return true;
+}
+
+// The dimensions, variables and attributes of `wide` defined in `out`, the
+// dimensions of the grid's rows and columns as long as g's.
+int defineLike(int wide, const Shape& s, const Grid& g, int out) {
+  int st = NC_NOERR;
+  for (int d = 0; d < s.dims && st == NC_NOERR; ++d) {
+    char name[NC_MAX_NAME + 1];
+    std::size_t length = 0;
+    int id = -1;
+    st = nc_inq_dim(wide, d, name, &length);
+    if (d == s.y) length = static_cast<std::size_t>(g.rows);
+    if (d == s.x) length = static_cast<std::size_t>(g.cols);
+    if (st == NC_NOERR) st = nc_def_dim(out, name, length, &id);
+    if (st == NC_NOERR && id != d) st = NC_EBADDIM;
+  }
+  for (int v = 0; v < s.vars && st == NC_NOERR; ++v) {
+    char name[NC_MAX_NAME + 1];
+    nc_type type = 0;
+    int rank = 0, ids[NC_MAX_VAR_DIMS], atts = 0, id = -1;
+    st = nc_inq_var(wide, v, name, &type, &rank, ids, &atts);
+    if (st == NC_NOERR) st = nc_def_var(out, name, type, rank, ids, &id);
+    if (st == NC_NOERR && id != v) st = NC_EBADID;
+    if (st == NC_NOERR) st = copyAttributes(wide, v, out, id, atts);
+  }
+  if (st == NC_NOERR) st = copyAttributes(wide, NC_GLOBAL, out, NC_GLOBAL, s.globals);
+  return st;
+}
+
+// The values of every variable but the grid's, from the file that holds
+// them whole: `tall` for those along the rows, `wide` for the rest.
+int copyAxes(int wide, int tall, const Shape& s, int out) {
+  int st = NC_NOERR;
+  for (int v = 0; v < s.vars && st == NC_NOERR; ++v) {
+    if (v == s.z) continue;
+    int rank = 0, dim = -1;
+    nc_type type = 0;
+    st = nc_inq_var(wide, v, nullptr, &type, &rank, &dim, nullptr);
+    const int from = rank == 1 && dim == s.y ? tall : wide;
+    std::size_t count = 1, size = 0;
+    if (st == NC_NOERR && rank == 1) st = nc_inq_dimlen(from, dim, &count);
+    if (st == NC_NOERR) st = nc_inq_type(from, type, nullptr, &size);
+    std::vector<unsigned char> values(count * size);
+    if (st == NC_NOERR) st = nc_get_var(from, v, values.data());
+    if (st == NC_NOERR) st = nc_put_var(out, v, values.data());
+  }
+  return st;
+}
+
+}  // namespace
+
+int finishNetcdfHeader(int id, const Grid& g, double lo, double hi, const char* room) {
+  const std::string variable = g.variable.empty() ? "z" : g.variable;
+  int var = 0;
+  int status = nc_inq_varid(id, variable.c_str(), &var);
+  if (status == NC_NOERR && nc_inq_attid(id, var, room, nullptr) == NC_NOERR) status = nc_del_att(id, var, room);
+  if (status == NC_NOERR && lo <= hi) {
+    const double range[2] = {lo, hi};
+    status = nc_put_att_double(id, var, "actual_range", NC_DOUBLE, 2, range);
+  }
+  struct Axis {
+    const char *from, *to, *name;
+  };
+  const bool cartesian = g.crs != CrsKind::Geographic;
+  for (const Axis& a : {Axis{"lon", "x", "projection_x_coordinate"}, Axis{"lat", "y", "projection_y_coordinate"}}) {
+    int dim = 0, axis = 0;
+    if (!cartesian || status != NC_NOERR || nc_inq_dimid(id, a.from, &dim) != NC_NOERR) continue;
+    status = nc_rename_dim(id, dim, a.to);
+    if (status == NC_NOERR && nc_inq_varid(id, a.from, &axis) == NC_NOERR) {
+      status = nc_rename_var(id, axis, a.to);
+      const std::string longName = std::string(a.to) + " coordinate";
+      if (status == NC_NOERR) status = nc_put_att_text(id, axis, "standard_name", std::strlen(a.name), a.name);
+      if (status == NC_NOERR) status = nc_put_att_text(id, axis, "long_name", longName.size(), longName.c_str());
+      if (status == NC_NOERR) {
+        if (g.coordinateUnit.empty()) {
+          nc_del_att(id, axis, "units");
+        } else {
+          status = nc_put_att_text(id, axis, "units", g.coordinateUnit.size(), g.coordinateUnit.c_str());
+        }
+      }
+    }
+  }
+  return status;
+}
+
+bool writeNetcdfLike(const std::string& path, const std::string& wide, const std::string& tall, const Grid& g,
+                     double lo, double hi) {
+  auto fail = [&path](int status) {
+    return Error(ErrorCode::WriteFailed, path + ": cannot write the netCDF file: " + nc_strerror(status));
+  };
+  NcFile a, b, out;
+  if (const int st = nc_open(wide.c_str(), NC_NOWRITE, &a.id); st != NC_NOERR) throw fail(st);
+  if (const int st = nc_open(tall.c_str(), NC_NOWRITE, &b.id); st != NC_NOERR) throw fail(st);
+  Shape s;
+  const int mode = createMode(a.id);
+  if (mode < 0 || !plain(a.id, b.id, g.variable.empty() ? "z" : g.variable, s)) return false;
+  std::size_t block = kBlock;
+  if (const int st = nc__create(path.c_str(), mode, 0, &block, &out.id); st != NC_NOERR) throw fail(st);
+  int st = defineLike(a.id, s, g, out.id);
+  if (st == NC_NOERR) st = finishNetcdfHeader(out.id, g, lo, hi, "");
+  int fill = 0;
+  if (st == NC_NOERR) st = nc_set_fill(out.id, NC_NOFILL, &fill);
+  if (st == NC_NOERR) st = nc_enddef(out.id);
+  if (st == NC_NOERR) st = copyAxes(a.id, b.id, s, out.id);
+  if (st == NC_NOERR) st = nc_put_var_float(out.id, s.z, g.z.data());
+  const int closing = out.close();
+  if (st != NC_NOERR) throw fail(st);
+  if (closing != NC_NOERR) throw fail(closing);
+  return true;
+}
+
+}  // namespace brackwen
