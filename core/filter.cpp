@@ -152,11 +152,11 @@ class Factors {
         const long n = std::min(kPiece, c1 - from);
         const double* kv = kv_.data() + from;
         for (long b = 0; b < n; ++b) k[b] = std::sqrt(edge.ku * edge.ku + kv[b] * kv[b]);
-        const WaveRow waves{edge.p, edge.ku, kv, k.data(), n, from};
+        const WaveRow waves{edge.p, edge.ku, kv, k.data(), n};
         if (realFactors_) {
-          apply(real.data(), waves, row + from);
+          apply(real.data(), waves, from, row + from);
         } else {
-          apply(complex.data(), waves, row + from);
+          apply(complex.data(), waves, from, row + from);
         }
       }
     }
@@ -170,9 +170,9 @@ class Factors {
   std::vector<double> kv_;
 
   template <class Value>
-  void apply(Value* f, const WaveRow& waves, std::complex<double>* row) const {
+  void apply(Value* f, const WaveRow& waves, long q0, std::complex<double>* row) const {
     std::fill_n(f, waves.n, 1 / tr_.scale);
-    for (const Operation& op : ops_) multiplyFactors(op, waves, shape_, f);
+    for (const Operation& op : ops_) multiplyFactors(op, waves, q0, shape_, f);
     for (long b = 0; b < waves.n; ++b) row[b] *= f[b];
   }
 };

@@ -100,6 +100,8 @@ std::string outputFormat(const std::string& target, const std::string& name) {
   throw Error(ErrorCode::InvalidArgument, "cannot tell the output format from '" + target + "': give --format");
 }
 
+Grid readGrid(const std::string& path, int band) { return readGrid(path, band, 0); }
+
 Grid readGrid(const std::string& path, int band, int threads) {
   Input in(path);
   if (looksLikeDsaa(in.head(4))) {

@@ -155,17 +155,18 @@ template <class Value, class Factor>
 void radial(const WaveRow& w, Value* f, Factor factorOf) {
   for (long b = 0; b < w.n; ++b) f[b] *= factorOf(w.k[b]);
 }
+Wave waveOf(const WaveRow& w, long q0, long b) { return {w.p, q0 + b, w.ku, w.kv[b], w.k[b]}; }
 template <class Factor>
-void each(const WaveRow& w, std::complex<double>* f, Factor factorAt) {
-  for (long b = 0; b < w.n; ++b) f[b] *= factorAt(w.at(b));
+void each(const WaveRow& w, long q0, std::complex<double>* f, Factor factorAt) {
+  for (long b = 0; b < w.n; ++b) f[b] *= factorAt(waveOf(w, q0, b));
 }
 template <class Factor>
-void each(const WaveRow& w, double* f, Factor factorAt) {
-  for (long b = 0; b < w.n; ++b) f[b] *= factorAt(w.at(b)).real();
+void each(const WaveRow& w, long q0, double* f, Factor factorAt) {
+  for (long b = 0; b < w.n; ++b) f[b] *= factorAt(waveOf(w, q0, b)).real();
 }
 
 template <class Value>
-void multiplyInto(const Operation& op, const WaveRow& w, const Shape& s, Value* f) {
+void multiplyInto(const Operation& op, const WaveRow& w, long q0, const Shape& s, Value* f) {
   // The real factors that depend on |k| alone, each its own loop; the rest
   // through factor().
   switch (op.kind) {
@@ -177,7 +178,7 @@ void multiplyInto(const Operation& op, const WaveRow& w, const Shape& s, Value* 
     case OpKind::Derivative: radial(w, f, [&](double k) { return std::pow(kTwoPi * k, op.order); }); break;
     case OpKind::GaussianLowPass: radial(w, f, [&](double k) { return gaussianLowPass(k, op.a); }); break;
     case OpKind::GaussianHighPass: radial(w, f, [&](double k) { return 1 - gaussianLowPass(k, op.a); }); break;
-    default: each(w, f, [&](const Wave& x) { return factor(op, x, s); });
+    default: each(w, q0, f, [&](const Wave& x) { return factor(op, x, s); });
   }
 }
 
@@ -188,10 +189,18 @@ bool hasRealFactor(const Operation& op) {
 }
 
 void multiplyFactors(const Operation& op, const WaveRow& w, const Shape& s, std::complex<double>* f) {
-  multiplyInto(op, w, s, f);
+  multiplyInto(op, w, 0, s, f);
 }
 
-void multiplyFactors(const Operation& op, const WaveRow& w, const Shape& s, double* f) { multiplyInto(op, w, s, f); }
+void multiplyFactors(const Operation& op, const WaveRow& w, const Shape& s, double* f) { multiplyInto(op, w, 0, s, f); }
+
+void multiplyFactors(const Operation& op, const WaveRow& w, long q0, const Shape& s, std::complex<double>* f) {
+  multiplyInto(op, w, q0, s, f);
+}
+
+void multiplyFactors(const Operation& op, const WaveRow& w, long q0, const Shape& s, double* f) {
+  multiplyInto(op, w, q0, s, f);
+}
 
 double continuationGain(const std::vector<Operation>& ops, double dx, double dy) {
   const double k = 1 / (2 * std::min(dx, dy));

@@ -26,10 +26,13 @@ std::string outputFormat(const std::string& target, const std::string& name);
 
 // The grid of the file at `path`, blanks as NaN; of band `band` (from 1) of
 // a file of several bands, which 0 refuses. A pipe or /dev/stdin is read
-// once. On up to `threads` threads (0: as many as the process may run on).
-// Throws Error (ReadFailed naming the file, the line or field and the
+// once. Throws Error (ReadFailed naming the file, the line or field and the
 // reason; NoMemory).
-Grid readGrid(const std::string& path, int band = 0, int threads = 0);
+Grid readGrid(const std::string& path, int band = 0);
+
+// The same on up to `threads` threads (0: as many as the process may run
+// on, as readGrid above).
+Grid readGrid(const std::string& path, int band, int threads);
 
 // The grid of the file at `path` without its values (z empty): its size,
 // spacing and georeferencing, the values left unread. Throws Error as

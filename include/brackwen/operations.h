@@ -113,16 +113,15 @@ struct Shape {
 // which filterGrid computes from the derivatives).
 std::complex<double> factor(const Operation& op, const Wave& w, const Shape& s);
 
-// A row of n elements of the spectrum: p and ku shared, element b at
-// q = q0 + b with kv[b] and k[b].
+// A row of n elements of the spectrum: p and ku shared, element b at q = b
+// with kv[b] and k[b].
 struct WaveRow {
   long p;
   double ku;
   const double* kv;
   const double* k;
   long n;
-  long q0 = 0;
-  Wave at(long b) const { return {p, q0 + b, ku, kv[b], k[b]}; }
+  Wave at(long b) const { return {p, b, ku, kv[b], k[b]}; }
 };
 
 // The factors of one linear operation for the elements of the row
@@ -136,6 +135,10 @@ bool hasRealFactor(const Operation& op);
 
 // The same for real factors (hasRealFactor(op)), into f[0..n) of reals.
 void multiplyFactors(const Operation& op, const WaveRow& row, const Shape& s, double* f);
+
+// The same two for a part of a row: element b of `row` is at q = q0 + b.
+void multiplyFactors(const Operation& op, const WaveRow& row, long q0, const Shape& s, std::complex<double>* f);
+void multiplyFactors(const Operation& op, const WaveRow& row, long q0, const Shape& s, double* f);
 
 // The gain of the operations at the shortest wavelength that a grid of
 // spacing dx, dy holds (two intervals of the finer axis), from their
