@@ -1,7 +1,14 @@
 #include "core/netcdfout.h"
 
+#include <fcntl.h>
 #include <netcdf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +81,7 @@ bool plain(int wide, int tall, const std::string& variable, Shape& s) {
     return false;
   s.y = ids[0];
   s.x = ids[1];
+  if (s.z != s.vars - 1) return false;  // its values end the file
   for (int v = 0; v < s.vars; ++v) {
     char a[NC_MAX_NAME + 1], b[NC_MAX_NAME + 1];
     if (nc_inq_varname(wide, v, a) != NC_NOERR || nc_inq_varname(tall, v, b) != NC_NOERR || std::strcmp(a, b) != 0)
@@ -132,6 +140,70 @@ int copyAxes(int wide, int tall, const Shape& s, int out) {
   return st;
 }
 
+// A file descriptor, closed when it goes.
+struct Descriptor {
+  int fd;
+  explicit Descriptor(int f) : fd(f) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  // Closes the file; true when it closed cleanly.
+  bool close() {
+    const int f = fd;
+    fd = -1;
+    return ::close(f) == 0;
+  }
+};
+
+// A 4-byte real as the file holds it: big-endian.
+std::uint32_t stored(float v) {
+  const auto bits = std::bit_cast<std::uint32_t>(v);
+  if constexpr (std::endian::native == std::endian::big) return bits;
+  return __builtin_bswap32(bits);
+}
+
+// Where the grid's values begin in the closed file at `path`, whose last
+// variable is the grid's, so that its values end the file: its first value
+// (put there by libnetcdf, as the last one) is where it is looked for. -1
+// when it is not.
+long long valuesAt(const std::string& path, const Grid& g) {
+  const Descriptor f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (f.fd < 0 || ::fstat(f.fd, &st) != 0) return -1;
+  const auto bytes = static_cast<long long>(g.size()) * 4;
+  const long long at = static_cast<long long>(st.st_size) - bytes;
+  std::uint32_t first = 0;
+  if (at < 0 || ::pread(f.fd, &first, sizeof first, at) != static_cast<ssize_t>(sizeof first)) return -1;
+  return first == stored(g.z.front()) ? at : -1;
+}
+
+// The grid's values written at `at` of the file, big-endian, a block at a
+// time; the system is asked to start writing each block to the disk while
+// the next is made, so that the flush of the whole file that follows has
+// little left to wait for. False when a write fails (errno tells why).
+bool writeValues(const std::string& path, long long at, const Grid& g) {
+  Descriptor f(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (f.fd < 0) return false;
+  constexpr std::size_t kValues = kBlock / 4;
+  std::vector<std::uint32_t> buffer(std::min(kValues, g.size()));
+  for (std::size_t k = 0; k < g.size(); k += kValues) {
+    const std::size_t n = std::min(kValues, g.size() - k);
+    std::transform(g.z.begin() + static_cast<std::ptrdiff_t>(k), g.z.begin() + static_cast<std::ptrdiff_t>(k + n),
+                   buffer.begin(), stored);
+    const auto offset = static_cast<off_t>(at + static_cast<long long>(k) * 4);
+    const auto* bytes = reinterpret_cast<const char*>(buffer.data());
+    for (std::size_t done = 0; done < n * 4;) {
+      const ssize_t w = ::pwrite(f.fd, bytes + done, n * 4 - done, offset + static_cast<off_t>(done));
+      if (w <= 0) return false;
+      done += static_cast<std::size_t>(w);
+    }
+    ::sync_file_range(f.fd, offset, static_cast<off_t>(n * 4), SYNC_FILE_RANGE_WRITE);
+  }
+  return f.close();
+}
+
 }  // namespace
 
 int finishNetcdfHeader(int id, const Grid& g, double lo, double hi, const char* room) {
@@ -187,10 +259,20 @@ bool writeNetcdfLike(const std::string& path, const std::string& wide, const std
   if (st == NC_NOERR) st = nc_set_fill(out.id, NC_NOFILL, &fill);
   if (st == NC_NOERR) st = nc_enddef(out.id);
   if (st == NC_NOERR) st = copyAxes(a.id, b.id, s, out.id);
-  if (st == NC_NOERR) st = nc_put_var_float(out.id, s.z, g.z.data());
+  // The last value and the first, which then end the file and tell where
+  // the values lie, for them all to be written in large blocks.
+  const std::size_t last[2] = {static_cast<std::size_t>(g.rows) - 1, static_cast<std::size_t>(g.cols) - 1};
+  const std::size_t first[2] = {0, 0};
+  if (st == NC_NOERR) st = nc_put_var1_float(out.id, s.z, last, &g.z.back());
+  if (st == NC_NOERR) st = nc_put_var1_float(out.id, s.z, first, &g.z.front());
   const int closing = out.close();
   if (st != NC_NOERR) throw fail(st);
   if (closing != NC_NOERR) throw fail(closing);
+  const long long at = valuesAt(path, g);
+  if (at < 0)
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the netCDF file: its values are not where they belong");
+  if (!writeValues(path, at, g))
+    throw Error(ErrorCode::WriteFailed, path + ": cannot write the netCDF file: " + std::strerror(errno));
   return true;
 }
 

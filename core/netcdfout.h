@@ -19,9 +19,10 @@ int finishNetcdfHeader(int id, const Grid& g, double lo, double hi, const char* 
 // Writes g at `path` with the header of `wide` and the axes of `wide` and
 // `tall`, then as finishNetcdfHeader says; g's rows from the south, as the
 // file's Y axis runs, blanks already written as the NoData value. Returns
-// false, having written nothing worth keeping at `path`, when the two files
-// are not of the plain form taken here (one 2-D variable of 4-byte reals
-// over Y and X, axes of one dimension). Throws Error (WriteFailed).
+// false, having written nothing, when the two files are not of the plain
+// form taken here (the grid's variable of 4-byte reals over Y and X, last
+// of the file; the others of one dimension at most). Throws Error
+// (WriteFailed).
 bool writeNetcdfLike(const std::string& path, const std::string& wide, const std::string& tall, const Grid& g,
                      double lo, double hi);
 
