@@ -6,39 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
-#include <random>
 #include <vector>
 
+#include "bench/holedgrid.h"
 #include "brackwen/filter.h"
 #include "core/treatment.h"
 
 namespace bw::bench {
 namespace {
 
-constexpr int kSize = 4096;
-
-brackwen::Grid holedGrid(int smallest, int largest) {
-  brackwen::Grid g;
-  g.rows = g.cols = kSize;
-  g.dx = g.dy = 25;
-  g.z.resize(g.size());
-  for (int r = 0; r < kSize; ++r)
-    for (int c = 0; c < kSize; ++c)
-      g.at(r, c) = static_cast<float>(100 * std::sin(r * 0.004) * std::cos(c * 0.003) + 0.01 * r);
-  // Square holes of `smallest` to `largest` nodes a side until a tenth of
-  // the nodes is blank.
-  std::mt19937 random(25);
-  std::uniform_int_distribution<int> side(smallest, largest), at(0, kSize - 1);
-  std::size_t blank = 0;
-  while (blank < g.size() / 10) {
-    const int s = side(random), r0 = at(random), c0 = at(random);
-    for (int r = r0; r < std::min(kSize, r0 + s); ++r)
-      for (int c = c0; c < std::min(kSize, c0 + s); ++c)
-        if (!std::isnan(g.at(r, c))) g.at(r, c) = NAN, ++blank;
-  }
-  return g;
-}
+constexpr int kSize = kHoledSize;
 
 // Each iteration times the fill, then the whole filter run, on fresh copies;
 // "ratio" is the fill's share of the run.

@@ -7,6 +7,9 @@
 #    and inverse transform of the same extended array on the same threads,
 #    write), the three run in turn;
 #  - the workbench on 1, 2, 4 and 8 threads at the largest size;
+#  - the blank fill's share of a run: a 4096 x 4096 grid a tenth blank
+#    (bench/holedgrid.h) against the same grid whole, the time the blanks
+#    add over the time of the run with them;
 #  - a 64 x 64 DSAA job against `gdalinfo` of the same file;
 #  - the sweep of every transform length between 256 and 32768
 #    (bench/lengths.cpp), on one thread;
@@ -19,18 +22,19 @@
 #   BENCH_WORKBENCH_SIZES="1500 4096" BENCH_WORKBENCH_RUNS=3 scripts/bench-workbench.sh
 #   BENCH_WORKBENCH_SWEEP=0 ...       without the length sweep
 #
-# Needs the build (build/menu/brackwen, build/bench/brackwen_floor and
-# brackwen_lengths), gmt, gdalinfo and GNU time.
+# Needs the build (build/menu/brackwen, build/bench/brackwen_floor,
+# brackwen_lengths and brackwen_holes), gmt, gdalinfo and GNU time.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BENCH_BUILD:-$here/build}"
 program="$build/menu/brackwen"
 floor="$build/bench/brackwen_floor"
 lengths="$build/bench/brackwen_lengths"
+holes="$build/bench/brackwen_holes"
 runs="${BENCH_WORKBENCH_RUNS:-5}"
 sizes="${BENCH_WORKBENCH_SIZES:-1500 2000 3000 4096}"
 thread_counts="1 2 4 8"
-for tool in gmt gdalinfo /usr/bin/time "$program" "$floor" "$lengths"; do
+for tool in gmt gdalinfo /usr/bin/time "$program" "$floor" "$lengths" "$holes"; do
   command -v "$tool" > /dev/null || { echo "bench-workbench: $tool is not there (scripts/setup.sh test; the build)"; exit 1; }
 done
 work="$(mktemp -d)"
@@ -110,6 +114,22 @@ for t in $thread_counts; do
 done
 echo "$line"
 goal "8 threads vs 1 at ${largest}^2 (times faster)" "$(ratio "${by_threads[1]}" "${by_threads[8]}")" ">=" 3.5
+
+echo "== the blank fill's share of a run: 4096^2, a tenth blank in holes of 2 to 64 nodes, beside the grid whole ($runs runs each, interleaved)"
+"$holes" "$work/holed.nc"
+"$holes" "$work/whole.nc" --whole
+holed=() whole=()
+for (( k = 0; k < runs; k++ )); do
+  read -r s kb < <(timed "$program" filter "$work/holed.nc" "$work/ours.nc" --lowpass 2000 --quiet)
+  holed+=("$s")
+  read -r s kb < <(timed "$program" filter "$work/whole.nc" "$work/ours.nc" --lowpass 2000 --quiet)
+  whole+=("$s")
+done
+holed_s=$(printf '%s\n' "${holed[@]}" | median)
+whole_s=$(printf '%s\n' "${whole[@]}" | median)
+printf '   with blanks %.3f s  whole %.3f s\n' "$holed_s" "$whole_s"
+goal "blank fill's share of a 4096^2 run, a tenth blank" \
+  "$(awk -v h="$holed_s" -v w="$whole_s" 'BEGIN { printf "%.2f", (h - w) / h }')" "<=" 0.2
 
 echo "== a 64 x 64 DSAA job beside gdalinfo (20 of each, $runs times, interleaved)"
 awk 'BEGIN { print "DSAA"; print "64 64"; print "0 63"; print "0 63"; print "0 1"

@@ -18,7 +18,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKW
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target brackwen_bench
 # The workbench's whole-process benchmarks, where the build has the workbench.
 if [ -f "$build/menu/brackwen-workbench.so" ] || cmake --build "$build" --target help | grep -q brackwen_floor; then
-  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target brackwen-workbench brackwen-gdal brackwen_floor brackwen_lengths
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" --target brackwen-workbench brackwen-gdal brackwen_floor brackwen_lengths brackwen_holes
 fi
 
 # One core, the same one for the whole run, where taskset is at hand.
