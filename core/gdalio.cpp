@@ -530,9 +530,13 @@ struct Scratch {
 bool writeNetcdfDirect(const Described& d, GDALDriver& driver, const std::string& path, double lo, double hi) {
   const Grid& g = *d.grid;
   Scratch scratch{{path + ".wide.nc", path + ".tall.nc"}};
-  writeCopy(driver, d.driver, *inMemory(d, g.cols, 1, nullptr, path), scratch.paths[0]);
-  writeCopy(driver, d.driver, *inMemory(d, 1, g.rows, nullptr, path), scratch.paths[1]);
-  return writeNetcdfLike(path, scratch.paths[0], scratch.paths[1], g, lo, hi);
+  try {
+    writeCopy(driver, d.driver, *inMemory(d, g.cols, 1, nullptr, path), scratch.paths[0]);
+    writeCopy(driver, d.driver, *inMemory(d, 1, g.rows, nullptr, path), scratch.paths[1]);
+    return writeNetcdfLike(path, scratch.paths[0], scratch.paths[1], g, lo, hi);
+  } catch (const Error& e) {  // the messages name the output, not the small files
+    throw Error(e.code(), replaced(replaced(e.what(), scratch.paths[0], path), scratch.paths[1], path));
+  }
 }
 
 }  // namespace
