@@ -9,6 +9,8 @@
 #include <gdal_priv.h>
 #include <netcdf.h>
 #include <ogr_spatialref.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -121,6 +123,23 @@ void checkClaim(GDALDataset& ds, const std::string& path, const std::string& nam
 
 // The threads worth starting for a pass over g's values.
 int threadsOf(const Grid& g) { return threadsForNodes(static_cast<long>(g.size()), workerThreads()); }
+
+// The fresh pages of `bytes` from `p` made present on a few threads at
+// once, before the vector's zero-fill touches them on one: the kernel's
+// page faults, most of the fill's time, are then taken in parallel. Beyond
+// a few threads the faults of one mapping wait on each other. Nothing is
+// read or written; where the kernel refuses, the fill faults the pages in
+// itself.
+void prefault(void* p, std::size_t bytes, int threads) {
+  constexpr int kFaultThreads = 4;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t skip = (page - reinterpret_cast<std::uintptr_t>(p) % page) % page;  // to the first whole page
+  if (bytes < skip + page) return;
+  char* from = static_cast<char*>(p) + skip;
+  parallelRows(static_cast<long>((bytes - skip) / page), std::min(threads, kFaultThreads), [&](long a, long b) {
+    ::madvise(from + static_cast<std::size_t>(a) * page, static_cast<std::size_t>(b - a) * page, MADV_POPULATE_WRITE);
+  });
+}
 
 // Swaps row r with row rows-1-r, in place.
 void flipRows(Grid& g) {
@@ -334,14 +353,18 @@ GridReader::~GridReader() = default;
 void GridReader::read(int row, int col, Grid& tile, int threads) {
   tile.xlo = header_.xlo + col * header_.dx;
   tile.ylo = header_.ylo + row * header_.dy;
+  const int workers = threadsForNodes(static_cast<long>(tile.size()), threadsFor(threads));
   try {
+    if (tile.z.capacity() < tile.size()) {
+      tile.z.reserve(tile.size());
+      prefault(tile.z.data(), tile.size() * sizeof(float), workers);
+    }
     tile.z.resize(tile.size());
   } catch (const std::exception&) {  // bad_alloc, or length_error past what a vector holds
     throw Error(ErrorCode::NoMemory, path_ + ": not enough memory for " + std::to_string(tile.cols) + " by " +
                                          std::to_string(tile.rows) + " values");
   }
   const NodeValues values(header_.nodata, header_.packing);
-  const int workers = threadsForNodes(static_cast<long>(tile.size()), threadsFor(threads));
   if (chunked_) {
     chunked_->row = row;
     chunked_->col = col;
