@@ -556,6 +556,10 @@ bool writeNetcdfDirect(const Described& d, GDALDriver& driver, const std::string
   try {
     writeCopy(driver, d.driver, *inMemory(d, g.cols, 1, nullptr, path), scratch.paths[0]);
     writeCopy(driver, d.driver, *inMemory(d, 1, g.rows, nullptr, path), scratch.paths[1]);
+  } catch (const Error&) {
+    return false;  // (a name too long for the small files' longer names): the grid is written by GDAL whole
+  }
+  try {
     return writeNetcdfLike(path, scratch.paths[0], scratch.paths[1], g, lo, hi);
   } catch (const Error& e) {  // the messages name the output, not the small files
     throw Error(e.code(), replaced(replaced(e.what(), scratch.paths[0], path), scratch.paths[1], path));

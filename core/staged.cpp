@@ -39,7 +39,8 @@ std::string StagedOutput::told(const std::string& message) const {
 
 void StagedOutput::commit() {
   const std::string side = out_->target() + kSideFile;
-  const bool freshSide = std::filesystem::exists(path() + kSideFile);
+  std::error_code ec;  // a name with no room for the side file's longer one has none
+  const bool freshSide = std::filesystem::exists(path() + kSideFile, ec);
   try {
     out_->commit();
   } catch (const bw::files::Error& e) {

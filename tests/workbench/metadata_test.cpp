@@ -150,8 +150,9 @@ TEST_F(Files, NetcdfHeadersHoldTheGridsAttributesOnly) {
   lonlat.coordinateUnit = "degree";
   Grid longUnit = bathymetry();
   longUnit.coordinateUnit = std::string(300, 'u');
+  Grid longName = bathymetry();
   struct Row {
-    const char* name;
+    std::string name;
     Grid* grid;
     std::vector<std::string> parts;
   };
@@ -163,12 +164,14 @@ TEST_F(Files, NetcdfHeadersHoldTheGridsAttributesOnly) {
         "z:actual_range = -4999.83642578125, -2200.16259765625 ;"}},
       {"lonlat.nc", &lonlat, {"double lon(lon)", "lon:units = \"degrees_east\"", "z:actual_range = -4999.8364"}},
       {"long-unit.nc", &longUnit, {"x:units = \"" + std::string(300, 'u') + "\"", "z:actual_range = -4999.8364"}},
+      // A name with no room for the longer names of files written beside it.
+      {std::string(250, 'n') + ".nc", &longName, {"double x(x)", "z:actual_range = -4999.8364"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const std::vector<float> values = r.grid->z;  // the writer changes the grid's own
     brackwen::writeGrid(*r.grid, dir.file(r.name), "netCDF");
-    const std::string nc = shell(dir.path(), std::string("ncdump -h -s ") + r.name + " | sed 's/^\t*//'");
+    const std::string nc = shell(dir.path(), "ncdump -h -s " + r.name + " | sed 's/^\t*//'");
     SCOPED_TRACE(nc);
     for (const std::string& part : r.parts) EXPECT_TRUE(contains(nc, part)) << part;
     EXPECT_FALSE(contains(nc, "room")) << "the header's room is left in the file";
