@@ -1,13 +1,11 @@
 // The floor of a filter job: the least any program must do for it. The
 // grid read by the workbench's own reader on the same threads, copied into
 // an array of the workbench's transform length, transformed forward and
-// back by the same transform, cut back to the grid and written through GDAL
-// in the same format. scripts/bench-workbench.sh times it beside the
-// workbench.
+// back by the same transform, cut back to the grid and written by the
+// workbench's own writer in the same format. scripts/bench-workbench.sh
+// times it beside the workbench.
 //
 //   brackwen_floor INPUT OUTPUT [THREADS]
-#include <gdal_priv.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -22,9 +20,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: brackwen_floor INPUT OUTPUT [THREADS]\n");
     return 2;
   }
-  GDALAllRegister();
-  GDALDriver* driver = GDALDriver::FromHandle(GDALIdentifyDriver(argv[1], nullptr));
-  if (!driver) return 1;
   const int threads = brackwen::threadsFor(argc > 3 ? std::atoi(argv[3]) : 0);
   brackwen::Grid g;
   try {
@@ -45,17 +40,16 @@ int main(int argc, char** argv) {
   ws.forward();
   ws.inverse();
   const double scale = 1.0 / (static_cast<double>(ws.rows()) * static_cast<double>(ws.cols()));
-  // Cut back to the grid, its rows in GDAL's order (north first).
   brackwen::parallelRows(rows, ws.threads(), [&](long from, long to) {
     for (long r = from; r < to; ++r)
       for (long c = 0; c < cols; ++c)
-        z[static_cast<std::size_t>(rows - 1 - r) * cols + c] = static_cast<float>(ws.row(r)[c] * scale);
+        z[static_cast<std::size_t>(r) * cols + c] = static_cast<float>(ws.row(r)[c] * scale);
   });
-
-  GDALDriver* mem = GetGDALDriverManager()->GetDriverByName("MEM");
-  GDALDatasetUniquePtr src(mem->Create("", cols, rows, 1, GDT_Float32, nullptr));
-  if (src->GetRasterBand(1)->RasterIO(GF_Write, 0, 0, cols, rows, z.data(), cols, rows, GDT_Float32, 0, 0) != CE_None)
+  try {
+    brackwen::writeGrid(g, argv[2], brackwen::outputFormat(argv[2], ""));
+  } catch (const brackwen::Error& e) {
+    std::fprintf(stderr, "brackwen_floor: %s\n", e.what());
     return 1;
-  GDALDatasetUniquePtr out(driver->CreateCopy(argv[2], src.get(), FALSE, nullptr, nullptr, nullptr));
-  return out ? 0 : 1;
+  }
+  return 0;
 }
