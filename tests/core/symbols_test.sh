@@ -1,7 +1,8 @@
 #!/bin/sh
 # The library still exports every function of its public headers that
-# version 1.0 exported, under the same names: a program built against 1.0
-# runs against this library, whose soname is the same.
+# version 1.0 defined out of line, under the same names: a program built
+# against 1.0 runs against this library, whose soname is the same. (What
+# the compiler makes of itself, copies and destructors, callers make too.)
 #
 #   symbols_test.sh LIBRARY LIST
 set -eu
