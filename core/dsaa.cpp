@@ -156,36 +156,32 @@ long parallelValues(const char* begin, const char* end, Grid& g, std::size_t at)
     cut[k] = p;
   }
   std::vector<std::size_t> first(static_cast<std::size_t>(pieces) + 1, 0);
-  parallelRows(pieces, static_cast<int>(pieces), [&](long from, long to) {
-    for (long k = from; k < to; ++k) {
-      std::size_t n = 0;
-      for (const char* p = cut[k]; p < cut[k + 1];) {
-        while (p < cut[k + 1] && separator(*p)) ++p;
-        if (p == cut[k + 1]) break;
-        ++n;
-        while (p < cut[k + 1] && !separator(*p)) ++p;
-      }
-      first[k + 1] = n;
+  runEach(pieces, [&](long k) {
+    std::size_t n = 0;
+    for (const char* p = cut[k]; p < cut[k + 1];) {
+      while (p < cut[k + 1] && separator(*p)) ++p;
+      if (p == cut[k + 1]) break;
+      ++n;
+      while (p < cut[k + 1] && !separator(*p)) ++p;
     }
+    first[k + 1] = n;
   });
   for (long k = 0; k < pieces; ++k) first[k + 1] += first[k];
   if (at + first.back() > g.size()) return -1;
   std::atomic<bool> good = true;
-  parallelRows(pieces, static_cast<int>(pieces), [&](long from, long to) {
-    for (long k = from; k < to; ++k) {
-      std::size_t i = at + first[k];
-      for (const char* p = cut[k]; p < cut[k + 1]; ++i) {
-        while (p < cut[k + 1] && separator(*p)) ++p;
-        if (p == cut[k + 1]) break;
-        const char* start = p;
-        while (p < cut[k + 1] && !separator(*p)) ++p;
-        float v = 0;
-        if (!toNumber(std::string_view(start, static_cast<std::size_t>(p - start)), v)) {
-          good = false;
-          return;
-        }
-        g.z[i] = value(v);
+  runEach(pieces, [&](long k) {
+    std::size_t i = at + first[k];
+    for (const char* p = cut[k]; p < cut[k + 1]; ++i) {
+      while (p < cut[k + 1] && separator(*p)) ++p;
+      if (p == cut[k + 1]) break;
+      const char* start = p;
+      while (p < cut[k + 1] && !separator(*p)) ++p;
+      float v = 0;
+      if (!toNumber(std::string_view(start, static_cast<std::size_t>(p - start)), v)) {
+        good = false;
+        return;
       }
+      g.z[i] = value(v);
     }
   });
   return good ? static_cast<long>(first.back()) : -1;

@@ -42,7 +42,6 @@ long count(long n, long inside) { return (n + inside - 1) / inside; }
 
 // The tiled GeoTIFF at `from` rewritten as DSAA at `to`, a row at a time.
 void tiffToDsaa(const std::string& from, const std::string& to, const Grid& header, float lo, float hi) {
-  if (lo > hi) lo = hi = 0;
   GridReader in(from);
   DsaaWriter out(to, header, lo, hi);
   Grid row = in.header();
@@ -82,7 +81,7 @@ void filterTilesWithGdal(const TileJob& job, const ProgressCallback& progress) {
         tile.cols = static_cast<int>(right - left);
         report(progress, 0.9 * static_cast<double>(done) / static_cast<double>(tiles), stage.c_str());
         in.read(static_cast<int>(lo), static_cast<int>(left), tile, job.treatment.threads);
-        if (countBlanks(tile) < tile.size()) {
+        if (std::any_of(tile.z.begin(), tile.z.end(), [](float v) { return !std::isnan(v); })) {
           const ProgressCallback part = [&](double f, const char*) {
             report(progress, 0.9 * (static_cast<double>(done) + f) / static_cast<double>(tiles), stage.c_str());
           };

@@ -300,11 +300,8 @@ bool solveGroup(float* z, int rows, int cols, const std::vector<std::size_t>& ho
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-// solveHoleGroups for the holes of `runs`.
+// Solves each group of the holes of `runs` outright; false when one is left
+// NaN (too large, or not fixed by the data).
 bool solveRuns(float* z, int rows, int cols, ThreadPool& pool, std::size_t most, const std::vector<Run>& runs) {
   if (static_cast<std::size_t>(rows) * cols > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
@@ -455,11 +452,6 @@ bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t mos
 }
 
 }  // namespace
-
-bool solveHoleGroups(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
-  ThreadPool pool(threads);
-  return solveRuns(z.data(), rows, cols, pool, most, holeRuns(z.data(), rows, cols, pool));
-}
 
 bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
   ThreadPool pool(threads);

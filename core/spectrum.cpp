@@ -48,14 +48,19 @@ double correlatedElements(const std::vector<double>& w) {
 // The grid less its plane, blanks filled, windowed, into the workspace.
 void loadWindowed(Grid& g, Workspace& ws, const std::vector<double>& wr, const std::vector<double>& wc) {
   const TrendPlane plane = leastSquaresPlane(g);
-  for (int r = 0; r < g.rows; ++r)
-    for (int c = 0; c < g.cols; ++c) g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - plane.at(r, c));
-  fillBlanks(g.z, g.rows, g.cols);
-  for (int r = 0; r < g.rows; ++r) {
-    double* row = ws.row(r);
-    for (int c = 0; c < g.cols; ++c)
-      row[c] = static_cast<double>(g.at(r, c)) * wr[static_cast<std::size_t>(r)] * wc[static_cast<std::size_t>(c)];
-  }
+  ws.pool().rows(g.rows, [&](long from, long to) {
+    for (auto r = static_cast<int>(from); r < to; ++r)
+      for (int c = 0; c < g.cols; ++c)
+        g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - plane.at(r, c));
+  });
+  fillBlanks(g.z, g.rows, g.cols, ws.threads());
+  ws.pool().rows(g.rows, [&](long from, long to) {
+    for (auto r = static_cast<int>(from); r < to; ++r) {
+      double* row = ws.row(r);
+      for (int c = 0; c < g.cols; ++c)
+        row[c] = static_cast<double>(g.at(r, c)) * wr[static_cast<std::size_t>(r)] * wc[static_cast<std::size_t>(c)];
+    }
+  });
 }
 
 }  // namespace

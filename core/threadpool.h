@@ -14,6 +14,10 @@
 
 namespace brackwen {
 
+// How many parts a loop over n rows is split into on `threads` threads:
+// none of fewer than 16 rows, and one at least.
+inline long rowParts(long n, int threads) { return std::min<long>(threads, std::max(1L, n / 16)); }
+
 class ThreadPool {
  public:
   // Starts threads - 1 threads (fewer when the system refuses more; the
@@ -32,10 +36,10 @@ class ThreadPool {
   // must not call run() of the same pool; one thread at a time calls run().
   void run(long count, const std::function<void(long)>& task);
 
-  // Runs body(begin, end) over parts of 0..n, as parallelRows does.
+  // Runs body(begin, end) over rowParts(n, threads()) parts of 0..n.
   template <class Body>
   void rows(long n, const Body& body) {
-    const long parts = std::min<long>(threads(), std::max(1L, n / 16));
+    const long parts = rowParts(n, threads());
     if (parts <= 1) {
       body(0L, n);
       return;

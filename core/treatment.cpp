@@ -12,9 +12,9 @@ namespace {
 // Sums of the normal equations of z = a + bx x + by y.
 struct PlaneSums {
   double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0, sz = 0, sxz = 0, syz = 0;
-  void add(double x, double y, double v) {
-    n += 1, sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y;
-    sz += v, sxz += x * v, syz += y * v;
+  void add(double x, double y, double v, double w = 1) {
+    n += w, sx += w * x, sy += w * y, sxx += w * x * x, syy += w * y * y, sxy += w * x * y;
+    sz += w * v, sxz += w * x * v, syz += w * y * v;
   }
 };
 
@@ -62,24 +62,13 @@ TrendPlane fitPlane(const Grid& g) {
   // reaches one edge does not tilt the plane of the rest.
   PlaneSums first;
   for (const Node& n : edge) first.add(n.x, n.y, n.v);
-  if (!solve(first, p)) {
-    // The edges on one line: the plane of all the nodes.
-    PlaneSums all;
-    for (int r = 0; r < g.rows; ++r)
-      for (int c = 0; c < g.cols; ++c)
-        if (const float v = g.at(r, c); !std::isnan(v)) all.add(c - p.c0, r - p.r0, v);
-    if (!solve(all, p)) p.a = all.sz / all.n;  // the data on one line: the mean alone
-    return p;
-  }
+  if (!solve(first, p)) return leastSquaresPlane(g);  // the edges on one line: the plane of all the nodes
   constexpr int kRounds = 20;
   for (int round = 0; round < kRounds; ++round) {
     PlaneSums w;
     for (const Node& n : edge) {
       const double res = std::fabs(n.v - (p.a + p.bx * n.x + p.by * n.y));
-      const double weight = 1 / std::max(res, 1e-9 * (1 + std::fabs(n.v)));
-      w.n += weight, w.sx += weight * n.x, w.sy += weight * n.y, w.sxx += weight * n.x * n.x;
-      w.syy += weight * n.y * n.y, w.sxy += weight * n.x * n.y, w.sz += weight * n.v;
-      w.sxz += weight * n.x * n.v, w.syz += weight * n.y * n.v;
+      w.add(n.x, n.y, n.v, 1 / std::max(res, 1e-9 * (1 + std::fabs(n.v))));
     }
     if (!solve(w, p)) break;
   }

@@ -115,9 +115,9 @@ class Workspace {
   std::exception_ptr inverseFailed_;
 };
 
-// Runs task(k) for every k of 0..count, each on a thread of its own and
-// task(0) on the calling thread; the tasks of threads that cannot be started
-// (a limit on processes) run on the calling thread.
+// Runs task(k) for every k of 0..count on threads started for them, as
+// ThreadPool::run runs its tasks (those of threads that cannot be started,
+// a limit on processes, run on the others).
 template <class Task>
 void runEach(long count, const Task& task);
 
@@ -139,31 +139,21 @@ int threadsForNodes(long nodes, int threads);
 }  // namespace brackwen
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
+#include <limits>
 
 template <class Task>
 void brackwen::runEach(long count, const Task& task) {
-  std::vector<std::thread> others;
-  long started = 1;  // task 0 is the calling thread's
-  try {
-    for (; started < count; ++started) others.emplace_back([&task, started] { task(started); });
-  } catch (const std::system_error&) {
-    // Go on with the threads there are.
+  if (count <= 1) {
+    if (count == 1) task(0);
+    return;
   }
-  struct Joiner {
-    std::vector<std::thread>& threads;
-    ~Joiner() {
-      for (std::thread& t : threads) t.join();
-    }
-  } joiner{others};
-  for (long k = started; k < count; ++k) task(k);  // the tasks no thread took
-  if (count > 0) task(0);
+  ThreadPool pool(static_cast<int>(std::min<long>(count, std::numeric_limits<int>::max())));
+  pool.run(count, task);
 }
 
 template <class Body>
 void brackwen::parallelRows(long n, int threads, const Body& body) {
-  const long parts = std::min<long>(threads, std::max(1L, n / 16));
+  const long parts = rowParts(n, threads);
   if (parts <= 1) {
     body(0L, n);
     return;
