@@ -451,7 +451,7 @@ void describe(GDALDataset& src, const Grid& g, const std::string& driver) {
   GDALRasterBand& band = *src.GetRasterBand(1);
   if (!g.units.empty()) band.SetUnitType(g.units.c_str());
   if (driver == "netCDF") {
-    band.SetMetadataItem("NETCDF_VARNAME", g.variable.empty() ? "z" : g.variable.c_str());
+    band.SetMetadataItem("NETCDF_VARNAME", netcdfVariableOf(g).c_str());
     if (!g.units.empty()) band.SetMetadataItem("units", g.units.c_str());
     if (!g.longName.empty()) band.SetMetadataItem("long_name", g.longName.c_str());
     if (!g.history.empty()) src.SetMetadataItem("NC_GLOBAL#history", g.history.c_str());
@@ -528,9 +528,7 @@ GDALDatasetUniquePtr inMemory(const Described& d, int cols, int rows, float* val
     char* options[] = {pointer, nullptr};
     if (src->AddBand(GDT_Float32, options) != CE_None) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
   }
-  double gt[6] = {g.xlo - 0.5 * g.dx, g.dx, 0, g.yhi() + 0.5 * g.dy, 0, -g.dy};
-  src->SetGeoTransform(gt);
-  if (!g.projection.empty()) src->SetProjection(g.projection.c_str());
+  georeferenceForGdal(*src, g);
   if (d.namesNodata) src->GetRasterBand(1)->SetNoDataValue(d.nodata);
   describe(*src, g, d.driver);
   return src;
@@ -566,43 +564,58 @@ bool writeNetcdfDirect(const Described& d, GDALDriver& driver, const std::string
   }
 }
 
-}  // namespace
-
-void writeWithGdal(Grid& g, const std::string& path, const std::string& driverName) {
+// The driver that writes `path` as `driverName`; throws Error (WriteFailed)
+// when GDAL has none that writes files.
+GDALDriver& writerFor(const std::string& driverName, const std::string& path) {
   registerOnce();
   CPLErrorReset();
   GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
   if (!canCreate(driver)) throw Error(ErrorCode::WriteFailed, path + ": GDAL cannot write " + driverName + " files");
+  return *driver;
+}
+
+// Writes `src`, described as g, at `path` with the driver; a netCDF file is
+// then given what its driver cannot write (finishNetcdf).
+void writeDescribed(GDALDriver& driver, const std::string& driverName, GDALDataset& src, const std::string& path,
+                    const Grid& g, double lo, double hi) {
+  if (driverName == "netCDF") holdRoom(src, g);
+  writeCopy(driver, driverName, src, path);
+  if (driverName == "netCDF") finishNetcdf(path, g, lo, hi);
+}
+
+}  // namespace
+
+void writeWithGdal(Grid& g, const std::string& path, const std::string& driverName) {
+  GDALDriver& driver = writerFor(driverName, path);
   const double nodata = g.nodata ? *g.nodata : static_cast<double>(kSurferBlank);
   const Scan scan = blankOut(g, static_cast<float>(nodata));
   const bool blanks = scan.blanks > 0;
   const double lo = scan.lo, hi = scan.hi;
   const Described d{&g, driverName, nodata, g.nodata || blanks};
-  if (driverName == "netCDF" && writeNetcdfDirect(d, *driver, path, lo, hi)) return;
+  if (driverName == "netCDF" && writeNetcdfDirect(d, driver, path, lo, hi)) return;
   flipRows(g);
 
   // The grid in memory as a GDAL dataset without a copy, then written by the
   // driver in one go.
   const GDALDatasetUniquePtr src = inMemory(d, g.cols, g.rows, g.z.data(), path);
-  if (driverName == "netCDF") holdRoom(*src, g);
-  writeCopy(*driver, driverName, *src, path);
-  if (driverName == "netCDF") finishNetcdf(path, g, lo, hi);
+  writeDescribed(driver, driverName, *src, path, g, lo, hi);
 }
 
 void describeForGdal(GDALDataset& ds, const Grid& g, const std::string& driver) { describe(ds, g, driver); }
 
+void georeferenceForGdal(GDALDataset& ds, const Grid& g) {
+  double gt[6] = {g.xlo - 0.5 * g.dx, g.dx, 0, g.yhi() + 0.5 * g.dy, 0, -g.dy};
+  ds.SetGeoTransform(gt);
+  if (!g.projection.empty()) ds.SetProjection(g.projection.c_str());
+}
+
 void copyWithGdal(const std::string& from, const std::string& path, const std::string& driverName, const Grid& header,
                   double lo, double hi) {
-  registerOnce();
-  CPLErrorReset();
-  GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(driverName.c_str());
-  if (!canCreate(driver)) throw Error(ErrorCode::WriteFailed, path + ": GDAL cannot write " + driverName + " files");
+  GDALDriver& driver = writerFor(driverName, path);
   GDALDatasetUniquePtr src(GDALDataset::Open(from.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
   if (!src) throw Error(ErrorCode::WriteFailed, path + ": " + lastError());
   describe(*src, header, driverName);
-  if (driverName == "netCDF") holdRoom(*src, header);
-  writeCopy(*driver, driverName, *src, path);
-  if (driverName == "netCDF") finishNetcdf(path, header, lo, hi);
+  writeDescribed(driver, driverName, *src, path, header, lo, hi);
 }
 
 std::string gdalDriverForExtension(const std::string& extension) {

@@ -13,6 +13,7 @@
 #include "core/gdalwindows.h"
 #include "core/staged.h"
 #include "core/tilesink.h"
+#include "core/tiling.h"
 
 namespace brackwen {
 
@@ -33,12 +34,6 @@ class CacheLimit {
  private:
   GIntBig before_;
 };
-
-long count(long n, long inside) { return (n + inside - 1) / inside; }
-
-[[noreturn]] void rethrowFor(const std::string& input, const Error& e) {
-  throw Error(e.code(), input + ": " + e.what());
-}
 
 // The tiled GeoTIFF at `from` rewritten as DSAA at `to`, a row at a time.
 void tiffToDsaa(const std::string& from, const std::string& to, const Grid& header, float lo, float hi) {
@@ -69,7 +64,7 @@ void filterTilesWithGdal(const TileJob& job, const ProgressCallback& progress) {
   if (job.format != "GTiff") scratch.emplace(job.output + ".tif");
   try {
     TileSink sink(scratch ? scratch->path() : out.path(), described);
-    const long tiles = count(h.rows, job.rows) * count(h.cols, job.cols);
+    const long tiles = tileCount(h.rows, job.rows) * tileCount(h.cols, job.cols);
     long done = 0;
     for (long r0 = 0; r0 < h.rows; r0 += job.rows)
       for (long c0 = 0; c0 < h.cols; c0 += job.cols) {

@@ -64,4 +64,8 @@ void copyWithGdal(const std::string& from, const std::string& path, const std::s
 // terms of the driver that will write it.
 void describeForGdal(GDALDataset& ds, const Grid& g, const std::string& driver);
 
+// Gives the dataset g's geotransform (node centres, rows from the north)
+// and its projection. Changes ds only.
+void georeferenceForGdal(GDALDataset& ds, const Grid& g);
+
 }  // namespace brackwen

@@ -207,7 +207,7 @@ bool writeValues(const std::string& path, long long at, const Grid& g) {
 }  // namespace
 
 int finishNetcdfHeader(int id, const Grid& g, double lo, double hi, const char* room) {
-  const std::string variable = g.variable.empty() ? "z" : g.variable;
+  const std::string variable = netcdfVariableOf(g);
   int var = 0;
   int status = nc_inq_varid(id, variable.c_str(), &var);
   if (status == NC_NOERR && nc_inq_attid(id, var, room, nullptr) == NC_NOERR) status = nc_del_att(id, var, room);
@@ -250,7 +250,7 @@ bool writeNetcdfLike(const std::string& path, const std::string& wide, const std
   if (const int st = nc_open(tall.c_str(), NC_NOWRITE, &b.id); st != NC_NOERR) throw fail(st);
   Shape s;
   const int mode = createMode(a.id);
-  if (mode < 0 || !plain(a.id, b.id, g.variable.empty() ? "z" : g.variable, s)) return false;
+  if (mode < 0 || !plain(a.id, b.id, netcdfVariableOf(g), s)) return false;
   std::size_t block = kBlock;
   if (const int st = nc__create(path.c_str(), mode, 0, &block, &out.id); st != NC_NOERR) throw fail(st);
   int st = defineLike(a.id, s, g, out.id);

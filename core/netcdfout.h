@@ -10,6 +10,9 @@
 
 namespace brackwen {
 
+// The name of g's variable in a netCDF file: its own, else "z".
+inline std::string netcdfVariableOf(const Grid& g) { return g.variable.empty() ? "z" : g.variable; }
+
 // What GDAL's netCDF driver cannot be told, done on the file `id` in
 // define mode: x and y axes for a grid that is not geographic, the
 // variable's actual_range (when lo <= hi) in doubles, and the attribute

@@ -28,8 +28,6 @@ struct TilePlan {
   long rows, cols;
 };
 
-long count(long n, long inside) { return (n + inside - 1) / inside; }
-
 // The sizes of the inside along an axis of n nodes: multiples of `step`,
 // and the whole axis.
 std::vector<long> sizes(long n, long step) {
@@ -49,7 +47,8 @@ std::optional<TilePlan> planTiles(const Grid& h, const Overlap& o, const Treatme
         const std::size_t bytes =
             filterBytes(std::min<long>(h.rows, rows + 2 * o.rows), std::min<long>(h.cols, cols + 2 * o.cols), t);
         if (bytes > budget) continue;
-        const double cost = static_cast<double>(count(h.rows, rows) * count(h.cols, cols)) * static_cast<double>(bytes);
+        const double cost =
+            static_cast<double>(tileCount(h.rows, rows) * tileCount(h.cols, cols)) * static_cast<double>(bytes);
         if (!best || cost < bestCost) best = TilePlan{rows, cols}, bestCost = cost;
       }
     if (best) return best;
@@ -67,10 +66,6 @@ std::optional<Grid> probe(const std::string& input, int band) {
   } catch (const Error&) {
     return std::nullopt;
   }
-}
-
-[[noreturn]] void rethrowFor(const std::string& input, const Error& e) {
-  throw Error(e.code(), input + ": " + e.what());
 }
 
 void filterWhole(const std::string& input, const std::string& output, const std::string& format,
@@ -93,6 +88,10 @@ void filterWhole(const std::string& input, const std::string& output, const std:
 void addHistoryLine(Grid& g, const std::string& line) {
   if (!line.empty()) g.history = g.history.empty() ? line : line + "\n" + g.history;
 }
+
+long tileCount(long n, long inside) { return (n + inside - 1) / inside; }
+
+void rethrowFor(const std::string& input, const Error& e) { throw Error(e.code(), input + ": " + e.what()); }
 
 std::size_t tileCacheBytes(std::size_t memory) { return std::clamp(memory / 16, 4 * kMiB, 256 * kMiB); }
 
@@ -130,7 +129,7 @@ TileLayout tileLayout(const std::string& input, const std::vector<Operation>& op
                     mib(least) + "); allow more memory or filter shorter wavelengths");
   }
   return {false,      header.rows, header.cols,
-          plan->rows, plan->cols,  count(header.rows, plan->rows) * count(header.cols, plan->cols),
+          plan->rows, plan->cols,  tileCount(header.rows, plan->rows) * tileCount(header.cols, plan->cols),
           o};
 }
 

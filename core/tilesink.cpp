@@ -24,9 +24,7 @@ TileSink::TileSink(const std::string& path, const Grid& header)
   if (driver)
     ds_.reset(driver->Create(path.c_str(), header.cols, header.rows, 1, GDT_Float32, const_cast<char**>(options)));
   if (!ds_) throw Error(ErrorCode::WriteFailed, path + ": cannot create the grid: " + gdalLastError());
-  double gt[6] = {header.xlo - 0.5 * header.dx, header.dx, 0, header.yhi() + 0.5 * header.dy, 0, -header.dy};
-  ds_->SetGeoTransform(gt);
-  if (!header.projection.empty()) ds_->SetProjection(header.projection.c_str());
+  georeferenceForGdal(*ds_, header);
   describeForGdal(*ds_, header, "GTiff");
 }
 

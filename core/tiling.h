@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "brackwen/error.h"
 #include "brackwen/filter.h"
 #include "brackwen/operations.h"
 #include "brackwen/tiles.h"
@@ -20,6 +21,12 @@ struct TileJob {
   std::string history;  // put first in the output's history, when not empty
   int band = 0;         // of the input, as readGrid takes it
 };
+
+// The tiles of `inside` nodes that cover n nodes.
+long tileCount(long n, long inside);
+
+// Throws e again with the input's name in front; changes nothing.
+[[noreturn]] void rethrowFor(const std::string& input, const Error& e);
 
 // g's history with `line` put first (nothing when it is empty).
 void addHistoryLine(Grid& g, const std::string& line);
