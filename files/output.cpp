@@ -17,8 +17,6 @@ namespace {
 
 bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
-std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 mode_t creationMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);

@@ -88,8 +88,6 @@ Fd openFolder(const std::string& folder) {
   return dir;
 }
 
-std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 // Takes the writer's lock; false when a sweep removed the entry first.
 bool lockFresh(int fd) {
   while (::flock(fd, LOCK_EX) != 0)
@@ -99,6 +97,8 @@ bool lockFresh(int fd) {
 }
 
 }  // namespace
+
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 Temporaries& Temporaries::process() {
   static Temporaries registry;

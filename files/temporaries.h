@@ -22,6 +22,9 @@ namespace bw::files {
 
 inline constexpr char kPartialPrefix[] = ".brackwen-partial-";
 
+// The last part of a path, after its last slash.
+std::string baseName(const std::string& path);
+
 // The registry of the process's temporaries, reached by the signal handler.
 class Temporaries {
  public:

@@ -15,6 +15,17 @@ namespace brackwen::cli {
 
 namespace {
 
+// The values the colour table spans: the data's own range over every
+// panel, made symmetric about zero for the diverging table.
+struct ColourScale {
+  double lo, hi;
+  Palette palette;
+};
+
+struct PageSize {
+  int width, height;
+};
+
 // The page's margins around the maps, in pixels.
 constexpr double kTop = 44, kBottom = 62, kLeft = 84, kRight = 12, kBarArea = 118;
 constexpr double kBarGap = 22, kBarWidth = 20;
@@ -62,7 +73,7 @@ Frame frameOf(const Layout& l, std::size_t k, const Grid& g) {
 // scaled so that the steepest twentieth of the grid leans at 45 degrees or
 // more, whatever the units of the values.
 std::vector<float> shading(const Grid& g, double azimuth, double altitude) {
-  std::vector<double> gx(g.size(), 0.0), gy(g.size(), 0.0), steep;
+  std::vector<double> gx(g.size(), 0.0), gy(g.size(), 0.0), steep(g.size());
   // Slopes over the ground as drawn: a degree of longitude shrunk as in aspectOf.
   const double dx = g.dx * (coordinatesOf(g).geographic ? std::cos(radians(0.5 * (g.ylo + g.yhi()))) : 1.0);
   auto value = [&](int r, int c) {
@@ -75,7 +86,7 @@ std::vector<float> shading(const Grid& g, double azimuth, double altitude) {
       const double sy =
           (value(r + 1, c) - value(r - 1, c)) / ((std::min(r + 1, g.rows - 1) - std::max(r - 1, 0)) * g.dy);
       gx[k] = std::isfinite(sx) ? sx : 0, gy[k] = std::isfinite(sy) ? sy : 0;
-      steep.push_back(std::hypot(gx[k], gy[k]));
+      steep[k] = std::hypot(gx[k], gy[k]);
     }
   const auto at = steep.begin() + static_cast<long>(0.95 * static_cast<double>(steep.size() - 1));
   std::nth_element(steep.begin(), at, steep.end());
@@ -206,8 +217,8 @@ void drawColourBar(cairo_t* cr, const ColourScale& scale, double x, double y, do
     drawText(cr, x + kBarWidth + 12 + widest, y + height / 2, label, {kFont, false, Align::Middle, Align::Start, true});
 }
 
-}  // namespace
-
+// The scale of the panels; throws Error (ComputeFailed) when every node of
+// every panel is blank.
 ColourScale colourScale(const std::vector<MapPanel>& panels, Palette palette) {
   double lo = INFINITY, hi = -INFINITY;
   for (const MapPanel& p : panels)
@@ -225,17 +236,19 @@ ColourScale colourScale(const std::vector<MapPanel>& panels, Palette palette) {
   return {lo, hi, palette};
 }
 
+// The page the panels take at the style's width (and height, when given).
 PageSize mapPage(const std::vector<MapPanel>& panels, const MapStyle& style) {
   if (style.height > 0) return {style.width, style.height};
   const Layout l = layoutOf(panels, style);
   return {style.width, static_cast<int>(std::ceil(kTop + l.mapHeight + kBottom))};
 }
 
-void drawMap(cairo_t* cr, const std::vector<MapPanel>& panels, const MapStyle& style, const PageSize& page) {
+// Draws the panels on a page of `page` size in the colours of `scale`.
+void drawMap(cairo_t* cr, const std::vector<MapPanel>& panels, const MapStyle& style, const PageSize& page,
+             const ColourScale& scale) {
   MapStyle fitted = style;
   fitted.width = page.width, fitted.height = page.height;
   const Layout l = layoutOf(panels, fitted);
-  const ColourScale scale = colourScale(panels, style.palette);
   double tallest = 0;
   for (std::size_t k = 0; k < panels.size(); ++k) {
     const Frame f = frameOf(l, k, panels[k].grid);
@@ -246,11 +259,13 @@ void drawMap(cairo_t* cr, const std::vector<MapPanel>& panels, const MapStyle& s
   drawColourBar(cr, scale, barX, kTop, tallest, valueLabel(panels.front().grid));
 }
 
+}  // namespace
+
 void writeMap(const std::vector<MapPanel>& panels, const MapStyle& style, const std::string& png,
               const std::string& svg) {
-  (void)colourScale(panels, style.palette);  // refuses all-blank grids before any file is begun
+  const ColourScale scale = colourScale(panels, style.palette);  // refuses all-blank grids before any file is begun
   const PageSize page = mapPage(panels, style);
-  const auto draw = [&](cairo_t* cr) { drawMap(cr, panels, style, page); };
+  const auto draw = [&](cairo_t* cr) { drawMap(cr, panels, style, page, scale); };
   if (!png.empty()) writePicture(png, PictureFormat::Png, page.width, page.height, draw);
   if (!svg.empty()) writePicture(svg, PictureFormat::Svg, page.width, page.height, draw);
 }

@@ -25,24 +25,6 @@ struct MapStyle {
   int width = 1000, height = 0;         // pixels; a height of 0 follows the grids' shape
 };
 
-// The values the colour table spans: the data's own range over every
-// panel, made symmetric about zero for the diverging table. Throws Error
-// (ComputeFailed) when every node of every panel is blank.
-struct ColourScale {
-  double lo, hi;
-  Palette palette;
-};
-ColourScale colourScale(const std::vector<MapPanel>& panels, Palette palette);
-
-struct PageSize {
-  int width, height;
-};
-// The page the panels take at the style's width (and height, when given).
-PageSize mapPage(const std::vector<MapPanel>& panels, const MapStyle& style);
-
-// Draws the panels on a page of `page` size. Changes nothing else.
-void drawMap(cairo_t* cr, const std::vector<MapPanel>& panels, const MapStyle& style, const PageSize& page);
-
 // Writes the map of the panels to `png` and to `svg` (either may be empty),
 // each whole or not at all. Throws Error (ComputeFailed when every node is
 // blank, WriteFailed).
