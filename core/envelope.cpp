@@ -52,7 +52,9 @@ void dots(double* const (&rows)[kRows], int offset, const double* x, int n, doub
 
 }  // namespace
 
-Envelope::Envelope(const std::vector<int>& first) : first_(first), start_(first.size() + 1, 0) {
+void Envelope::reset(const std::vector<int>& first) {
+  first_ = first;
+  start_.assign(first.size() + 1, 0);
   // The rows of each block start together, at the first column of any.
   for (std::size_t i0 = 0; i0 < first_.size(); i0 += kRows) {
     const auto end = first_.begin() + static_cast<long>(std::min(first_.size(), i0 + kRows));
@@ -69,7 +71,8 @@ bool Envelope::factorise(double least) {
   double largest = 0;
   for (int i = 0; i < n; ++i) largest = std::max(largest, values_[start_[static_cast<std::size_t>(i) + 1] - 1]);
   const double floor = least * largest;
-  std::vector<double> inverse(first_.size());  // of the factor's diagonal
+  std::vector<double>& inverse = inverse_;
+  inverse.resize(first_.size());
   auto row = [&](int i) { return &values_[start_[static_cast<std::size_t>(i)]]; };
   for (int i0 = 0; i0 < n; i0 += kRows) {
     const int here = std::min(kRows, n - i0), f = first_[i0];

@@ -11,9 +11,12 @@ class Envelope {
  public:
   static constexpr int kRows = 4;  // rows factorised together, which start at one column
 
+  Envelope() = default;
+  explicit Envelope(const std::vector<int>& first) { reset(first); }
   // Row i starts at column first[i] (at most i), or before it where a row of
-  // its block starts before; every entry starts at 0.
-  explicit Envelope(const std::vector<int>& first);
+  // its block starts before; every entry starts at 0. Keeps the memory it
+  // had.
+  void reset(const std::vector<int>& first);
 
   // Entry (i, j) of the lower triangle, j from the first column of row i to i.
   double& at(int i, int j) { return values_[start_[static_cast<std::size_t>(i)] + (j - first_[i])]; }
@@ -30,6 +33,7 @@ class Envelope {
   std::vector<int> first_;
   std::vector<std::size_t> start_;  // where each row's first entry is kept
   std::vector<double> values_;
+  std::vector<double> inverse_;  // of the factor's diagonal, as it is found
 };
 
 }  // namespace brackwen

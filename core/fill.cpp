@@ -464,10 +464,15 @@ double spread(const std::vector<float>& z) {
 }  // namespace
 
 void fillBlanks(std::vector<float>& z, int rows, int cols, int threads) {
+  ThreadPool pool(threadsFor(threads));
+  fillBlanks(z, rows, cols, pool);
+}
+
+void fillBlanks(std::vector<float>& z, int rows, int cols, ThreadPool& pool) {
   // Solved outright where it can be; what is left (a group of holes too
   // large, or too loosely held by the data, to factorise) is relaxed.
-  if (solveHoles(z, rows, cols, threadsFor(threads), kLargestSolved)) return;
-  const Pattern top = patternOf(rows, cols, threadsFor(threads), holesOf(z));
+  if (solveHoles(z, rows, cols, pool, kLargestSolved)) return;
+  const Pattern top = patternOf(rows, cols, pool.threads(), holesOf(z));
   if (top.holes.empty()) return;
   const double settledAt = kSettled * spread(z);
   Field field = fieldOf(top, std::move(z));

@@ -45,29 +45,26 @@ Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallba
   if (blanks == g.size()) throw Error(ErrorCode::ComputeFailed, "every node of the grid is blank");
   // The transform is planned while the grid is prepared.
   out.ws = std::make_unique<Workspace>(N1, N2, threads);
-  if (blanks) {
-    out.blank.resize(g.size());
-    out.ws->pool().rows(g.rows, [&](long from, long to) {
-      for (auto k = static_cast<std::size_t>(from) * g.cols; k < static_cast<std::size_t>(to) * g.cols; ++k)
-        out.blank[k] = std::isnan(g.z[k]);
-    });
-  }
   // The plane comes off each row as the row is extended, unless the blanks
-  // must be filled from the values without it first.
+  // must be filled from the values without it first: then it comes off as
+  // the blanks are marked, in one pass, which also makes the mask's pages
+  // present on the threads that write them.
   auto subtractPlane = [&g, &plane = out.plane](int r) {
     for (int c = 0; c < g.cols; ++c) g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - plane.at(r, c));
   };
   const bool planeWithExtension = t.mirror && !blanks;
-  if (t.mirror) {
-    out.plane = fitPlane(g);
-    if (!planeWithExtension)
-      out.ws->pool().rows(g.rows, [&](long from, long to) {
-        for (int r = static_cast<int>(from); r < to; ++r) subtractPlane(r);
-      });
-  }
+  if (t.mirror) out.plane = fitPlane(g);
   if (blanks) {
+    out.blank.reset(new std::uint8_t[g.size()]);
+    out.ws->pool().rows(g.rows, [&](long from, long to) {
+      for (int r = static_cast<int>(from); r < to; ++r) {
+        const std::size_t k0 = static_cast<std::size_t>(r) * g.cols;
+        for (int c = 0; c < g.cols; ++c) out.blank[k0 + c] = std::isnan(g.z[k0 + c]);
+        if (t.mirror) subtractPlane(r);
+      }
+    });
     report(progress, 0.1, "filling blanks");
-    fillBlanks(g.z, g.rows, g.cols, threads);
+    fillBlanks(g.z, g.rows, g.cols, out.ws->pool());
   }
 
   Workspace& ws = *out.ws;
@@ -187,7 +184,7 @@ void store(Grid& g, const Transformed& tr, Value value) {
     bool over = false;
     for (int r = static_cast<int>(from); r < to; ++r)
       for (int c = 0; c < g.cols; ++c) {
-        if (!tr.blank.empty() && tr.blank[static_cast<std::size_t>(r) * g.cols + c]) {
+        if (tr.blank && tr.blank[static_cast<std::size_t>(r) * g.cols + c]) {
           g.at(r, c) = std::numeric_limits<float>::quiet_NaN();
           continue;
         }

@@ -167,7 +167,9 @@ static_assert(kNormal[3][3] == 112 && kNormal[0][3] == -1);
 // hole never runs out of it.
 class Box {
  public:
-  Box(const std::vector<std::size_t>& holes, int rows, int cols) : cols_(cols) {
+  // Made afresh for the holes of a group, in the memory of the last.
+  void reset(const std::vector<std::size_t>& holes, int rows, int cols) {
+    cols_ = cols;
     int r0 = rows, r1 = -1, c0 = cols, c1 = -1;
     for (const std::size_t k : holes) {
       const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
@@ -194,7 +196,7 @@ class Box {
   }
 
  private:
-  int cols_, r0_ = 0, c0_ = 0, width_ = 0;
+  int cols_ = 0, r0_ = 0, c0_ = 0, width_ = 0;
   std::vector<int> unknown_;
   std::array<std::size_t, 24> near_{};  // the steps to the nodes within three
 };
@@ -203,18 +205,28 @@ class Box {
 // relaxation (its memory).
 constexpr std::size_t kMostEntries = std::size_t{1} << 24;
 
+// What a thread solves its groups with, kept from group to group so that
+// their memory is reused rather than asked of the system again.
+struct Scratch {
+  Box box;
+  std::vector<std::size_t> holes, place;
+  std::vector<int> order, first;
+  std::vector<char> seen;
+  Envelope normal;
+  std::vector<double> x;
+};
+
 // The holes in the order of a breadth-first walk through the ties of the
-// normal equations (holes within three steps), from hole `from`.
-std::vector<int> walk(const Box& box, const std::vector<std::size_t>& place, int from) {
-  std::vector<int> order{from};
-  order.reserve(place.size());
-  std::vector<char> seen(place.size(), 0);
-  seen[static_cast<std::size_t>(from)] = 1;
-  for (std::size_t q = 0; q < order.size(); ++q)
-    box.eachNear(place[static_cast<std::size_t>(order[q])], [&](int j) {
-      if (!seen[static_cast<std::size_t>(j)]) seen[static_cast<std::size_t>(j)] = 1, order.push_back(j);
+// normal equations (holes within three steps), from hole `from`, into
+// s.order.
+void walk(Scratch& s, int from) {
+  s.order.assign(1, from);
+  s.seen.assign(s.place.size(), 0);
+  s.seen[static_cast<std::size_t>(from)] = 1;
+  for (std::size_t q = 0; q < s.order.size(); ++q)
+    s.box.eachNear(s.place[static_cast<std::size_t>(s.order[q])], [&](int j) {
+      if (!s.seen[static_cast<std::size_t>(j)]) s.seen[static_cast<std::size_t>(j)] = 1, s.order.push_back(j);
     });
-  return order;
 }
 
 // The normal equations of a group: row i for the unknown at node k. A row
@@ -261,42 +273,44 @@ void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const fl
   rhs[static_cast<std::size_t>(i)] = -given;
 }
 
-// Solves one group into z; false (z untouched) when the data do not fix it.
-// The unknowns are numbered in reverse Cuthill-McKee order (the walk
-// from the group's first hole, reversed): the walk's front stays narrow,
-// and so does the envelope of the normal equations, which the factor
-// keeps.
-bool solveGroup(float* z, int rows, int cols, const std::vector<std::size_t>& holes) {
-  Box box(holes, rows, cols);
+// Solves the group of s.holes into z; false (z untouched) when the data do
+// not fix it. The unknowns are numbered in reverse Cuthill-McKee order (the
+// walk from the group's first hole, reversed): the walk's front stays
+// narrow, and so does the envelope of the normal equations, which the
+// factor keeps.
+bool solveGroup(float* z, int rows, int cols, Scratch& s) {
+  const std::vector<std::size_t>& holes = s.holes;
+  Box& box = s.box;
+  box.reset(holes, rows, cols);
   const int n = static_cast<int>(holes.size());
-  std::vector<std::size_t> place(holes.size());
+  s.place.resize(holes.size());
   for (int i = 0; i < n; ++i) {
     const std::size_t k = holes[static_cast<std::size_t>(i)];
-    box.unknown(k) = i, place[static_cast<std::size_t>(i)] = box.at(k);
+    box.unknown(k) = i, s.place[static_cast<std::size_t>(i)] = box.at(k);
   }
-  std::vector<int> order = walk(box, place, 0);
-  std::reverse(order.begin(), order.end());
-  for (int i = 0; i < n; ++i) box.unknown(holes[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]) = i;
-  std::vector<int> first(holes.size());
+  walk(s, 0);
+  std::reverse(s.order.begin(), s.order.end());
+  for (int i = 0; i < n; ++i) box.unknown(holes[static_cast<std::size_t>(s.order[static_cast<std::size_t>(i)])]) = i;
+  s.first.resize(holes.size());
   std::size_t entries = 0;
   for (int i = 0; i < n; ++i) {
-    int& f = first[static_cast<std::size_t>(i)] = i;
-    box.eachNear(place[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])],
+    int& f = s.first[static_cast<std::size_t>(i)] = i;
+    box.eachNear(s.place[static_cast<std::size_t>(s.order[static_cast<std::size_t>(i)])],
                  [&](int j) { f = std::min(f, j); });
     entries += static_cast<std::size_t>(i - f + 1);
   }
   if (entries > kMostEntries) return false;
 
-  Envelope normal(first);
-  std::vector<double> x(holes.size());
+  s.normal.reset(s.first);
+  s.x.resize(holes.size());
   // Row by row of the grid, which the data are read in.
   for (std::size_t h = 0; h < holes.size(); ++h)
-    addRow(normal, x, box, z, rows, cols, box.unknown(holes[h]), holes[h], place[h]);
+    addRow(s.normal, s.x, box, z, rows, cols, box.unknown(holes[h]), holes[h], s.place[h]);
   // A group the data leave free shows as a pivot lost in rounding.
-  if (!normal.factorise(1e-12)) return false;
-  normal.solve(x);
-  if (!std::all_of(x.begin(), x.end(), [](double v) { return std::isfinite(v); })) return false;
-  for (const std::size_t k : holes) z[k] = static_cast<float>(x[static_cast<std::size_t>(box.unknown(k))]);
+  if (!s.normal.factorise(1e-12)) return false;
+  s.normal.solve(s.x);
+  if (!std::all_of(s.x.begin(), s.x.end(), [](double v) { return std::isfinite(v); })) return false;
+  for (const std::size_t k : holes) z[k] = static_cast<float>(s.x[static_cast<std::size_t>(box.unknown(k))]);
   return true;
 }
 
@@ -326,13 +340,13 @@ bool solveRuns(float* z, int rows, int cols, ThreadPool& pool, std::size_t most,
   std::atomic<std::size_t> next{0};
   std::atomic<bool> solved{true};
   auto work = [&] {
-    std::vector<std::size_t> holes;
+    Scratch s;
     for (std::size_t g; (g = next++) < groups.size();) {
-      holes.clear();
+      s.holes.clear();
       for (const std::size_t i : groups[g].runs)
         for (int c = runs[i].from; c < runs[i].to; ++c)
-          holes.push_back(static_cast<std::size_t>(runs[i].row) * cols + c);
-      if (!solveGroup(z, rows, cols, holes)) solved = false;
+          s.holes.push_back(static_cast<std::size_t>(runs[i].row) * cols + c);
+      if (!solveGroup(z, rows, cols, s)) solved = false;
     }
   };
   const int workers = std::max(1, std::min<int>(pool.threads(), static_cast<int>(groups.size())));
@@ -453,8 +467,7 @@ bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t mos
 
 }  // namespace
 
-bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most) {
-  ThreadPool pool(threads);
+bool solveHoles(std::vector<float>& z, int rows, int cols, ThreadPool& pool, std::size_t most) {
   return solveLevels(z.data(), rows, cols, pool, most);
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/threadpool.h"
+
 namespace brackwen {
 
 // Fills the NaN nodes of the rows x cols values with the fill of
@@ -13,8 +15,8 @@ namespace brackwen {
 // at the fill of every other node of every other row (found the same way),
 // interpolated. Groups of more than `most` nodes, and a group the data do
 // not fix (too few data around it), are left NaN: returns false when there
-// are any. Works on `threads` threads; the result does not depend on their
-// number.
-bool solveHoles(std::vector<float>& z, int rows, int cols, int threads, std::size_t most);
+// are any. Works on the threads of `pool`; the result does not depend on
+// their number.
+bool solveHoles(std::vector<float>& z, int rows, int cols, ThreadPool& pool, std::size_t most);
 
 }  // namespace brackwen

@@ -53,7 +53,7 @@ void loadWindowed(Grid& g, Workspace& ws, const std::vector<double>& wr, const s
       for (int c = 0; c < g.cols; ++c)
         g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - plane.at(r, c));
   });
-  fillBlanks(g.z, g.rows, g.cols, ws.threads());
+  fillBlanks(g.z, g.rows, g.cols, ws.pool());
   ws.pool().rows(g.rows, [&](long from, long to) {
     for (auto r = static_cast<int>(from); r < to; ++r) {
       double* row = ws.row(r);

@@ -16,10 +16,10 @@ namespace brackwen {
 // A grid extended for its transform.
 struct Transformed {
   std::unique_ptr<Workspace> ws;
-  TrendPlane plane;                 // removed from the data (zero without mirror edges)
-  std::vector<std::uint8_t> blank;  // 1 at the blank nodes (empty: none)
-  double dx = 1, dy = 1;            // the spacing in the units of the wavenumbers
-  double scale = 1;                 // the divisor that makes the spectrum FFTW's / (rows * cols)
+  TrendPlane plane;                       // removed from the data (zero without mirror edges)
+  std::unique_ptr<std::uint8_t[]> blank;  // 1 at the blank nodes (null: none)
+  double dx = 1, dy = 1;                  // the spacing in the units of the wavenumbers
+  double scale = 1;                       // the divisor that makes the spectrum FFTW's / (rows * cols)
 };
 
 // Throws Error when every node is blank, or the map spacing is not

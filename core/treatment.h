@@ -11,6 +11,8 @@
 
 namespace brackwen {
 
+class ThreadPool;
+
 // z = a + bx (c - c0) + by (r - r0), in node indices about the centre.
 struct TrendPlane {
   double a = 0, bx = 0, by = 0, c0 = 0, r0 = 0;
@@ -40,6 +42,8 @@ TrendPlane leastSquaresPlane(const Grid& g);
 // the result does not depend on the number of threads. Works on `threads` threads (0: as many as the
 // process may run on). Needs at least one value that is not NaN.
 void fillBlanks(std::vector<float>& z, int rows, int cols, int threads = 0);
+// The same on the threads of `pool`.
+void fillBlanks(std::vector<float>& z, int rows, int cols, ThreadPool& pool);
 
 // The transform length for n nodes: n itself without extension, else the
 // smallest of the lengths that transform fast (no prime factor above 7, at
