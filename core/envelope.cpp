@@ -13,41 +13,84 @@ namespace {
 
 constexpr int kRows = Envelope::kRows;
 
-// Sums in pairs of lanes (two pairs at once), so the products overlap and
-// compile to vector instructions; the order of the sums is fixed, and so
-// is the result.
-using Lanes = double __attribute__((vector_size(16)));
-Lanes load(const double* p) {
-  Lanes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-double dot(const double* a, const double* b, int n) {
-  Lanes s0 = {0, 0}, s1 = {0, 0};
-  int k = 0;
-  for (; k + 4 <= n; k += 4) s0 += load(a + k) * load(b + k), s1 += load(a + k + 2) * load(b + k + 2);
-  if (k + 2 <= n) s0 += load(a + k) * load(b + k), k += 2;
-  double sum = (s0[0] + s1[0]) + (s0[1] + s1[1]);
-  if (k < n) sum += a[k] * b[k];
+// Sums in four lanes, so the products overlap and compile to vector
+// instructions: in one register of four doubles where the processor has
+// them (AVX2), else in two of two. Each lane does the same operations in
+// the same order either way, and so the result is the same on any
+// processor.
+using Pair = double __attribute__((vector_size(16), aligned(8), may_alias));
+using Quad = double __attribute__((vector_size(32), aligned(8), may_alias));
+const Pair& pairAt(const double* p) { return *reinterpret_cast<const Pair*>(p); }
+const Quad& quadAt(const double* p) { return *reinterpret_cast<const Quad*>(p); }
+
+struct Narrow {
+  Pair lo = {0, 0}, hi = {0, 0};
+  void add(const double* a, const double* b) { lo += pairAt(a) * pairAt(b), hi += pairAt(a + 2) * pairAt(b + 2); }
+  double sum() const { return (lo[0] + hi[0]) + (lo[1] + hi[1]); }
+};
+
+struct Wide {
+  Quad s = {0, 0, 0, 0};
+  void add(const double* a, const double* b) { s += quadAt(a) * quadAt(b); }
+  double sum() const { return (s[0] + s[2]) + (s[1] + s[3]); }
+};
+
+// The lanes' sum, then the last products one by one, from k.
+template <class Lanes>
+double finish(const Lanes& s, const double* a, const double* b, int k, int n) {
+  double sum = s.sum();
+  for (; k < n; ++k) sum += a[k] * b[k];
   return sum;
 }
 
+template <class Lanes>
+double dotIn(const double* a, const double* b, int n) {
+  Lanes s;
+  int k = 0;
+  for (; k + 4 <= n; k += 4) s.add(a + k, b + k);
+  return finish(s, a, b, k, n);
+}
+
 // The dot products of the n values from `offset` of each row of a block
-// with x: one load of x serves every row.
-void dots(double* const (&rows)[kRows], int offset, const double* x, int n, double (&sum)[kRows]) {
+// with x.
+template <class Lanes>
+void dotsIn(double* const (&rows)[kRows], int offset, const double* x, int n, double (&sum)[kRows]) {
   static_assert(kRows == 4);
   const double *r0 = rows[0] + offset, *r1 = rows[1] + offset, *r2 = rows[2] + offset, *r3 = rows[3] + offset;
-  Lanes s0 = {0, 0}, s1 = s0, s2 = s0, s3 = s0;
+  Lanes s0, s1, s2, s3;
   int k = 0;
-  for (; k + 2 <= n; k += 2) {
-    const Lanes v = load(x + k);
-    s0 += load(r0 + k) * v, s1 += load(r1 + k) * v, s2 += load(r2 + k) * v, s3 += load(r3 + k) * v;
-  }
-  const bool odd = k < n;
-  sum[0] = s0[0] + s0[1] + (odd ? r0[k] * x[k] : 0.0);
-  sum[1] = s1[0] + s1[1] + (odd ? r1[k] * x[k] : 0.0);
-  sum[2] = s2[0] + s2[1] + (odd ? r2[k] * x[k] : 0.0);
-  sum[3] = s3[0] + s3[1] + (odd ? r3[k] * x[k] : 0.0);
+  for (; k + 4 <= n; k += 4) s0.add(r0 + k, x + k), s1.add(r1 + k, x + k), s2.add(r2 + k, x + k), s3.add(r3 + k, x + k);
+  sum[0] = finish(s0, r0, x, k, n);
+  sum[1] = finish(s1, r1, x, k, n);
+  sum[2] = finish(s2, r2, x, k, n);
+  sum[3] = finish(s3, r3, x, k, n);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"), flatten)) double dotWide(const double* a, const double* b, int n) {
+  return dotIn<Wide>(a, b, n);
+}
+__attribute__((target("avx2"), flatten)) void dotsWide(double* const (&rows)[kRows], int offset, const double* x, int n,
+                                                       double (&sum)[kRows]) {
+  dotsIn<Wide>(rows, offset, x, n, sum);
+}
+// Asked at each call, a load and a test: the compiler's records of the
+// processor are made before any caller runs.
+bool wide() { return __builtin_cpu_supports("avx2") != 0; }
+#endif
+
+double dot(const double* a, const double* b, int n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wide()) return dotWide(a, b, n);
+#endif
+  return dotIn<Narrow>(a, b, n);
+}
+
+void dots(double* const (&rows)[kRows], int offset, const double* x, int n, double (&sum)[kRows]) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (wide()) return dotsWide(rows, offset, x, n, sum);
+#endif
+  dotsIn<Narrow>(rows, offset, x, n, sum);
 }
 
 }  // namespace

@@ -47,19 +47,18 @@ Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallba
   out.ws = std::make_unique<Workspace>(N1, N2, threads);
   // The plane comes off each row as the row is extended, unless the blanks
   // must be filled from the values without it first: then it comes off as
-  // the blanks are marked, in one pass, which also makes the mask's pages
-  // present on the threads that write them.
+  // the blanks are marked, in one pass.
   auto subtractPlane = [&g, &plane = out.plane](int r) {
     for (int c = 0; c < g.cols; ++c) g.at(r, c) = static_cast<float>(static_cast<double>(g.at(r, c)) - plane.at(r, c));
   };
   const bool planeWithExtension = t.mirror && !blanks;
   if (t.mirror) out.plane = fitPlane(g);
   if (blanks) {
-    out.blank.reset(new std::uint8_t[g.size()]);
+    out.blank = BlankMask(g.rows, g.cols);
     out.ws->pool().rows(g.rows, [&](long from, long to) {
       for (int r = static_cast<int>(from); r < to; ++r) {
-        const std::size_t k0 = static_cast<std::size_t>(r) * g.cols;
-        for (int c = 0; c < g.cols; ++c) out.blank[k0 + c] = std::isnan(g.z[k0 + c]);
+        for (int c = 0; c < g.cols; ++c)
+          if (std::isnan(g.at(r, c))) out.blank.set(r, c);
         if (t.mirror) subtractPlane(r);
       }
     });
@@ -184,7 +183,7 @@ void store(Grid& g, const Transformed& tr, Value value) {
     bool over = false;
     for (int r = static_cast<int>(from); r < to; ++r)
       for (int c = 0; c < g.cols; ++c) {
-        if (tr.blank && tr.blank[static_cast<std::size_t>(r) * g.cols + c]) {
+        if (tr.blank && tr.blank.at(r, c)) {
           g.at(r, c) = std::numeric_limits<float>::quiet_NaN();
           continue;
         }

@@ -13,13 +13,36 @@
 
 namespace brackwen {
 
+// The blank nodes of a grid, a bit each; each row has words of its own,
+// so that rows can be marked on threads of their own.
+class BlankMask {
+ public:
+  BlankMask() = default;
+  // Every bit unset.
+  BlankMask(int rows, int cols)
+      : words_((static_cast<std::size_t>(cols) + 63) / 64),
+        bits_(std::make_unique<std::uint64_t[]>(static_cast<std::size_t>(rows) * words_)) {}
+  explicit operator bool() const { return bits_ != nullptr; }
+  bool at(int r, int c) const {
+    return (row(r)[static_cast<std::size_t>(c) / 64] >> (static_cast<unsigned>(c) % 64)) & 1;
+  }
+  void set(int r, int c) {
+    row(r)[static_cast<std::size_t>(c) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(c) % 64);
+  }
+
+ private:
+  std::uint64_t* row(int r) const { return bits_.get() + static_cast<std::size_t>(r) * words_; }
+  std::size_t words_ = 0;
+  std::unique_ptr<std::uint64_t[]> bits_;
+};
+
 // A grid extended for its transform.
 struct Transformed {
   std::unique_ptr<Workspace> ws;
-  TrendPlane plane;                       // removed from the data (zero without mirror edges)
-  std::unique_ptr<std::uint8_t[]> blank;  // 1 at the blank nodes (null: none)
-  double dx = 1, dy = 1;                  // the spacing in the units of the wavenumbers
-  double scale = 1;                       // the divisor that makes the spectrum FFTW's / (rows * cols)
+  TrendPlane plane;       // removed from the data (zero without mirror edges)
+  BlankMask blank;        // the blank nodes (none: empty)
+  double dx = 1, dy = 1;  // the spacing in the units of the wavenumbers
+  double scale = 1;       // the divisor that makes the spectrum FFTW's / (rows * cols)
 };
 
 // Throws Error when every node is blank, or the map spacing is not

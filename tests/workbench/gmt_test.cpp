@@ -174,6 +174,7 @@ TEST(AgainstGmt, FillNextToAHole) {
       {central, {36, 44, 52, 60}},                                           // small
       {central, {30, 50, 50, 66}},                                           // large, reaching the crest
       {withGradient(sphere(82, 40, 7, 5000), 0.2, -0.1), {36, 50, 86, 96}},  // at the grid's edge
+      {central, {24, 64, 28, 68}},  // deep enough to be filled from coarser grids within it
   };
   for (const Case& k : cases) {
     const Hole h = k.hole;
