@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -314,29 +315,39 @@ bool solveGroup(float* z, int rows, int cols, Scratch& s) {
   return true;
 }
 
-// Solves each group of the holes of `runs` outright; false when one is left
-// NaN (too large, or not fixed by the data).
-bool solveRuns(float* z, int rows, int cols, ThreadPool& pool, std::size_t most, const std::vector<Run>& runs) {
-  if (static_cast<std::size_t>(rows) * cols > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-    return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
-  struct Group {
-    std::vector<std::size_t> runs;
-    std::size_t holes = 0;
-  };
+// The groups of the holes of `runs` to solve outright, largest first, so
+// the threads end together; `whole` false when one is too large.
+struct Group {
+  std::vector<std::size_t> runs;
+  std::size_t holes = 0;
+};
+struct Grouped {
   std::vector<Group> groups;
   bool whole = true;
+};
+Grouped groupedRuns(const std::vector<Run>& runs, int rows, std::size_t most) {
+  Grouped out;
   for (std::vector<std::size_t>& g : groupsOf(runs, rows)) {
     std::size_t holes = 0;
     for (const std::size_t i : g) holes += static_cast<std::size_t>(runs[i].to - runs[i].from);
     if (holes <= most)
-      groups.push_back({std::move(g), holes});
+      out.groups.push_back({std::move(g), holes});
     else
-      whole = false;
+      out.whole = false;
   }
-  if (groups.empty()) return whole;
-  // The largest first, so the threads end together. Each group writes its
-  // own holes only and reads only data, so the order does not matter.
-  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.holes > b.holes; });
+  std::stable_sort(out.groups.begin(), out.groups.end(),
+                   [](const Group& a, const Group& b) { return a.holes > b.holes; });
+  return out;
+}
+
+// Solves each group of the holes of `runs` outright; false when one is left
+// NaN (too large, or not fixed by the data). Each group writes its own
+// holes only and reads only data, so the order does not matter.
+bool solveGrouped(float* z, int rows, int cols, ThreadPool& pool, const std::vector<Run>& runs, const Grouped& found) {
+  if (static_cast<std::size_t>(rows) * cols > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return false;  // the nodes are numbered in 32 bits: a larger grid is relaxed instead
+  const std::vector<Group>& groups = found.groups;
+  if (groups.empty()) return found.whole;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> solved{true};
   auto work = [&] {
@@ -351,7 +362,11 @@ bool solveRuns(float* z, int rows, int cols, ThreadPool& pool, std::size_t most,
   };
   const int workers = std::max(1, std::min<int>(pool.threads(), static_cast<int>(groups.size())));
   pool.run(workers, [&work](long) { work(); });
-  return whole && solved;
+  return found.whole && solved;
+}
+
+bool solveRuns(float* z, int rows, int cols, ThreadPool& pool, std::size_t most, const std::vector<Run>& runs) {
+  return solveGrouped(z, rows, cols, pool, runs, groupedRuns(runs, rows, most));
 }
 
 // The runs of a[0..na) and b[0..nb) (of one row, in order) both cover,
@@ -420,6 +435,11 @@ bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t mos
   if (std::min(rows, cols) < kSmallest) return solveRuns(z, rows, cols, pool, most, holes);
   const std::vector<Run> deep = deepRuns(holes, rows, cols, pool, kBand);
   if (deep.empty()) return solveRuns(z, rows, cols, pool, most, holes);
+  // The groups of the holes nearer the data are found on a thread of their
+  // own (or later, when none can start) while the coarser grids are solved.
+  const std::vector<Run> band = without(holes, deep);
+  std::future<Grouped> bandGroups =
+      std::async(std::launch::async | std::launch::deferred, [&] { return groupedRuns(band, rows, most); });
   // Every other node of every other row, filled, gives the nodes deep in
   // the holes: coarse node (R, C) is node (2R, 2C).
   const int cr = (rows + 1) / 2, cc = (cols + 1) / 2;
@@ -461,7 +481,7 @@ bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t mos
   });
   // A coarse group left open leaves NaN in the deep nodes it gives, and so
   // in the group about them.
-  return closed ? solveRuns(z, rows, cols, pool, most, without(holes, deep))
+  return closed ? solveGrouped(z, rows, cols, pool, band, bandGroups.get())
                 : solveRuns(z, rows, cols, pool, most, holeRuns(z, rows, cols, pool));
 }
 
