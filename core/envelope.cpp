@@ -66,32 +66,80 @@ void dotsIn(double* const (&rows)[kRows], int offset, const double* x, int n, do
   sum[3] = finish(s3, r3, x, k, n);
 }
 
+// The factorisation of Envelope::factorise, with the sums in `Lanes`.
+template <class Lanes>
+bool factoriseIn(const std::vector<int>& first, const std::vector<std::size_t>& start, std::vector<double>& values,
+                 std::vector<double>& inverse, double least) {
+  const int n = static_cast<int>(first.size());
+  double largest = 0;
+  for (int i = 0; i < n; ++i) largest = std::max(largest, values[start[static_cast<std::size_t>(i) + 1] - 1]);
+  const double floor = least * largest;
+  inverse.resize(first.size());
+  auto row = [&](int i) { return &values[start[static_cast<std::size_t>(i)]]; };
+  for (int i0 = 0; i0 < n; i0 += kRows) {
+    const int here = std::min(kRows, n - i0), f = first[i0];
+    double* block[kRows];
+    for (int b = 0; b < kRows; ++b) block[b] = row(i0 + std::min(b, here - 1));
+    // The columns before the block, for all its rows at once.
+    for (int j = f; j < i0; ++j) {
+      const double* other = row(j);
+      const int fj = first[j], from = std::max(f, fj);
+      double sum[kRows];
+      dotsIn<Lanes>(block, from - f, other + (from - fj), j - from, sum);
+      for (int b = 0; b < here; ++b)
+        block[b][j - f] = (block[b][j - f] - sum[b]) * inverse[static_cast<std::size_t>(j)];
+    }
+    // The triangle within it: each row's pivot, then its column below.
+    for (int b = 0; b < here; ++b) {
+      const int j = i0 + b;
+      const double pivot = block[b][j - f] - dotIn<Lanes>(block[b], block[b], j - f);
+      if (!(pivot > floor)) return false;
+      block[b][j - f] = std::sqrt(pivot);
+      inverse[static_cast<std::size_t>(j)] = 1 / block[b][j - f];
+      for (int below = b + 1; below < here; ++below)
+        block[below][j - f] =
+            (block[below][j - f] - dotIn<Lanes>(block[below], block[b], j - f)) * inverse[static_cast<std::size_t>(j)];
+    }
+  }
+  return true;
+}
+
+// The substitutions of Envelope::solve, with the sums in `Lanes`.
+template <class Lanes>
+void solveIn(const std::vector<int>& first, const std::vector<std::size_t>& start, const std::vector<double>& values,
+             std::vector<double>& b) {
+  const int n = static_cast<int>(first.size());
+  for (int i = 0; i < n; ++i) {
+    const double* row = &values[start[static_cast<std::size_t>(i)]];
+    const int fi = first[i];
+    b[static_cast<std::size_t>(i)] =
+        (b[static_cast<std::size_t>(i)] - dotIn<Lanes>(row, &b[static_cast<std::size_t>(fi)], i - fi)) / row[i - fi];
+  }
+  for (int i = n; i-- > 0;) {
+    const double* row = &values[start[static_cast<std::size_t>(i)]];
+    const int fi = first[i];
+    const double x = b[static_cast<std::size_t>(i)] /= row[i - fi];
+    for (int j = fi; j < i; ++j) b[static_cast<std::size_t>(j)] -= row[j - fi] * x;
+  }
+}
+
+// The same compiled for AVX2, where the processor has it (asked at each
+// call, a load and a test).
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"), flatten)) double dotWide(const double* a, const double* b, int n) {
-  return dotIn<Wide>(a, b, n);
-}
-__attribute__((target("avx2"), flatten)) void dotsWide(double* const (&rows)[kRows], int offset, const double* x, int n,
-                                                       double (&sum)[kRows]) {
-  dotsIn<Wide>(rows, offset, x, n, sum);
-}
-// Asked at each call, a load and a test: the compiler's records of the
-// processor are made before any caller runs.
+#define BRACKWEN_WIDE 1
 bool wide() { return __builtin_cpu_supports("avx2") != 0; }
-#endif
-
-double dot(const double* a, const double* b, int n) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (wide()) return dotWide(a, b, n);
-#endif
-  return dotIn<Narrow>(a, b, n);
+__attribute__((target("avx2"), flatten)) bool factoriseWide(const std::vector<int>& first,
+                                                            const std::vector<std::size_t>& start,
+                                                            std::vector<double>& values, std::vector<double>& inverse,
+                                                            double least) {
+  return factoriseIn<Wide>(first, start, values, inverse, least);
 }
-
-void dots(double* const (&rows)[kRows], int offset, const double* x, int n, double (&sum)[kRows]) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (wide()) return dotsWide(rows, offset, x, n, sum);
-#endif
-  dotsIn<Narrow>(rows, offset, x, n, sum);
+__attribute__((target("avx2"), flatten)) void solveWide(const std::vector<int>& first,
+                                                        const std::vector<std::size_t>& start,
+                                                        const std::vector<double>& values, std::vector<double>& b) {
+  solveIn<Wide>(first, start, values, b);
 }
+#endif
 
 }  // namespace
 
@@ -110,55 +158,17 @@ void Envelope::reset(const std::vector<int>& first) {
 }
 
 bool Envelope::factorise(double least) {
-  const int n = static_cast<int>(first_.size());
-  double largest = 0;
-  for (int i = 0; i < n; ++i) largest = std::max(largest, values_[start_[static_cast<std::size_t>(i) + 1] - 1]);
-  const double floor = least * largest;
-  std::vector<double>& inverse = inverse_;
-  inverse.resize(first_.size());
-  auto row = [&](int i) { return &values_[start_[static_cast<std::size_t>(i)]]; };
-  for (int i0 = 0; i0 < n; i0 += kRows) {
-    const int here = std::min(kRows, n - i0), f = first_[i0];
-    double* block[kRows];
-    for (int b = 0; b < kRows; ++b) block[b] = row(i0 + std::min(b, here - 1));
-    // The columns before the block, for all its rows at once.
-    for (int j = f; j < i0; ++j) {
-      const double* other = row(j);
-      const int fj = first_[j], from = std::max(f, fj);
-      double sum[kRows];
-      dots(block, from - f, other + (from - fj), j - from, sum);
-      for (int b = 0; b < here; ++b)
-        block[b][j - f] = (block[b][j - f] - sum[b]) * inverse[static_cast<std::size_t>(j)];
-    }
-    // The triangle within it: each row's pivot, then its column below.
-    for (int b = 0; b < here; ++b) {
-      const int j = i0 + b;
-      const double pivot = block[b][j - f] - dot(block[b], block[b], j - f);
-      if (!(pivot > floor)) return false;
-      block[b][j - f] = std::sqrt(pivot);
-      inverse[static_cast<std::size_t>(j)] = 1 / block[b][j - f];
-      for (int below = b + 1; below < here; ++below)
-        block[below][j - f] =
-            (block[below][j - f] - dot(block[below], block[b], j - f)) * inverse[static_cast<std::size_t>(j)];
-    }
-  }
-  return true;
+#ifdef BRACKWEN_WIDE
+  if (wide()) return factoriseWide(first_, start_, values_, inverse_, least);
+#endif
+  return factoriseIn<Narrow>(first_, start_, values_, inverse_, least);
 }
 
 void Envelope::solve(std::vector<double>& b) const {
-  const int n = static_cast<int>(first_.size());
-  for (int i = 0; i < n; ++i) {
-    const double* row = &values_[start_[static_cast<std::size_t>(i)]];
-    const int fi = first_[i];
-    b[static_cast<std::size_t>(i)] =
-        (b[static_cast<std::size_t>(i)] - dot(row, &b[static_cast<std::size_t>(fi)], i - fi)) / row[i - fi];
-  }
-  for (int i = n; i-- > 0;) {
-    const double* row = &values_[start_[static_cast<std::size_t>(i)]];
-    const int fi = first_[i];
-    const double x = b[static_cast<std::size_t>(i)] /= row[i - fi];
-    for (int j = fi; j < i; ++j) b[static_cast<std::size_t>(j)] -= row[j - fi] * x;
-  }
+#ifdef BRACKWEN_WIDE
+  if (wide()) return solveWide(first_, start_, values_, b);
+#endif
+  solveIn<Narrow>(first_, start_, values_, b);
 }
 
 }  // namespace brackwen
