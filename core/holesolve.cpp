@@ -242,10 +242,11 @@ void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const fl
     for (int dr = -3; dr <= 3; ++dr)
       for (int dc = std::abs(dr) - 3; dc <= 3 - std::abs(dr); ++dc) {
         const double w = kNormal[static_cast<std::size_t>(dr + 3)][static_cast<std::size_t>(dc + 3)];
-        if (const int j = box.unknownAt(b + static_cast<std::size_t>(dr * box.width() + dc)); j < 0)
-          given += w * z[k + static_cast<std::size_t>(dr * cols + dc)];
-        else if (j <= i)
-          normal.at(i, j) = w;
+        // A hole's value (NaN) is read too, and left out without a branch.
+        const int j = box.unknownAt(b + static_cast<std::size_t>(dr * box.width() + dc));
+        const float v = z[k + static_cast<std::size_t>(dr * cols + dc)];
+        given += w * (j < 0 ? v : 0.0f);
+        if (j >= 0 && j <= i) normal.at(i, j) = w;
       }
     rhs[static_cast<std::size_t>(i)] = -given;
     return;
@@ -295,9 +296,10 @@ bool solveGroup(float* z, int rows, int cols, Scratch& s) {
   s.first.resize(holes.size());
   std::size_t entries = 0;
   for (int i = 0; i < n; ++i) {
-    int& f = s.first[static_cast<std::size_t>(i)] = i;
+    int f = i;
     box.eachNear(s.place[static_cast<std::size_t>(s.order[static_cast<std::size_t>(i)])],
-                 [&](int j) { f = std::min(f, j); });
+                 [&f](int j) { f = std::min(f, j); });
+    s.first[static_cast<std::size_t>(i)] = f;
     entries += static_cast<std::size_t>(i - f + 1);
   }
   if (entries > kMostEntries) return false;
