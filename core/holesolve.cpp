@@ -428,12 +428,43 @@ std::vector<Run> without(const std::vector<Run>& holes, const std::vector<Run>& 
   return out;
 }
 
-// solveHoles on the pool.
-// The values are rows x cols at z.
-bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t most) {
+// The runs of NaN of the coarse grid, coarse node (R, C) being node
+// (2R, 2C) of the grid whose runs of NaN are `holes`; runs that touch are
+// one, as they would be found.
+std::vector<Run> coarseRuns(const std::vector<Run>& holes) {
+  std::vector<Run> out;
+  for (const Run& h : holes) {
+    if (h.row & 1) continue;
+    const Run c{h.row / 2, (h.from + 1) / 2, (h.to + 1) / 2};
+    if (c.from >= c.to) continue;
+    if (!out.empty() && out.back().row == c.row && out.back().to == c.from)
+      out.back().to = c.to;
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+// The runs of NaN among the holes of `holes` (the data are not NaN).
+std::vector<Run> blankWithin(const float* z, int cols, const std::vector<Run>& holes) {
+  std::vector<Run> out;
+  for (const Run& h : holes) {
+    const float* v = &z[static_cast<std::size_t>(h.row) * cols];
+    for (int c = h.from; c < h.to; ++c)
+      if (std::isnan(v[c])) {
+        const int start = c;
+        while (c + 1 < h.to && std::isnan(v[c + 1])) ++c;
+        out.push_back({h.row, start, c + 1});
+      }
+  }
+  return out;
+}
+
+// solveHoles on the pool, for the rows x cols values at z, whose runs of
+// NaN are `holes`.
+bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t most, const std::vector<Run>& holes) {
   constexpr int kBand = 8;       // nodes from the data solved on this level
   constexpr int kSmallest = 16;  // a grid narrower than this is solved outright
-  const std::vector<Run> holes = holeRuns(z, rows, cols, pool);
   if (std::min(rows, cols) < kSmallest) return solveRuns(z, rows, cols, pool, most, holes);
   const std::vector<Run> deep = deepRuns(holes, rows, cols, pool, kBand);
   if (deep.empty()) return solveRuns(z, rows, cols, pool, most, holes);
@@ -459,7 +490,7 @@ bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t mos
     if (any) data = true;
   });
   if (!data) return solveRuns(z, rows, cols, pool, most, holes);
-  const bool closed = solveLevels(coarse.get(), cr, cc, pool, most);
+  const bool closed = solveLevels(coarse.get(), cr, cc, pool, most, coarseRuns(holes));
   // Midway between coarse nodes, the cubic through the four nearest
   // (clamped at the edges), which keeps a quadratic surface.
   auto at = [&](int r, int c) {
@@ -484,13 +515,13 @@ bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t mos
   // A coarse group left open leaves NaN in the deep nodes it gives, and so
   // in the group about them.
   return closed ? solveGrouped(z, rows, cols, pool, band, bandGroups.get())
-                : solveRuns(z, rows, cols, pool, most, holeRuns(z, rows, cols, pool));
+                : solveRuns(z, rows, cols, pool, most, blankWithin(z, cols, holes));
 }
 
 }  // namespace
 
 bool solveHoles(std::vector<float>& z, int rows, int cols, ThreadPool& pool, std::size_t most) {
-  return solveLevels(z.data(), rows, cols, pool, most);
+  return solveLevels(z.data(), rows, cols, pool, most, holeRuns(z.data(), rows, cols, pool));
 }
 
 }  // namespace brackwen
