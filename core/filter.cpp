@@ -57,8 +57,7 @@ Transformed extendForTransform(Grid& g, const Treatment& t, const ProgressCallba
     out.blank = BlankMask(g.rows, g.cols);
     out.ws->pool().rows(g.rows, [&](long from, long to) {
       for (int r = static_cast<int>(from); r < to; ++r) {
-        for (int c = 0; c < g.cols; ++c)
-          if (std::isnan(g.at(r, c))) out.blank.set(r, c);
+        out.blank.mark(r, &g.at(r, 0), g.cols);
         if (t.mirror) subtractPlane(r);
       }
     });

@@ -3,6 +3,8 @@
 // array. The transform is the caller's: Workspace::forward() for the whole
 // spectrum, or Workspace::filter() for factors alone.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,8 +28,15 @@ class BlankMask {
   bool at(int r, int c) const {
     return (row(r)[static_cast<std::size_t>(c) / 64] >> (static_cast<unsigned>(c) % 64)) & 1;
   }
-  void set(int r, int c) {
-    row(r)[static_cast<std::size_t>(c) / 64] |= std::uint64_t{1} << (static_cast<unsigned>(c) % 64);
+  // Marks the NaN of the values of row r (cols of them).
+  void mark(int r, const float* values, int cols) {
+    std::uint64_t* words = row(r);
+    for (int c0 = 0; c0 < cols; c0 += 64) {
+      std::uint64_t bits = 0;
+      for (int c = c0; c < std::min(cols, c0 + 64); ++c)
+        bits |= static_cast<std::uint64_t>(std::isnan(values[c])) << (c - c0);
+      words[c0 / 64] = bits;
+    }
   }
 
  private:
