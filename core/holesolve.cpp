@@ -212,22 +212,33 @@ struct Scratch {
   Box box;
   std::vector<std::size_t> holes, place;
   std::vector<int> order, first;
-  std::vector<char> seen;
+  std::vector<int> seen;
   Envelope normal;
   std::vector<double> x;
 };
 
-// The holes in the order of a breadth-first walk through the ties of the
-// normal equations (holes within three steps), from hole `from`, into
-// s.order.
-void walk(Scratch& s, int from) {
-  s.order.assign(1, from);
-  s.seen.assign(s.place.size(), 0);
-  s.seen[static_cast<std::size_t>(from)] = 1;
-  for (std::size_t q = 0; q < s.order.size(); ++q)
-    s.box.eachNear(s.place[static_cast<std::size_t>(s.order[q])], [&](int j) {
-      if (!s.seen[static_cast<std::size_t>(j)]) s.seen[static_cast<std::size_t>(j)] = 1, s.order.push_back(j);
+// The holes in reverse Cuthill-McKee order, the reverse of a breadth-first
+// walk through the ties of the normal equations (holes within three
+// steps) from hole 0, into s.order, and where each row of the normal
+// equations then starts, into s.first. When the walk reaches a hole, every
+// hole tied to it has its place in the walk, and the latest of them gives
+// the first column of its row.
+void walk(Scratch& s) {
+  const int n = static_cast<int>(s.place.size());
+  s.order.assign(1, 0);
+  s.seen.assign(s.place.size(), -1);  // each hole's place in the walk
+  s.seen[0] = 0;
+  s.first.resize(s.place.size());
+  for (int q = 0; q < n; ++q) {
+    int latest = q;
+    s.box.eachNear(s.place[static_cast<std::size_t>(s.order[static_cast<std::size_t>(q)])], [&](int j) {
+      int& at = s.seen[static_cast<std::size_t>(j)];
+      if (at < 0) at = static_cast<int>(s.order.size()), s.order.push_back(j);
+      latest = std::max(latest, at);
     });
+    s.first[static_cast<std::size_t>(n - 1 - q)] = n - 1 - latest;
+  }
+  std::reverse(s.order.begin(), s.order.end());
 }
 
 // The normal equations of a group: row i for the unknown at node k. A row
@@ -290,17 +301,11 @@ bool solveGroup(float* z, int rows, int cols, Scratch& s) {
     const std::size_t k = holes[static_cast<std::size_t>(i)];
     box.unknown(k) = i, s.place[static_cast<std::size_t>(i)] = box.at(k);
   }
-  walk(s, 0);
-  std::reverse(s.order.begin(), s.order.end());
-  for (int i = 0; i < n; ++i) box.unknown(holes[static_cast<std::size_t>(s.order[static_cast<std::size_t>(i)])]) = i;
-  s.first.resize(holes.size());
+  walk(s);
   std::size_t entries = 0;
   for (int i = 0; i < n; ++i) {
-    int f = i;
-    box.eachNear(s.place[static_cast<std::size_t>(s.order[static_cast<std::size_t>(i)])],
-                 [&f](int j) { f = std::min(f, j); });
-    s.first[static_cast<std::size_t>(i)] = f;
-    entries += static_cast<std::size_t>(i - f + 1);
+    box.unknown(holes[static_cast<std::size_t>(s.order[static_cast<std::size_t>(i)])]) = i;
+    entries += static_cast<std::size_t>(i - s.first[static_cast<std::size_t>(i)] + 1);
   }
   if (entries > kMostEntries) return false;
 
