@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "core/envelope.h"
@@ -17,20 +18,28 @@ constexpr int kRows = Envelope::kRows;
 // them (AVX2), else in two of two. Each lane does the same operations in
 // the same order either way, and so the result is the same on any
 // processor.
-using Pair = double __attribute__((vector_size(16), aligned(8), may_alias));
-using Quad = double __attribute__((vector_size(32), aligned(8), may_alias));
-inline const Pair& pairAt(const double* p) { return *reinterpret_cast<const Pair*>(p); }
-inline const Quad& quadAt(const double* p) { return *reinterpret_cast<const Quad*>(p); }
+using Pair = double __attribute__((vector_size(16)));
+using Quad = double __attribute__((vector_size(32)));
 
+// Read with memcpy: any part of a row may start them.
 struct Narrow {
   Pair lo = {0, 0}, hi = {0, 0};
-  void add(const double* a, const double* b) { lo += pairAt(a) * pairAt(b), hi += pairAt(a + 2) * pairAt(b + 2); }
+  void add(const double* a, const double* b) {
+    Pair a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof a0), std::memcpy(&a1, a + 2, sizeof a1);
+    std::memcpy(&b0, b, sizeof b0), std::memcpy(&b1, b + 2, sizeof b1);
+    lo += a0 * b0, hi += a1 * b1;
+  }
   double sum() const { return (lo[0] + hi[0]) + (lo[1] + hi[1]); }
 };
 
 struct Wide {
   Quad s = {0, 0, 0, 0};
-  void add(const double* a, const double* b) { s += quadAt(a) * quadAt(b); }
+  void add(const double* a, const double* b) {
+    Quad x, y;
+    std::memcpy(&x, a, sizeof x), std::memcpy(&y, b, sizeof y);
+    s += x * y;
+  }
   double sum() const { return (s[0] + s[2]) + (s[1] + s[3]); }
 };
 
