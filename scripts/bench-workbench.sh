@@ -115,15 +115,17 @@ done
 echo "$line"
 goal "8 threads vs 1 at ${largest}^2 (times faster)" "$(ratio "${by_threads[1]}" "${by_threads[8]}")" ">=" 3.5
 
-echo "== the blank fill's share of a run: 4096^2, a tenth blank in holes of 2 to 64 nodes, beside the grid whole ($runs runs each, interleaved)"
+# Twice the runs, each pair in the other order from the last: on a virtual
+# machine the time a run takes to touch its fresh memory can depend on the
+# run before it, which a fixed order would charge to one side.
+echo "== the blank fill's share of a run: 4096^2, a tenth blank in holes of 2 to 64 nodes, beside the grid whole ($((2 * runs)) runs each, interleaved, in turns)"
 "$holes" "$work/holed.nc"
 "$holes" "$work/whole.nc" --whole
 holed=() whole=()
-for (( k = 0; k < runs; k++ )); do
-  read -r s kb < <(timed "$program" filter "$work/holed.nc" "$work/ours.nc" --lowpass 2000 --quiet)
-  holed+=("$s")
-  read -r s kb < <(timed "$program" filter "$work/whole.nc" "$work/ours.nc" --lowpass 2000 --quiet)
-  whole+=("$s")
+run_holed() { read -r s kb < <(timed "$program" filter "$work/holed.nc" "$work/ours.nc" --lowpass 2000 --quiet); holed+=("$s"); }
+run_whole() { read -r s kb < <(timed "$program" filter "$work/whole.nc" "$work/ours.nc" --lowpass 2000 --quiet); whole+=("$s"); }
+for (( k = 0; k < 2 * runs; k++ )); do
+  if (( k % 2 )); then run_whole; run_holed; else run_holed; run_whole; fi
 done
 holed_s=$(printf '%s\n' "${holed[@]}" | median)
 whole_s=$(printf '%s\n' "${whole[@]}" | median)
