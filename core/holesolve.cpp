@@ -210,9 +210,8 @@ constexpr std::size_t kMostEntries = std::size_t{1} << 24;
 // their memory is reused rather than asked of the system again.
 struct Scratch {
   Box box;
-  std::vector<std::size_t> holes, place;
-  std::vector<int> order, first;
-  std::vector<int> seen;
+  std::vector<std::size_t> holes, place;  // the group's nodes, in the grid and in the box
+  std::vector<int> order, first, visit;   // what walk() finds
   Envelope normal;
   std::vector<double> x;
 };
@@ -226,13 +225,13 @@ struct Scratch {
 void walk(Scratch& s) {
   const int n = static_cast<int>(s.place.size());
   s.order.assign(1, 0);
-  s.seen.assign(s.place.size(), -1);  // each hole's place in the walk
-  s.seen[0] = 0;
+  s.visit.assign(s.place.size(), -1);  // each hole's place in the walk
+  s.visit[0] = 0;
   s.first.resize(s.place.size());
   for (int q = 0; q < n; ++q) {
     int latest = q;
     s.box.eachNear(s.place[static_cast<std::size_t>(s.order[static_cast<std::size_t>(q)])], [&](int j) {
-      int& at = s.seen[static_cast<std::size_t>(j)];
+      int& at = s.visit[static_cast<std::size_t>(j)];
       if (at < 0) at = static_cast<int>(s.order.size()), s.order.push_back(j);
       latest = std::max(latest, at);
     });

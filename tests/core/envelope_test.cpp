@@ -77,16 +77,17 @@ __attribute__((target("avx2"), flatten)) void solveWide(const std::vector<int>& 
   brackwen::envelope::solveIn<brackwen::envelope::Wide>(first, start, values, b);
 }
 
-// Rows of every length from 1 to 40 in blocks of the same start, so that
+// Rows of every length from 1 to 43 in blocks of the same start, so that
 // the sums end at every place in their lanes: a processor with AVX2 and
 // one without give the same factor and solution, bit for bit.
 TEST(Envelope, SameBitsInEitherWidth) {
   if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "the processor has no AVX2";
-  std::vector<int> first;
-  for (int i = 0; i < 160; ++i) first.push_back(std::max(0, (i / 4) * 4 - (i / 4) % 40));
+  std::vector<int> first(160);
+  for (int i = 0; i < 160; ++i) first[static_cast<std::size_t>(i)] = std::max(0, (i / 4) * 4 - (i / 4) % 40);
   std::mt19937 random(11);
   const auto a = productOf(first, random);
   std::vector<std::size_t> start{0};
+  start.reserve(first.size() + 1);
   std::vector<double> values;
   for (std::size_t i = 0; i < first.size(); ++i) {
     for (auto j = static_cast<std::size_t>(first[i]); j <= i; ++j) values.push_back(a[i][j]);
