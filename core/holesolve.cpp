@@ -95,21 +95,44 @@ class Groups {
 // The runs of each group, in order, and groups in the order of their first
 // run. Two runs d rows apart are joined when the columns between them are
 // 3 - d or fewer.
-std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Run>& runs, int rows) {
+std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Run>& runs, int rows, ThreadPool* pool) {
   const std::vector<std::size_t> start = rowStarts(runs, rows);
   Groups groups(runs.size());
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const Run& a = runs[i];
-    for (int d = 0; d <= 3 && a.row + d < rows; ++d) {
-      const int reach = 3 - d;
-      const auto end = runs.begin() + static_cast<long>(start[static_cast<std::size_t>(a.row + d) + 1]);
-      auto j = d == 0
-                   ? runs.begin() + static_cast<long>(i) + 1
-                   : std::partition_point(runs.begin() + static_cast<long>(start[static_cast<std::size_t>(a.row + d)]),
-                                          end, [&](const Run& b) { return b.to - 1 < a.from - reach; });
-      for (; j != end && j->from <= a.to - 1 + reach; ++j) groups.join(i, static_cast<std::size_t>(j - runs.begin()));
+  // Row by row: as the runs of a row go right, so does the first run of
+  // each row below that can reach them. Rows from..to-1 join their runs to
+  // those of rows before `to` at once, and hand back the joins past it.
+  auto joinRows = [&](long from, long to, std::vector<std::pair<std::size_t, std::size_t>>& past) {
+    for (long r = from; r < to; ++r) {
+      std::size_t below[4] = {};
+      for (int d = 1; d <= 3 && r + d < rows; ++d) below[d] = start[static_cast<std::size_t>(r + d)];
+      for (std::size_t i = start[static_cast<std::size_t>(r)]; i < start[static_cast<std::size_t>(r) + 1]; ++i) {
+        const Run& a = runs[i];
+        for (int d = 0; d <= 3 && r + d < rows; ++d) {
+          const int reach = 3 - d;
+          const std::size_t end = start[static_cast<std::size_t>(r + d) + 1];
+          std::size_t j = i + 1;
+          if (d > 0) {
+            while (below[d] < end && runs[below[d]].to - 1 < a.from - reach) ++below[d];
+            j = below[d];
+          }
+          for (; j < end && runs[j].from <= a.to - 1 + reach; ++j)
+            if (r + d < to)
+              groups.join(i, j);
+            else
+              past.emplace_back(i, j);
+        }
+      }
     }
-  }
+  };
+  // The parts' runs are theirs alone until the joins between parts, made
+  // after them.
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> past(pool ? pool->threads() : 1);
+  if (pool)
+    inParts(rows, *pool, [&](int part, long from, long to) { joinRows(from, to, past[static_cast<std::size_t>(part)]); });
+  else
+    joinRows(0, rows, past[0]);
+  for (const auto& joins : past)
+    for (const auto& [i, j] : joins) groups.join(i, j);
   std::vector<long> index(runs.size(), -1);
   std::vector<std::vector<std::size_t>> out;
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -331,9 +354,9 @@ struct Grouped {
   std::vector<Group> groups;
   bool whole = true;
 };
-Grouped groupedRuns(const std::vector<Run>& runs, int rows, std::size_t most) {
+Grouped groupedRuns(const std::vector<Run>& runs, int rows, std::size_t most, ThreadPool* pool) {
   Grouped out;
-  for (std::vector<std::size_t>& g : groupsOf(runs, rows)) {
+  for (std::vector<std::size_t>& g : groupsOf(runs, rows, pool)) {
     std::size_t holes = 0;
     for (const std::size_t i : g) holes += static_cast<std::size_t>(runs[i].to - runs[i].from);
     if (holes <= most)
@@ -372,7 +395,7 @@ bool solveGrouped(float* z, int rows, int cols, ThreadPool& pool, const std::vec
 }
 
 bool solveRuns(float* z, int rows, int cols, ThreadPool& pool, std::size_t most, const std::vector<Run>& runs) {
-  return solveGrouped(z, rows, cols, pool, runs, groupedRuns(runs, rows, most));
+  return solveGrouped(z, rows, cols, pool, runs, groupedRuns(runs, rows, most, &pool));
 }
 
 // The runs of a[0..na) and b[0..nb) (of one row, in order) both cover,
@@ -476,7 +499,7 @@ bool solveLevels(float* z, int rows, int cols, ThreadPool& pool, std::size_t mos
   // own (or later, when none can start) while the coarser grids are solved.
   const std::vector<Run> band = without(holes, deep);
   std::future<Grouped> bandGroups =
-      std::async(std::launch::async | std::launch::deferred, [&] { return groupedRuns(band, rows, most); });
+      std::async(std::launch::async | std::launch::deferred, [&] { return groupedRuns(band, rows, most, nullptr); });
   // Every other node of every other row, filled, gives the nodes deep in
   // the holes: coarse node (R, C) is node (2R, 2C).
   const int cr = (rows + 1) / 2, cc = (cols + 1) / 2;
