@@ -20,6 +20,9 @@ class Envelope {
 
   // Entry (i, j) of the lower triangle, j from the first column of row i to i.
   double& at(int i, int j) { return values_[start_[static_cast<std::size_t>(i)] + (j - first_[i])]; }
+  // Row i, from its first column, and that column.
+  double* row(int i) { return &values_[start_[static_cast<std::size_t>(i)]]; }
+  int first(int i) const { return first_[static_cast<std::size_t>(i)]; }
 
   // Replaces the matrix by its Cholesky factor L (A = L L^T); false when a
   // pivot falls to `least` times the largest diagonal entry or below (the

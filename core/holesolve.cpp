@@ -128,7 +128,8 @@ std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Run>& runs, int
   // after them.
   std::vector<std::vector<std::pair<std::size_t, std::size_t>>> past(pool ? pool->threads() : 1);
   if (pool)
-    inParts(rows, *pool, [&](int part, long from, long to) { joinRows(from, to, past[static_cast<std::size_t>(part)]); });
+    inParts(rows, *pool,
+            [&](int part, long from, long to) { joinRows(from, to, past[static_cast<std::size_t>(part)]); });
   else
     joinRows(0, rows, past[0]);
   for (const auto& joins : past)
@@ -211,7 +212,7 @@ class Box {
   }
   int width() const { return width_; }
   int& unknown(std::size_t k) { return unknown_[at(k)]; }
-  int unknownAt(std::size_t b) const { return unknown_[b]; }
+  const int& unknownAt(std::size_t b) const { return unknown_[b]; }
   // Calls f with the unknown of each hole within three steps of box node b.
   template <class F>
   void eachNear(std::size_t b, F f) const {
@@ -272,15 +273,20 @@ void addRow(Envelope& normal, std::vector<double>& rhs, const Box& box, const fl
   const int r = static_cast<int>(k / cols), c = static_cast<int>(k % cols);
   double given = 0;
   if (r >= 3 && c >= 3 && r + 3 < rows && c + 3 < cols) {
-    for (int dr = -3; dr <= 3; ++dr)
-      for (int dc = std::abs(dr) - 3; dc <= 3 - std::abs(dr); ++dc) {
-        const double w = kNormal[static_cast<std::size_t>(dr + 3)][static_cast<std::size_t>(dc + 3)];
+    double* row = normal.row(i);
+    const int first = normal.first(i);
+    for (int dr = -3; dr <= 3; ++dr) {
+      const int reach = 3 - std::abs(dr);
+      const double* w = &kNormal[static_cast<std::size_t>(dr + 3)][3];
+      const int* unknown = &box.unknownAt(b + static_cast<std::size_t>(dr * box.width()));
+      const float* v = &z[k + static_cast<std::size_t>(dr * cols)];
+      for (int dc = -reach; dc <= reach; ++dc) {
         // A hole's value (NaN) is read too, and left out without a branch.
-        const int j = box.unknownAt(b + static_cast<std::size_t>(dr * box.width() + dc));
-        const float v = z[k + static_cast<std::size_t>(dr * cols + dc)];
-        given += w * (j < 0 ? v : 0.0f);
-        if (j >= 0 && j <= i) normal.at(i, j) = w;
+        const int j = unknown[dc];
+        given += w[dc] * (j < 0 ? v[dc] : 0.0f);
+        if (static_cast<unsigned>(j) <= static_cast<unsigned>(i)) row[j - first] = w[dc];
       }
+    }
     rhs[static_cast<std::size_t>(i)] = -given;
     return;
   }
