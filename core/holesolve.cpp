@@ -93,9 +93,16 @@ class Groups {
 };
 
 // The runs of each group, in order, and groups in the order of their first
-// run. Two runs d rows apart are joined when the columns between them are
-// 3 - d or fewer.
-std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Run>& runs, int rows, ThreadPool* pool) {
+// run: group g is runs member[begin[g]] to member[begin[g + 1] - 1].
+struct RunGroups {
+  std::vector<std::size_t> member, begin;
+  std::size_t size() const { return begin.size() - 1; }
+};
+
+// The groups of `runs`, on the pool's threads when there is one. Two runs
+// d rows apart are joined when the columns between them are 3 - d or
+// fewer.
+RunGroups groupsOf(const std::vector<Run>& runs, int rows, ThreadPool* pool) {
   const std::vector<std::size_t> start = rowStarts(runs, rows);
   Groups groups(runs.size());
   // Row by row: as the runs of a row go right, so does the first run of
@@ -134,13 +141,20 @@ std::vector<std::vector<std::size_t>> groupsOf(const std::vector<Run>& runs, int
     joinRows(0, rows, past[0]);
   for (const auto& joins : past)
     for (const auto& [i, j] : joins) groups.join(i, j);
-  std::vector<long> index(runs.size(), -1);
-  std::vector<std::vector<std::size_t>> out;
+  // A join keeps the smaller root, so a group's root is its first run.
+  std::vector<std::size_t> id(runs.size());
+  RunGroups out;
+  out.begin.push_back(0);
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    const std::size_t g = groups.root(i);
-    if (index[g] < 0) index[g] = static_cast<long>(out.size()), out.emplace_back();
-    out[static_cast<std::size_t>(index[g])].push_back(i);
+    const std::size_t root = groups.root(i);
+    if (root == i) id[i] = out.begin.size() - 1, out.begin.push_back(0);
+    id[i] = id[root];
+    ++out.begin[id[i] + 1];
   }
+  for (std::size_t g = 1; g < out.begin.size(); ++g) out.begin[g] += out.begin[g - 1];
+  out.member.resize(runs.size());
+  std::vector<std::size_t> next(out.begin.begin(), out.begin.end() - 1);
+  for (std::size_t i = 0; i < runs.size(); ++i) out.member[next[id[i]]++] = i;
   return out;
 }
 
@@ -353,25 +367,27 @@ bool solveGroup(float* z, int rows, int cols, Scratch& s) {
 // The groups of the holes of `runs` to solve outright, largest first, so
 // the threads end together; `whole` false when one is too large.
 struct Group {
-  std::vector<std::size_t> runs;
-  std::size_t holes = 0;
+  std::size_t group, holes;  // of RunGroups
 };
 struct Grouped {
+  RunGroups runs;
   std::vector<Group> groups;
   bool whole = true;
 };
 Grouped groupedRuns(const std::vector<Run>& runs, int rows, std::size_t most, ThreadPool* pool) {
-  Grouped out;
-  for (std::vector<std::size_t>& g : groupsOf(runs, rows, pool)) {
+  Grouped out{groupsOf(runs, rows, pool), {}, true};
+  const RunGroups& found = out.runs;
+  for (std::size_t g = 0; g < found.size(); ++g) {
     std::size_t holes = 0;
-    for (const std::size_t i : g) holes += static_cast<std::size_t>(runs[i].to - runs[i].from);
+    for (std::size_t m = found.begin[g]; m < found.begin[g + 1]; ++m)
+      holes += static_cast<std::size_t>(runs[found.member[m]].to - runs[found.member[m]].from);
     if (holes <= most)
-      out.groups.push_back({std::move(g), holes});
+      out.groups.push_back({g, holes});
     else
       out.whole = false;
   }
-  std::stable_sort(out.groups.begin(), out.groups.end(),
-                   [](const Group& a, const Group& b) { return a.holes > b.holes; });
+  std::sort(out.groups.begin(), out.groups.end(),
+            [](const Group& a, const Group& b) { return a.holes != b.holes ? a.holes > b.holes : a.group < b.group; });
   return out;
 }
 
@@ -389,9 +405,11 @@ bool solveGrouped(float* z, int rows, int cols, ThreadPool& pool, const std::vec
     Scratch s;
     for (std::size_t g; (g = next++) < groups.size();) {
       s.holes.clear();
-      for (const std::size_t i : groups[g].runs)
-        for (int c = runs[i].from; c < runs[i].to; ++c)
-          s.holes.push_back(static_cast<std::size_t>(runs[i].row) * cols + c);
+      const std::size_t group = groups[g].group;
+      for (std::size_t m = found.runs.begin[group]; m < found.runs.begin[group + 1]; ++m) {
+        const Run& run = runs[found.runs.member[m]];
+        for (int c = run.from; c < run.to; ++c) s.holes.push_back(static_cast<std::size_t>(run.row) * cols + c);
+      }
       if (!solveGroup(z, rows, cols, s)) solved = false;
     }
   };
