@@ -28,7 +28,7 @@ class BlankMask {
   bool at(int r, int c) const {
     return (row(r)[static_cast<std::size_t>(c) / 64] >> (static_cast<unsigned>(c) % 64)) & 1;
   }
-  // Marks the NaN of the values of row r (cols of them).
+  // Row r marks the NaN among its values (cols of them), and nothing else.
   void mark(int r, const float* values, int cols) {
     std::uint64_t* words = row(r);
     for (int c0 = 0; c0 < cols; c0 += 64) {
