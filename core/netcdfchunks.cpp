@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/handle.h"
 #include "core/workspace.h"
 
 namespace brackwen {
@@ -32,53 +33,10 @@ constexpr std::size_t kScratchBytes = std::size_t{64} << 20;
 // No more chunk records than this are gathered for one window.
 constexpr std::size_t kMostChunks = std::size_t{1} << 20;
 
-// An HDF5 identifier, closed by its own function.
-class Id {
- public:
-  Id(hid_t id, herr_t (*close)(hid_t)) : id_(id), close_(close) {}
-  ~Id() {
-    if (id_ >= 0) close_(id_);
-  }
-  Id(const Id&) = delete;
-  Id& operator=(const Id&) = delete;
-  bool ok() const { return id_ >= 0; }
-  hid_t operator*() const { return id_; }
-
- private:
-  hid_t id_;
-  herr_t (*close_)(hid_t);
-};
-
-class NetcdfFile {
- public:
-  explicit NetcdfFile(const std::string& path) {
-    if (nc_open(path.c_str(), NC_NOWRITE, &id_) != NC_NOERR) id_ = -1;
-  }
-  ~NetcdfFile() {
-    if (id_ >= 0) nc_close(id_);
-  }
-  NetcdfFile(const NetcdfFile&) = delete;
-  NetcdfFile& operator=(const NetcdfFile&) = delete;
-  bool ok() const { return id_ >= 0; }
-  int operator*() const { return id_; }
-
- private:
-  int id_ = -1;
-};
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int operator*() const { return fd_; }
-
- private:
-  int fd_;
-};
+using FileDescriptor = Handle<int, ::close>;
+using NetcdfId = Handle<int, nc_close>;
+template <auto Close>
+using Hdf5Id = Handle<hid_t, Close>;
 
 std::string textAttribute(int nc, int var, const char* name) {
   std::size_t length = 0;
@@ -153,19 +111,19 @@ std::optional<Stored> storedType(hid_t type, bool packed) {
 }
 
 std::optional<Layout> layoutOf(hid_t dataset, const ChunkedRead& what, bool packed) {
-  Id space(H5Dget_space(dataset), H5Sclose);
+  const Hdf5Id<H5Sclose> space(H5Dget_space(dataset));
   hsize_t dims[2] = {0, 0};
   if (!space.ok() || H5Sget_simple_extent_ndims(*space) != 2 || H5Sget_simple_extent_dims(*space, dims, nullptr) != 2 ||
       dims[0] != static_cast<hsize_t>(what.rows) || dims[1] != static_cast<hsize_t>(what.cols))
     return std::nullopt;
   Layout l;
-  Id type(H5Dget_type(dataset), H5Tclose);
+  const Hdf5Id<H5Tclose> type(H5Dget_type(dataset));
   const std::optional<Stored> stored = type.ok() ? storedType(*type, packed) : std::nullopt;
   if (!stored) return std::nullopt;
   l.type = *stored;
   l.elementSize = H5Tget_size(*type);
 
-  Id create(H5Dget_create_plist(dataset), H5Pclose);
+  const Hdf5Id<H5Pclose> create(H5Dget_create_plist(dataset));
   hsize_t chunk[2] = {0, 0};
   unsigned options = 0;
   if (!create.ok() || H5Pget_layout(*create) != H5D_CHUNKED || H5Pget_chunk(*create, 2, chunk) != 2 ||
@@ -385,9 +343,9 @@ bool placeAll(const std::vector<Chunk>& chunks, int fd, const Placing& p, const 
 bool readChunks(const ChunkedRead& what, const NodeValues& values, int threads, Grid& window) {
   if constexpr (std::endian::native != std::endian::little) return false;
   if (window.rows < 1 || window.cols < 1 || window.z.size() != window.size()) return false;
-  NetcdfFile nc(what.path);
+  NetcdfId nc;
   int format = 0, var = 0;
-  if (!nc.ok() || nc_inq_format(*nc, &format) != NC_NOERR ||
+  if (nc_open(what.path.c_str(), NC_NOWRITE, nc.out()) != NC_NOERR || nc_inq_format(*nc, &format) != NC_NOERR ||
       (format != NC_FORMAT_NETCDF4 && format != NC_FORMAT_NETCDF4_CLASSIC) ||
       what.variable.find('/') != std::string::npos || nc_inq_varid(*nc, what.variable.c_str(), &var) != NC_NOERR ||
       changedWhenRead(*nc, var, what.variable))
@@ -395,15 +353,15 @@ bool readChunks(const ChunkedRead& what, const NodeValues& values, int threads, 
   const std::optional<bool> northFirst = northFirstOf(*nc, var, what);
   if (!northFirst) return false;
 
-  FileDescriptor fd(what.path);
+  const FileDescriptor fd(open(what.path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
   if (*fd < 0 || fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  Id file(H5Fopen(what.path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT), H5Fclose);
+  const Hdf5Id<H5Fclose> file(H5Fopen(what.path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT));
   if (!file.ok()) return false;
-  Id creation(H5Fget_create_plist(*file), H5Pclose);
+  const Hdf5Id<H5Pclose> creation(H5Fget_create_plist(*file));
   hsize_t userBlock = 1;
   if (!creation.ok() || H5Pget_userblock(*creation, &userBlock) < 0 || userBlock != 0) return false;
-  Id dataset(H5Dopen2(*file, what.variable.c_str(), H5P_DEFAULT), H5Dclose);
+  const Hdf5Id<H5Dclose> dataset(H5Dopen2(*file, what.variable.c_str(), H5P_DEFAULT));
   if (!dataset.ok()) return false;
   const std::optional<Layout> layout = layoutOf(*dataset, what, values.packed());
   if (!layout) return false;

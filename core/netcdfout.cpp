@@ -13,27 +13,14 @@
 #include <vector>
 
 #include "brackwen/error.h"
+#include "core/handle.h"
 
 namespace brackwen {
 
 namespace {
 
-// An open netCDF file, closed when it goes.
-struct NcFile {
-  int id = -1;
-  NcFile() = default;
-  NcFile(const NcFile&) = delete;
-  NcFile& operator=(const NcFile&) = delete;
-  ~NcFile() {
-    if (id >= 0) nc_close(id);
-  }
-  // Closes the file; returns the status.
-  int close() {
-    const int st = nc_close(id);
-    id = -1;
-    return st;
-  }
-};
+using NetcdfId = Handle<int, nc_close>;
+using FileDescriptor = Handle<int, ::close>;
 
 // The size of the blocks libnetcdf writes through: the values go out in a
 // few large writes.
@@ -140,23 +127,6 @@ int copyAxes(int wide, int tall, const Shape& s, int out) {
   return st;
 }
 
-// A file descriptor, closed when it goes.
-struct Descriptor {
-  int fd;
-  explicit Descriptor(int f) : fd(f) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  // Closes the file; true when it closed cleanly.
-  bool close() {
-    const int f = fd;
-    fd = -1;
-    return ::close(f) == 0;
-  }
-};
-
 // A 4-byte real as the file holds it: big-endian.
 std::uint32_t stored(float v) {
   const auto bits = std::bit_cast<std::uint32_t>(v);
@@ -169,13 +139,13 @@ std::uint32_t stored(float v) {
 // (put there by libnetcdf, as the last one) is where it is looked for. -1
 // when it is not.
 long long valuesAt(const std::string& path, const Grid& g) {
-  const Descriptor f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const FileDescriptor f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
-  if (f.fd < 0 || ::fstat(f.fd, &st) != 0) return -1;
+  if (!f.ok() || ::fstat(*f, &st) != 0) return -1;
   const auto bytes = static_cast<long long>(g.size()) * 4;
   const long long at = static_cast<long long>(st.st_size) - bytes;
   std::uint32_t first = 0;
-  if (at < 0 || ::pread(f.fd, &first, sizeof first, at) != static_cast<ssize_t>(sizeof first)) return -1;
+  if (at < 0 || ::pread(*f, &first, sizeof first, at) != static_cast<ssize_t>(sizeof first)) return -1;
   return first == stored(g.z.front()) ? at : -1;
 }
 
@@ -184,8 +154,8 @@ long long valuesAt(const std::string& path, const Grid& g) {
 // the next is made, so that the flush of the whole file that follows has
 // little left to wait for. False when a write fails (errno tells why).
 bool writeValues(const std::string& path, long long at, const Grid& g) {
-  Descriptor f(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-  if (f.fd < 0) return false;
+  FileDescriptor f(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (!f.ok()) return false;
   constexpr std::size_t kValues = kBlock / 4;
   std::vector<std::uint32_t> buffer(std::min(kValues, g.size()));
   for (std::size_t k = 0; k < g.size(); k += kValues) {
@@ -195,13 +165,13 @@ bool writeValues(const std::string& path, long long at, const Grid& g) {
     const auto offset = static_cast<off_t>(at + static_cast<long long>(k) * 4);
     const auto* bytes = reinterpret_cast<const char*>(buffer.data());
     for (std::size_t done = 0; done < n * 4;) {
-      const ssize_t w = ::pwrite(f.fd, bytes + done, n * 4 - done, offset + static_cast<off_t>(done));
+      const ssize_t w = ::pwrite(*f, bytes + done, n * 4 - done, offset + static_cast<off_t>(done));
       if (w <= 0) return false;
       done += static_cast<std::size_t>(w);
     }
-    ::sync_file_range(f.fd, offset, static_cast<off_t>(n * 4), SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(*f, offset, static_cast<off_t>(n * 4), SYNC_FILE_RANGE_WRITE);
   }
-  return f.close();
+  return f.close() == 0;
 }
 
 }  // namespace
@@ -245,26 +215,26 @@ bool writeNetcdfLike(const std::string& path, const std::string& wide, const std
   auto fail = [&path](int status) {
     return Error(ErrorCode::WriteFailed, path + ": cannot write the netCDF file: " + nc_strerror(status));
   };
-  NcFile a, b, out;
-  if (const int st = nc_open(wide.c_str(), NC_NOWRITE, &a.id); st != NC_NOERR) throw fail(st);
-  if (const int st = nc_open(tall.c_str(), NC_NOWRITE, &b.id); st != NC_NOERR) throw fail(st);
+  NetcdfId a, b, out;
+  if (const int st = nc_open(wide.c_str(), NC_NOWRITE, a.out()); st != NC_NOERR) throw fail(st);
+  if (const int st = nc_open(tall.c_str(), NC_NOWRITE, b.out()); st != NC_NOERR) throw fail(st);
   Shape s;
-  const int mode = createMode(a.id);
-  if (mode < 0 || !plain(a.id, b.id, netcdfVariableOf(g), s)) return false;
+  const int mode = createMode(*a);
+  if (mode < 0 || !plain(*a, *b, netcdfVariableOf(g), s)) return false;
   std::size_t block = kBlock;
-  if (const int st = nc__create(path.c_str(), mode, 0, &block, &out.id); st != NC_NOERR) throw fail(st);
-  int st = defineLike(a.id, s, g, out.id);
-  if (st == NC_NOERR) st = finishNetcdfHeader(out.id, g, lo, hi, "");
+  if (const int st = nc__create(path.c_str(), mode, 0, &block, out.out()); st != NC_NOERR) throw fail(st);
+  int st = defineLike(*a, s, g, *out);
+  if (st == NC_NOERR) st = finishNetcdfHeader(*out, g, lo, hi, "");
   int fill = 0;
-  if (st == NC_NOERR) st = nc_set_fill(out.id, NC_NOFILL, &fill);
-  if (st == NC_NOERR) st = nc_enddef(out.id);
-  if (st == NC_NOERR) st = copyAxes(a.id, b.id, s, out.id);
+  if (st == NC_NOERR) st = nc_set_fill(*out, NC_NOFILL, &fill);
+  if (st == NC_NOERR) st = nc_enddef(*out);
+  if (st == NC_NOERR) st = copyAxes(*a, *b, s, *out);
   // The last value and the first, which then end the file and tell where
   // the values lie, for them all to be written in large blocks.
   const std::size_t last[2] = {static_cast<std::size_t>(g.rows) - 1, static_cast<std::size_t>(g.cols) - 1};
   const std::size_t first[2] = {0, 0};
-  if (st == NC_NOERR) st = nc_put_var1_float(out.id, s.z, last, &g.z.back());
-  if (st == NC_NOERR) st = nc_put_var1_float(out.id, s.z, first, &g.z.front());
+  if (st == NC_NOERR) st = nc_put_var1_float(*out, s.z, last, &g.z.back());
+  if (st == NC_NOERR) st = nc_put_var1_float(*out, s.z, first, &g.z.front());
   const int closing = out.close();
   if (st != NC_NOERR) throw fail(st);
   if (closing != NC_NOERR) throw fail(closing);
