@@ -80,7 +80,13 @@ void removeFolderAt(int dir, const char* name) {
   ::unlinkat(dir, name, AT_REMOVEDIR);
 }
 
-std::string folderPattern(const std::string& folder) { return folder + "/" + kPartialPrefix + "XXXXXX"; }
+// A name for a temporary: the prefix and six letters picked at random.
+std::string partialName(std::mt19937& pick) {
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = kPartialPrefix;
+  for (int k = 0; k < 6; ++k) name += kLetters[pick() % (std::size(kLetters) - 1)];
+  return name;
+}
 
 Fd openFolder(const std::string& folder) {
   Fd dir(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -151,22 +157,30 @@ void Temporaries::removeAll() {
 
 Temporary::Temporary(const std::string& folder, Kind kind) : kind_(kind) {
   dir_ = openFolder(folder);
+  std::random_device seed;
+  std::mt19937 pick(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string pattern = folderPattern(folder);
+    const std::string name = partialName(pick);
+    // Listed before it exists, so that no signal can leave it behind.
+    slot_ = Temporaries::process().add(dir_.get(), name.c_str(), kind == Kind::kFolder);
     if (kind == Kind::kFolder) {
-      if (!::mkdtemp(pattern.data())) throw systemError("cannot be created");
-      fd_ = Fd(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (::mkdirat(dir_.get(), name.c_str(), 0700) == 0)
+        fd_ = Fd(::openat(dir_.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      else
+        fd_ = Fd(-1);
     } else {
-      fd_ = Fd(::mkostemp(pattern.data(), O_CLOEXEC));
+      fd_ = Fd(::openat(dir_.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     }
-    if (!fd_.ok()) {
-      if (errno == ENOENT) continue;  // swept away at once by another run
-      throw systemError("cannot be created");
+    const int error = errno;
+    if (fd_.ok() && lockFresh(fd_.get())) {
+      path_ = folder + "/" + name;
+      return;
     }
-    if (!lockFresh(fd_.get())) continue;
-    path_ = pattern;
-    slot_ = Temporaries::process().add(dir_.get(), baseName(path_).c_str(), kind == Kind::kFolder);
-    return;
+    forget();
+    // The name taken, or swept away at once by another run: another name.
+    if (fd_.ok() || error == EEXIST || error == ENOENT) continue;
+    errno = error;
+    throw systemError("cannot be created");
   }
   throw Error(Reason::kSystem, "The file cannot be created: its temporary file is removed again and again.", EAGAIN);
 }
@@ -192,10 +206,8 @@ TemporaryName::TemporaryName(int fd, const std::string& folder) {
   lockFresh(fd);  // unnamed until now, so no sweep can hold it
   std::random_device seed;
   std::mt19937 pick(seed());
-  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = kPartialPrefix;
-    for (int k = 0; k < 6; ++k) name += kLetters[pick() % (std::size(kLetters) - 1)];
+    const std::string name = partialName(pick);
     // Listed before it exists, so that no signal can leave it behind.
     slot_ = Temporaries::process().add(dir_.get(), name.c_str(), false);
     int linked = ::linkat(AT_FDCWD, self.c_str(), dir_.get(), name.c_str(), AT_SYMLINK_FOLLOW);
