@@ -1,6 +1,6 @@
-// A C library's open object named by a number (a file descriptor, a netCDF
-// or HDF5 identifier), closed by Close when it goes; a negative number is
-// none.
+// A C library's open object named by a number (a netCDF or HDF5
+// identifier), closed by Close when it goes; a negative number is none.
+// (A file descriptor is a files::Fd.)
 #pragma once
 #include <utility>
 

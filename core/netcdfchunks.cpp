@@ -20,6 +20,7 @@
 
 #include "core/handle.h"
 #include "core/workspace.h"
+#include "files/fd.h"
 
 namespace brackwen {
 
@@ -33,7 +34,7 @@ constexpr std::size_t kScratchBytes = std::size_t{64} << 20;
 // No more chunk records than this are gathered for one window.
 constexpr std::size_t kMostChunks = std::size_t{1} << 20;
 
-using FileDescriptor = Handle<int, ::close>;
+using bw::files::Fd;
 using NetcdfId = Handle<int, nc_close>;
 template <auto Close>
 using Hdf5Id = Handle<hid_t, Close>;
@@ -353,9 +354,9 @@ bool readChunks(const ChunkedRead& what, const NodeValues& values, int threads, 
   const std::optional<bool> northFirst = northFirstOf(*nc, var, what);
   if (!northFirst) return false;
 
-  const FileDescriptor fd(open(what.path.c_str(), O_RDONLY | O_CLOEXEC));
+  const Fd fd(open(what.path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
-  if (*fd < 0 || fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!fd.ok() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const Hdf5Id<H5Fclose> file(H5Fopen(what.path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT));
   if (!file.ok()) return false;
   const Hdf5Id<H5Pclose> creation(H5Fget_create_plist(*file));
@@ -370,7 +371,7 @@ bool readChunks(const ChunkedRead& what, const NodeValues& values, int threads, 
   if (rows.first < 0 || rows.end > what.rows || cols.first < 0 || cols.end > what.cols) return false;
   const auto chunks = chunksOf(*dataset, *layout, rows, cols, static_cast<std::uint64_t>(st.st_size));
   if (!chunks) return false;
-  return placeAll(*chunks, *fd, Placing{what, *layout, rows, *northFirst, window}, values, threads);
+  return placeAll(*chunks, fd.get(), Placing{what, *layout, rows, *northFirst, window}, values, threads);
 }
 
 }  // namespace

@@ -14,13 +14,14 @@
 
 #include "brackwen/error.h"
 #include "core/handle.h"
+#include "files/fd.h"
 
 namespace brackwen {
 
 namespace {
 
 using NetcdfId = Handle<int, nc_close>;
-using FileDescriptor = Handle<int, ::close>;
+using bw::files::Fd;
 
 // The size of the blocks libnetcdf writes through: the values go out in a
 // few large writes.
@@ -139,13 +140,13 @@ std::uint32_t stored(float v) {
 // (put there by libnetcdf, as the last one) is where it is looked for. -1
 // when it is not.
 long long valuesAt(const std::string& path, const Grid& g) {
-  const FileDescriptor f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st {};
-  if (!f.ok() || ::fstat(*f, &st) != 0) return -1;
+  if (!f.ok() || ::fstat(f.get(), &st) != 0) return -1;
   const auto bytes = static_cast<long long>(g.size()) * 4;
   const long long at = static_cast<long long>(st.st_size) - bytes;
   std::uint32_t first = 0;
-  if (at < 0 || ::pread(*f, &first, sizeof first, at) != static_cast<ssize_t>(sizeof first)) return -1;
+  if (at < 0 || ::pread(f.get(), &first, sizeof first, at) != static_cast<ssize_t>(sizeof first)) return -1;
   return first == stored(g.z.front()) ? at : -1;
 }
 
@@ -154,7 +155,7 @@ long long valuesAt(const std::string& path, const Grid& g) {
 // the next is made, so that the flush of the whole file that follows has
 // little left to wait for. False when a write fails (errno tells why).
 bool writeValues(const std::string& path, long long at, const Grid& g) {
-  FileDescriptor f(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  Fd f(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
   if (!f.ok()) return false;
   constexpr std::size_t kValues = kBlock / 4;
   std::vector<std::uint32_t> buffer(std::min(kValues, g.size()));
@@ -165,11 +166,11 @@ bool writeValues(const std::string& path, long long at, const Grid& g) {
     const auto offset = static_cast<off_t>(at + static_cast<long long>(k) * 4);
     const auto* bytes = reinterpret_cast<const char*>(buffer.data());
     for (std::size_t done = 0; done < n * 4;) {
-      const ssize_t w = ::pwrite(*f, bytes + done, n * 4 - done, offset + static_cast<off_t>(done));
+      const ssize_t w = ::pwrite(f.get(), bytes + done, n * 4 - done, offset + static_cast<off_t>(done));
       if (w <= 0) return false;
       done += static_cast<std::size_t>(w);
     }
-    ::sync_file_range(*f, offset, static_cast<off_t>(n * 4), SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(f.get(), offset, static_cast<off_t>(n * 4), SYNC_FILE_RANGE_WRITE);
   }
   return f.close() == 0;
 }

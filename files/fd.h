@@ -19,6 +19,8 @@ class Fd {
   }
   int get() const { return fd_; }
   bool ok() const { return fd_ >= 0; }
+  // Closes it now; what close() returned.
+  int close() { return ::close(std::exchange(fd_, -1)); }
 
  private:
   int fd_;
