@@ -173,7 +173,9 @@ Temporary::Temporary(const std::string& folder, Kind kind) : kind_(kind) {
     }
     const int error = errno;
     if (fd_.ok() && lockFresh(fd_.get())) {
-      path_ = folder + "/" + name;
+      path_ = folder;
+      path_ += "/";
+      path_ += name;
       return;
     }
     forget();
